@@ -1,0 +1,20 @@
+/* Panelix: the public C interface of the library. Generated screen code and
+ * applications include this one header. */
+#ifndef PANELIX_H
+#define PANELIX_H
+
+#include "px_support.h"
+#include "px_device.h"
+#include "px_keys.h"
+#include "px_files.h"
+#include "px_window.h"
+#include "px_border.h"
+#include "px_kb.h"
+#include "px_explode.h"
+#include "px_textbuf.h"
+#include "px_bfile.h"
+#include "px_menu.h"
+#include "px_sed.h"
+#include "px_fields.h"
+
+#endif
