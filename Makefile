@@ -39,10 +39,13 @@ bench: build
 fuzz: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=Debug -DPANELIX_FUZZ=ON -DPANELIX_SANITIZE=ON >/dev/null
 	@cmake --build $(FUZZB) -j$(JOBS) --target fuzz_all
-	@set -e; for f in $(FUZZB)/fuzz/fuzz_*; do n=$$(basename $$f | sed 's/^fuzz_//'); \
-	  mkdir -p $(FUZZB)/corpus/$$n; \
+	@set -e; for f in $(FUZZB)/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f | sed 's/^fuzz_//'); \
+	  mkdir -p $(FUZZB)/corpus/$$n fuzz/corpus/$$n; \
 	  echo "== fuzzing $$n for $(FUZZ_SECONDS)s"; \
-	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 $(FUZZB)/corpus/$$n fuzz/corpus/$$n 2>&1 | tail -3; done
+	  if ! $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	       $(FUZZB)/corpus/$$n fuzz/corpus/$$n >$(FUZZB)/$$n.log 2>&1; then \
+	    tail -40 $(FUZZB)/$$n.log; echo "fuzz target $$n failed"; exit 1; fi; \
+	  tail -2 $(FUZZB)/$$n.log; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(FUZZB)

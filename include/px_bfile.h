@@ -1,4 +1,19 @@
-/* Block file: named streams in one disk file. */
+/* Block file: any number of named byte streams kept in one disk file.
+ *
+ * Layout (all numbers ASCII decimal, right-aligned, "% 5d"):
+ *   0   50  title, padded with blanks, byte 49 a newline
+ *   50  5   block size B (data bytes per block)
+ *   55  5   first block of the free list, -3 when empty
+ *   60  1   newline
+ *   61 + k*(B+18)   18-byte header of block k: "\n!" number used next "\n"
+ *   79 + k*(B+18)   B data bytes of block k, blanks behind the used count
+ * Block 0 starts the directory: one line "% 5d% 5d %s\n" (first block, tag,
+ * name) per named block, in byte-wise ascending name order.
+ *
+ * Every block number, used count and block size must fit the five-column
+ * fields, so they stay within 0..9999. A call that would need more fails
+ * with 0 and leaves the file as it was. A damaged file makes the open or
+ * the read fail (null or 0); it never crashes or loops. */
 #ifndef PX_BFILE_H
 #define PX_BFILE_H
 
@@ -7,6 +22,94 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+#define BFILE_DIRNAME "___dirname\n"   /* opens the directory stream itself */
+#define BFILE_TITLE "BLOCKFILE\n"      /* title of a new file when none is given */
+#define BFILE_END (-3)                 /* end of a chain or of the free list */
+#define BFILE_MAXNUMBER 9999           /* largest block number, used count and size */
+#define BFILE_MAXNAME 87               /* longest name a 99-byte directory line holds */
+#define BFILE_TITLELEN 50
+#define BFILE_HEADERLEN 18
+#define BFILE_TAG_SCREEN 801           /* tag of screen records */
+
+/* Open block file object (allocation tag 200, the file name copied behind it).
+ * Callers read the directory through the bfile_Name... functions below; the
+ * members are the module's own. */
+typedef struct bfile_struct {
+  short blocksize;    /* B */
+  nindex directory;   /* name -> { short first block, short tag } */
+  int fd;             /* file handle */
+  char *name;         /* the file name (copy) */
+  short freehead;     /* first free block, -3 for none */
+  short handle;       /* directory handle of the open named block; -2 directory; -1 none */
+  short block, next;  /* current block (-1: none / end) and its successor */
+  short count;        /* reading: bytes not yet read in block; writing: bytes used */
+  short fresh;        /* set by open: the first write restarts the block */
+  darray stack;       /* saved positions (created on first use) */
+  short depth;        /* top of the stack, -1 when empty */
+  /* ---- private ---- */
+  short readonly;
+  int hops;           /* blocks entered on the current chain, bounds loops */
+  long pos;           /* file position of the next byte read or written */
+  long length;        /* file length */
+  unsigned char *cache; /* data of block cacheblock while reading (B bytes) */
+  short cacheblock;
+  short cachelen;
+  void *dirstate;     /* the directory as last written, to rewrite only what changed */
+} bfile_struct, *bfile_type;
+
+/* Opens the file, or creates it (update mode) with this block size (1..9999)
+ * and title (NULL: "BLOCKFILE\n"). An existing file keeps its own block size.
+ * Returns NULL when the file cannot be opened, is damaged, or memory fails. */
+bfile_type bfile_Open(const char *filename, int blocksize, const char *title, int readonly);
+
+/* Opens a named block for reading or rewriting (created when missing, with
+ * this tag). BFILE_DIRNAME opens the directory. 1, or 0 on failure. */
+int bfile_OpenBlock(bfile_type bf, const char *name, int tag);
+
+/* As bfile_OpenBlock, then positions behind the last used byte so that
+ * writes append. 1, or 0. */
+int bfile_AppendBlock(bfile_type bf, const char *name, int tag);
+
+/* Reads up to n bytes of the open named block; fewer at the end of its chain.
+ * 0 at the end, and also when the chain turns out to be damaged. */
+int bfile_Read(bfile_type bf, void *buffer, int n);
+
+/* Reads one line into buffer (limit bytes, limit >= 2). The newline is
+ * replaced by term and counted; the buffer always ends in term. A line longer
+ * than limit - 1 characters is returned in pieces. Returns the characters
+ * consumed, 0 at the end of the chain or when it is damaged. */
+int bfile_ReadLine(bfile_type bf, char *buffer, int limit, int term);
+
+/* Writes n bytes at the current write position, cutting off what followed.
+ * 1, or 0 (nothing open, read-only, I/O error, or the file would need a
+ * block number above 9999; in that last case the file is left unchanged). */
+int bfile_Write(bfile_type bf, const void *bytes, int n);
+
+/* Deletes a named block: 1 when done, -1 when the name is unknown, 0 on
+ * failure (read-only or I/O error). */
+int bfile_DeleteBlock(bfile_type bf, const char *name);
+
+/* Save and restore the read/write position and open named block. 1, or 0
+ * (memory, or restore with nothing saved). */
+int bfile_SavePosition(bfile_type bf);
+int bfile_RestorePosition(bfile_type bf);
+
+void bfile_Close(bfile_type bf);
+
+/* Directory access: number of named blocks, the name at a position in name
+ * order (NULL outside), whether a name exists, and its tag (-1 if none). */
+int bfile_NameCount(bfile_type bf);
+const char *bfile_NameAt(bfile_type bf, int position);
+int bfile_Exists(bfile_type bf, const char *name);
+int bfile_Tag(bfile_type bf, const char *name);
+
+/* Integrity check of the file at path: every block in exactly one chain or
+ * on the free list, no loops, numbers and counts in range, the directory in
+ * order. Each problem is handed to report (may be NULL) as one line of text.
+ * Returns the number of problems, or -1 when the file cannot be read. */
+typedef void (*bfile_ReportFn)(void *ctx, const char *message);
+int bfile_Check(const char *path, bfile_ReportFn report, void *ctx);
 
 #ifdef __cplusplus
 }

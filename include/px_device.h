@@ -116,6 +116,18 @@ typedef struct colorset_struct {
 #define DIG_NOSNAP     0x04
 #define DIG_TYPEAHEAD  0x08
 
+/* Arguments of the control codes (slot control):
+ *   0   out: dispinfo_struct *, receives a copy of the description (its size
+ *       member points into the open display); 0 when out is NULL
+ *   3   in: colorset_struct *
+ *   4,5 in: unsigned char * (an attribute; a colorset_struct * also works,
+ *       its first member is the index); out: unsigned char *
+ *   12  in: 10 bytes or NULL; out: 24 bytes
+ *   14  in: readcells_struct *; the buffers are filled at the run's offsets
+ *       (cells clipped at the start of the run leave their places untouched)
+ * Hard control code 5 takes an opbox * (left, right, top, bottom), 6 and 7 a
+ * mouseshape_struct *. */
+
 typedef struct dig_struct dig_struct;
 struct dig_struct {
   void (*close)(dig_struct *d);
@@ -163,6 +175,14 @@ int dig_Elapsed(int from, int to);
 typedef void (*dig_OriginFn)(void *win, int *x, int *y);
 dig_OriginFn dig_SetOriginHook(dig_OriginFn fn); /* NULL: default; returns old */
 void dig_Origin(void *win, int *x, int *y);
+
+/* Window cursor hook, installed by the window layer: the cursor position of a
+ * window in its content coordinates, x the column and y the baseline (one
+ * below the cursor's row, as for text positions). Returns 0 when the window
+ * has no cursor position to give. Without a hook, and for a NULL window, the
+ * place-cursor slot takes the top-left cell of the paint request's box. */
+typedef int (*dig_CursorFn)(void *win, int *x, int *y);
+dig_CursorFn dig_SetCursorHook(dig_CursorFn fn); /* NULL: default; returns old */
 
 #ifdef __cplusplus
 }

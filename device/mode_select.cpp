@@ -1,0 +1,82 @@
+// The mode functions: they pick the implementation (the memory display when
+// PANELIX_DISPLAY=memory, the terminal display otherwise) and keep to one
+// open display at a time.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "device/device_common.h"
+#include "device/memory/memory_display.h"
+#include "device/terminal/terminal_display.h"
+
+namespace {
+
+enum class Impl { memory, terminal, unknown };
+
+Impl choose() {
+  if (px::mem::forced()) return Impl::memory;
+  const char *v = std::getenv("PANELIX_DISPLAY");
+  if (!v || !*v || std::strcmp(v, "terminal") == 0) return Impl::terminal;
+  if (std::strcmp(v, "memory") == 0) return Impl::memory;
+  std::fprintf(stderr, "panelix: PANELIX_DISPLAY must be \"memory\" or \"terminal\", not \"%s\"\n", v);
+  return Impl::unknown;
+}
+
+// The record opened through a mode function and its implementation's close
+// slot: the record's close slot is routed through here so that the display
+// counts as closed again when it closes.
+dig_struct *open_record = nullptr;
+void (*impl_close)(dig_struct *) = nullptr;
+
+void close_open_record(dig_struct *d) {
+  void (*c)(dig_struct *) = impl_close;
+  if (d == open_record) {
+    open_record = nullptr;
+    impl_close = nullptr;
+    if (d) d->close = c;
+  }
+  if (c) c(d);
+}
+
+int open_mode(dig_struct *d, int mode) {
+  if (!d || open_record || px::mem::is_open()) return 0;
+  int ok = 0;
+  switch (choose()) {
+  case Impl::memory: ok = px::mem::open_from_env(d, mode); break;
+  case Impl::terminal: ok = px::term::open(d, mode); break;
+  case Impl::unknown: return 0;
+  }
+  if (!ok) return 0;
+  open_record = d;
+  impl_close = d->close;
+  d->close = close_open_record;
+  return 1;
+}
+
+} // namespace
+
+extern "C" {
+
+int def_ModeText(dig_struct *d) {
+  const int found = choose() == Impl::memory ? px::mem::start_mode() : PX_MODE_CO80;
+  if (found != PX_MODE_MONO && open_mode(d, PX_MODE_CO80)) return 1;
+  return open_mode(d, PX_MODE_MONO);
+}
+
+int pc_ModeBW40(dig_struct *d) { return open_mode(d, PX_MODE_BW40); }
+int pc_ModeCO40(dig_struct *d) { return open_mode(d, PX_MODE_CO40); }
+int pc_ModeBW80(dig_struct *d) { return open_mode(d, PX_MODE_BW80); }
+int pc_ModeCO80(dig_struct *d) { return open_mode(d, PX_MODE_CO80); }
+int pc_ModeMono(dig_struct *d) { return open_mode(d, PX_MODE_MONO); }
+int pc_ModeEGA43(dig_struct *d) { return open_mode(d, PX_MODE_EGA43); }
+int pc_ModeVGA50(dig_struct *d) { return open_mode(d, PX_MODE_VGA50); }
+
+int pc_EgaPresent(void) {
+  switch (choose()) {
+  case Impl::memory: return 1;
+  case Impl::terminal: return px::term::available_rows() >= 43 ? 1 : 0;
+  default: return 0;
+  }
+}
+
+} // extern "C"

@@ -1,0 +1,325 @@
+// The diffing writer (see screen_writer.h).
+#include "device/terminal/screen_writer.h"
+
+#include <cstdio>
+#include <map>
+
+#include "device/terminal/cp437_utf8.h"
+
+namespace px::term {
+
+namespace {
+constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void add_num(std::string &s, int n) {
+  char b[12];
+  int len = std::snprintf(b, sizeof b, "%d", n);
+  s.append(b, size_t(len));
+}
+
+// "\e[" n final, with n left out when it is 1 (the default).
+std::string csi_n(int n, char final) {
+  std::string s = "\x1b[";
+  if (n != 1) add_num(s, n);
+  s += final;
+  return s;
+}
+
+int glyph_len(uint8_t ch) {
+  char32_t u = kCp437ToUnicode[ch];
+  return u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+}
+
+// Luminance rank of a PC colour's low three bits, for monochrome reverse.
+int lum(int c) { return (c & 2 ? 6 : 0) + (c & 4 ? 3 : 0) + (c & 1 ? 1 : 0); }
+}  // namespace
+
+Pen pen_of(uint8_t attr, const WriterOptions &o) {
+  Pen p;
+  int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
+  bool blink = (attr & 0x80) && !o.blink_bright;
+  if (!o.blink_bright) bg &= 7;
+  if (o.mono) {
+    int f3 = fg & 7, b3 = bg & 7;
+    p.bold = fg & 8;
+    p.blink = blink;
+    p.rev = lum(b3) > lum(f3);
+    p.ul = !p.rev && f3 == 1;
+    return p;
+  }
+  p.fg = int8_t(fg);
+  p.bg = int8_t(bg);
+  p.blink = blink;
+  return p;
+}
+
+void ScreenWriter::reset(int cols, int rows, const WriterOptions &o) {
+  opt_ = o;
+  for (int a = 0; a < 256; ++a) pens_[a] = pen_of(uint8_t(a), o);
+  shown_ = Grid(cols, rows);
+  cur_visible_ = cur_shape_ = -1;
+  invalidate();
+}
+
+void ScreenWriter::invalidate() {
+  shown_valid_ = false;
+  cx_ = cy_ = -1;
+  pen_known_ = false;
+  cur_visible_ = cur_shape_ = -1;
+}
+
+bool ScreenWriter::same_look(const Cell &a, const Cell &b) const {
+  const Pen &pa = pens_[a.attr], &pb = pens_[b.attr];
+  if (blank(a.ch) && blank(b.ch))
+    return (a.ch == 0xFF) == (b.ch == 0xFF) && pa.bg == pb.bg && pa.rev == pb.rev &&
+           pa.ul == pb.ul;
+  return a.ch == b.ch && pa == pb;
+}
+
+bool ScreenWriter::pen_fits(const Cell &c) const {
+  if (!pen_known_) return false;
+  const Pen &p = pens_[c.attr];
+  if (blank(c.ch)) return pen_.bg == p.bg && pen_.rev == p.rev && pen_.ul == p.ul;
+  return pen_ == p;
+}
+
+Pen ScreenWriter::pen_for(const Cell &c) const {
+  const Pen &p = pens_[c.attr];
+  if (!blank(c.ch) || !pen_known_) return p;
+  // A blank shows only its background (and reverse or underline): keep the
+  // rest of the current pen so that nothing else has to change.
+  Pen q = pen_;
+  q.bg = p.bg;
+  q.rev = p.rev;
+  q.ul = p.ul;
+  return q;
+}
+
+std::string ScreenWriter::pen_change(const Pen &to) const {
+  auto params = [](const Pen &q, std::string &s, const Pen *from) {
+    auto add = [&s](int n) {
+      if (!s.empty()) s += ';';
+      add_num(s, n);
+    };
+    Pen none;
+    const Pen &f = from ? *from : none;
+    if (f.bold != q.bold) add(q.bold ? 1 : 22);
+    if (f.ul != q.ul) add(q.ul ? 4 : 24);
+    if (f.blink != q.blink) add(q.blink ? 5 : 25);
+    if (f.rev != q.rev) add(q.rev ? 7 : 27);
+    if (f.fg != q.fg) add(q.fg < 0 ? 39 : (q.fg < 8 ? 30 : 90) + kAnsi[q.fg & 7]);
+    if (f.bg != q.bg) add(q.bg < 0 ? 49 : (q.bg < 8 ? 40 : 100) + kAnsi[q.bg & 7]);
+  };
+  std::string reset = "0";
+  {
+    std::string rest;
+    params(to, rest, nullptr);
+    if (!rest.empty()) reset += ";" + rest;
+  }
+  std::string best = reset;
+  if (pen_known_) {
+    if (pen_ == to) return {};
+    std::string inc;
+    params(to, inc, &pen_);
+    if (inc.size() < best.size()) best = inc;
+  }
+  return "\x1b[" + best + "m";
+}
+
+void ScreenWriter::set_pen(const Pen &p, std::string &out) {
+  out += pen_change(p);
+  pen_ = p;
+  pen_known_ = true;
+}
+
+std::string ScreenWriter::move_string(int x, int y) const {
+  std::string best = "\x1b[";
+  if (y != 0 || x != 0) add_num(best, y + 1);
+  if (x != 0) {
+    best += ';';
+    add_num(best, x + 1);
+  }
+  best += 'H';
+  if (cx_ == x && cy_ == y) return {};
+  // One-column terminals disagree on whether CR ends a pending wrap.
+  if (cy_ < 0 || shown_.cols == 1) return best;
+
+  std::string vert;
+  int dy = y - cy_;
+  if (dy > 0) vert = dy <= 3 ? std::string(size_t(dy), '\n') : csi_n(dy, 'B');
+  else if (dy < 0) vert = csi_n(-dy, 'A');
+  std::string vpa = csi_n(y + 1, 'd');
+  if (vpa.size() < vert.size()) vert = vpa;
+
+  std::string horiz = x == 0 ? "\r" : "\r" + csi_n(x, 'C');
+  std::string cha = csi_n(x + 1, 'G');
+  if (cha.size() < horiz.size()) horiz = cha;
+  if (cx_ >= 0) {
+    int dx = x - cx_;
+    std::string rel = dx == 0 ? std::string() : dx > 0 ? csi_n(dx, 'C') : csi_n(-dx, 'D');
+    if (rel.size() < horiz.size()) horiz = rel;
+  }
+  std::string cand = vert + horiz;
+  return cand.size() < best.size() ? cand : best;
+}
+
+void ScreenWriter::move_to(int x, int y, std::string &out) {
+  out += move_string(x, y);
+  cx_ = x;
+  cy_ = y;
+}
+
+void ScreenWriter::put_cell(const Cell &c, std::string &out) {
+  if (!pen_fits(c)) set_pen(pen_for(c), out);
+  char b[4];
+  out.append(b, size_t(cp437_utf8(c.ch, b)));
+  shown_.at(cx_, cy_) = c;
+  // After the last column the terminal holds the cursor there with a pending
+  // wrap; the column is then taken as unknown (only absolute moves follow).
+  if (++cx_ >= shown_.cols) cx_ = -1;
+}
+
+void ScreenWriter::clear_screen(const Grid &v, std::string &out) {
+  // Erase with the background most blank cells want, so that they need no
+  // further output.
+  std::map<int, std::pair<int, Cell>> count;
+  for (const Cell &c : v.cells) {
+    const Pen &p = pens_[c.attr];
+    if (c.ch == 0xFF || !blank(c.ch) || p.rev || p.ul) continue;
+    auto &e = count[p.bg];
+    if (e.first++ == 0) e.second = c;
+  }
+  Cell fill{' ', 0x07};
+  int most = 0;
+  for (auto &[bg, e] : count)
+    if (e.first > most) most = e.first, fill = e.second;
+  if (!pen_fits(fill)) set_pen(pen_for(fill), out);
+  out += "\x1b[2J";
+  for (Cell &c : shown_.cells) c = Cell{' ', fill.attr};
+  shown_valid_ = true;
+}
+
+size_t ScreenWriter::rewrite_cost(const Grid &v, int y, int from, int to) {
+  // Simulates the pen along the cells; stops counting once it is clearly
+  // dearer than any move.
+  Pen save = pen_;
+  bool known = pen_known_;
+  size_t cost = 0;
+  for (int i = from; i < to && cost < 16; ++i) {
+    const Cell &c = v.at(i, y);
+    if (!pen_fits(c)) {
+      Pen p = pen_for(c);
+      cost += pen_change(p).size();
+      pen_ = p;
+      pen_known_ = true;
+    }
+    cost += size_t(glyph_len(c.ch));
+  }
+  pen_ = save;
+  pen_known_ = known;
+  return cost;
+}
+
+void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
+  const int W = shown_.cols;
+  auto vc = [&](int x) -> const Cell & { return v.at(x, y); };
+  auto changed = [&](int x) { return !same_look(vc(x), shown_.at(x, y)); };
+  // Start of the blank tail that an erase to the end of the line can draw.
+  int tail = W;
+  {
+    const Cell &last = vc(W - 1);
+    const Pen &lp = pens_[last.attr];
+    if (blank(last.ch) && last.ch != 0xFF && !lp.rev && !lp.ul) {
+      tail = W - 1;
+      while (tail > 0 && blank(vc(tail - 1).ch) && vc(tail - 1).ch != 0xFF &&
+             same_look(vc(tail - 1), last))
+        --tail;
+    }
+  }
+  int x = 0;
+  while (x < W) {
+    if (!changed(x)) {
+      ++x;
+      continue;
+    }
+    if (x >= tail) {
+      int n = 0;
+      for (int i = x; i < W; ++i) n += changed(i);
+      if (n > 3 || x == 0) {
+        move_to(x, y, out);
+        const Cell &c = vc(x);
+        if (!pen_fits(c)) set_pen(pen_for(c), out);
+        out += "\x1b[K";
+        for (int i = x; i < W; ++i) shown_.at(i, y) = vc(i);
+        return;
+      }
+    }
+    // Autowrap from the end of the row above lands here for free; a cursor
+    // a few cells to the left gets here by rewriting those cells.
+    bool wrapped = x == 0 && cx_ < 0 && cy_ == y - 1 && cy_ >= 0;
+    if (wrapped) {
+      cx_ = 0;
+      cy_ = y;
+    } else if (cy_ == y && cx_ >= 0 && cx_ < x &&
+               rewrite_cost(v, y, cx_, x) <= move_string(x, y).size()) {
+      while (cx_ < x) put_cell(v.at(cx_, y), out);
+    } else {
+      move_to(x, y, out);
+    }
+    // Write the run; bridge short gaps of unchanged cells when rewriting them
+    // costs less than moving over them.
+    while (x < W) {
+      if (x >= tail && !changed(x)) break;
+      if (changed(x)) {
+        put_cell(vc(x), out);
+        ++x;
+        continue;
+      }
+      int nx = x;
+      while (nx < W && !changed(nx)) ++nx;
+      if (nx >= W) return;
+      if (nx >= tail) break;
+      size_t rewrite = rewrite_cost(v, y, x, nx);
+      if (cx_ >= 0 && rewrite <= move_string(nx, y).size()) {
+        while (x < nx) put_cell(vc(x++), out);
+      } else {
+        break;
+      }
+    }
+  }
+}
+
+void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string &out) {
+  const int W = shown_.cols, H = shown_.rows;
+  if (W <= 0 || H <= 0) return;
+  Grid v(W, H);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      if (want.contains(x, y)) v.at(x, y) = want.at(x, y);
+  if (!notice_.empty() && (want.cols > W || want.rows > H)) {
+    for (int x = 0; x < W; ++x)
+      v.at(x, H - 1) =
+          Cell{x < int(notice_.size()) ? uint8_t(notice_[size_t(x)]) : uint8_t(' '), 0x70};
+  }
+  if (!shown_valid_) clear_screen(v, out);
+  for (int y = 0; y < H; ++y) paint_row(y, v, out);
+
+  bool vis = cursor.visible && cursor.col >= 0 && cursor.row >= 0 && cursor.col < W &&
+             cursor.row < H && want.contains(cursor.col, cursor.row);
+  if (vis) {
+    move_to(cursor.col, cursor.row, out);
+    if (cur_shape_ != cursor.shape) {
+      out += "\x1b[";
+      add_num(out, cursor.shape);
+      out += " q";
+      cur_shape_ = cursor.shape;
+    }
+    if (cur_visible_ != 1) out += "\x1b[?25h";
+    cur_visible_ = 1;
+  } else if (cur_visible_ != 0) {
+    out += "\x1b[?25l";
+    cur_visible_ = 0;
+  }
+}
+
+}  // namespace px::term

@@ -1,0 +1,139 @@
+// Test helpers for the text buffer: a minimal menu and sed standing in for
+// the screen runtime's, registered through the buffer's hooks, and readers
+// that turn a buffer into plain strings of characters and attributes.
+#pragma once
+
+#include "px_support.h"
+#include "px_textbuf.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tbtest {
+
+struct FakeMenu {
+  textbuf tb = nullptr;
+  int rows = 1, width = 0, dirty = 0;
+  bool valid = true;
+  FakeMenu() : tb(tb_Open()) { tb->owner = this; }
+  ~FakeMenu() {
+    if (tb) tb_Close(tb);
+  }
+  FakeMenu(const FakeMenu &) = delete;
+  FakeMenu &operator=(const FakeMenu &) = delete;
+};
+
+struct FakeSed {
+  FakeMenu *menu = nullptr;
+  int row = 0, col = 0;
+  int repaints = 0, cursor_repaints = 0, scrolled = 0;
+  std::vector<std::pair<int, int>> moves;
+};
+
+inline void install_hooks() {
+  tb_menuhooks mh{};
+  mh.buffer = [](void *m) -> textbuf {
+    auto *fm = static_cast<FakeMenu *>(m);
+    return fm && fm->valid ? fm->tb : nullptr;
+  };
+  mh.rows = [](void *m) { return static_cast<FakeMenu *>(m)->rows; };
+  mh.set_rows = [](void *m, int r) { static_cast<FakeMenu *>(m)->rows = r; };
+  mh.width = [](void *m) { return static_cast<FakeMenu *>(m)->width; };
+  mh.set_width = [](void *m, int w) { static_cast<FakeMenu *>(m)->width = w; };
+  mh.dirty = [](void *m) { ++static_cast<FakeMenu *>(m)->dirty; };
+  tb_SetMenuHooks(&mh);
+  tb_sedhooks sh{};
+  sh.menu = [](void *s) -> void * { return static_cast<FakeSed *>(s)->menu; };
+  sh.cursor = [](void *s, int *r, int *c) {
+    *r = static_cast<FakeSed *>(s)->row;
+    *c = static_cast<FakeSed *>(s)->col;
+  };
+  sh.move = [](void *s, int r, int c) {
+    auto *fs = static_cast<FakeSed *>(s);
+    fs->moves.emplace_back(r, c);
+    bool moved = fs->row != r || fs->col != c;
+    fs->row = r;
+    fs->col = c;
+    return moved ? 1 : 0;
+  };
+  sh.repaint = [](void *s) { ++static_cast<FakeSed *>(s)->repaints; };
+  sh.repaint_cursor = [](void *s) { ++static_cast<FakeSed *>(s)->cursor_repaints; };
+  sh.scrolled = [](void *s) { ++static_cast<FakeSed *>(s)->scrolled; };
+  tb_SetSedHooks(&sh);
+}
+
+// Fatal errors become exceptions carrying the error number.
+struct Fatal : std::runtime_error {
+  int number;
+  explicit Fatal(int n) : std::runtime_error("fatal " + std::to_string(n)), number(n) {}
+};
+inline void throwing_trap(int, int number, int) { throw Fatal(number); }
+
+inline std::string text_of(textbuf tb) {
+  std::string s(static_cast<size_t>(tb_Length(tb)), '\0');
+  tb_Read(tb, 0, s.data(), tb_Length(tb));
+  return s;
+}
+
+inline std::string attrs_of(textbuf tb) {
+  std::string s;
+  for (long i = 0; i < tb_Length(tb); ++i) s += static_cast<char>(tb_AttrAt(tb, i));
+  return s;
+}
+
+// Structural checks: chunk sizes, counts, links, and remembered line marks
+// against a fresh scan (given the line starts the caller computes).
+inline ::testing::AssertionResult well_formed(textbuf tb,
+                                              const std::vector<long> *line_starts = nullptr) {
+  chunklist l = tb->chunks;
+  long len = 0, nl = 0, n = 0, marks = 0;
+  chunk prev = nullptr;
+  for (chunk c = l->first; c; prev = c, c = c->next) {
+    if (c->prev != prev) return ::testing::AssertionFailure() << "broken back link";
+    if (c->used == 0) return ::testing::AssertionFailure() << "empty chunk";
+    if (c->used > c->capacity || c->used > CHUNK_LARGEST)
+      return ::testing::AssertionFailure() << "chunk of " << c->used;
+    long k = 0;
+    for (int i = 0; i < c->used; ++i) k += c->storage[i] == '\n';
+    if (k != c->newlines) return ::testing::AssertionFailure() << "newline count";
+    if (c->linemark >= 0) {
+      ++marks;
+      if (line_starts) {
+        long pos = len + c->markoff;
+        if (c->linemark >= static_cast<long>(line_starts->size()) ||
+            (*line_starts)[c->linemark] != pos)
+          return ::testing::AssertionFailure()
+                 << "line mark " << c->linemark << " at " << pos << " is wrong";
+      }
+    }
+    len += c->used;
+    nl += k;
+    ++n;
+  }
+  if (l->last != prev) return ::testing::AssertionFailure() << "last chunk";
+  if (len != l->length || len != tb->textlen) return ::testing::AssertionFailure() << "length";
+  if (nl != l->newlines) return ::testing::AssertionFailure() << "newline total";
+  if (n != l->nchunks || marks != l->nmarks) return ::testing::AssertionFailure() << "counts";
+  if (len == 0 || tb_CharAt(tb, len - 1) != '\n')
+    return ::testing::AssertionFailure() << "final newline missing";
+  return ::testing::AssertionSuccess();
+}
+
+class TextbufTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    install_hooks();
+    old_trap = zor_SetTrap(throwing_trap);
+  }
+  void TearDown() override {
+    mem_FailOff();
+    zor_SetTrap(old_trap);
+  }
+  zor_TrapFn old_trap = nullptr;
+};
+
+} // namespace tbtest

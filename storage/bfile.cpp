@@ -1,0 +1,790 @@
+// Block file: named streams, each a chain of fixed-size blocks, kept in one
+// file with a directory in block 0 and a free list of reusable blocks.
+//
+// Every change goes to the file at once (pwrite, no user-space buffer), in an
+// order chosen so that a process killed between two writes never leaves a
+// block in two chains: a chain is cut before its tail joins the free list, a
+// block taken from the free list leaves it before it is linked, and a new
+// block is written in full before the block in front of it points to it.
+// At worst such a kill leaves blocks that no chain reaches.
+//
+// A file is outside input: every header read is checked (marker, numbers in
+// range), every chain walk is bounded by the number of blocks in the file,
+// and a damaged chain makes the read or write fail instead of looping.
+#include "px_bfile.h"
+#include "storage/bfile_format.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace px::bfile;
+
+namespace {
+
+constexpr unsigned TAG_OBJECT = 200;
+constexpr unsigned TAG_POSITION = 203;
+constexpr int kDirHandle = -2;
+constexpr int kNoHandle = -1;
+
+struct DirEntry {
+  short first;
+  short tag;
+};
+
+// The directory as it is on disk: its text, its chain and each block's used
+// count. A rewrite skips the leading blocks whose bytes would not change.
+struct DirState {
+  bool known = false;
+  std::string text;
+  std::vector<short> chain;
+  std::vector<short> used;
+};
+
+struct Position {
+  long pos;
+  short handle, block, next, count, fresh;
+  int hops;
+};
+
+struct Header {
+  int used = 0;
+  int next = kEnd;
+};
+
+char blanks[kMaxNumber + 1];
+bool blanks_ready = [] {
+  std::memset(blanks, ' ', sizeof blanks);
+  return true;
+}();
+
+DirState &dirstate(bfile_type bf) { return *static_cast<DirState *>(bf->dirstate); }
+
+// ---- raw I/O ----------------------------------------------------------------
+
+long get(bfile_type bf, long off, void *p, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pread(bf->fd, static_cast<char *>(p) + done, n - done, off + long(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    done += size_t(r);
+  }
+  return long(done);
+}
+
+bool put_raw(bfile_type bf, long off, const void *p, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = pwrite(bf->fd, static_cast<const char *>(p) + done, n - done, off + long(done));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    done += size_t(r);
+  }
+  if (off + long(n) > bf->length) bf->length = off + long(n);
+  return true;
+}
+
+// Writes at off; a gap behind the end of the file is filled with blanks first
+// so that the file stays printable.
+bool put(bfile_type bf, long off, const void *p, size_t n) {
+  while (off > bf->length) {
+    size_t gap = size_t(off - bf->length);
+    if (gap > sizeof blanks) gap = sizeof blanks;
+    if (!put_raw(bf, bf->length, blanks, gap)) return false;
+  }
+  return put_raw(bf, off, p, n);
+}
+
+int nblocks(bfile_type bf) { return complete_blocks(bf->blocksize, bf->length); }
+
+bool read_header(bfile_type bf, int k, Header &h) {
+  if (k < 0 || k > kMaxNumber) return false;
+  char b[kHeaderLen];
+  if (get(bf, header_offset(bf->blocksize, k), b, sizeof b) != kHeaderLen) return false;
+  if (b[1] != '!') return false;
+  if (!parse_two(b + 7, 11, h.used, h.next)) return false;
+  if (h.used < 0 || h.used > bf->blocksize) return false;
+  return h.next == kEnd || (h.next >= 1 && h.next <= kMaxNumber);
+}
+
+bool put_header(bfile_type bf, int k, int used, int next) {
+  char b[kHeaderLen + 1];
+  format_header(b, k, used, next);
+  return put(bf, header_offset(bf->blocksize, k), b, kHeaderLen);
+}
+
+bool put_file_header(bfile_type bf) {
+  char b[16];
+  std::snprintf(b, sizeof b, "% 5d% 5d\n", bf->blocksize, bf->freehead);
+  return put(bf, kTitleLen, b, 11);
+}
+
+// ---- chains -------------------------------------------------------------------
+
+// Walks the chain from `first` to its end, checking every header. Fails on a
+// damaged header, a loop, or a block of the directory (unless `dir`).
+struct Walk {
+  int length = 0;
+  int last = -1;
+  int last_used = 0;
+};
+
+bool walk_chain(bfile_type bf, int first, bool dir, Walk &w) {
+  const int limit = nblocks(bf);
+  const DirState &ds = dirstate(bf);
+  int k = first;
+  while (k != kEnd) {
+    if (++w.length > limit) return false;
+    if (!dir && ds.known) {
+      for (short d : ds.chain)
+        if (d == k) return false;
+    }
+    Header h;
+    if (!read_header(bf, k, h)) return false;
+    w.last = k;
+    w.last_used = h.used;
+    k = h.next;
+  }
+  return true;
+}
+
+// How many of `want` blocks the free list can give; -1 when the part of it
+// that would be used is damaged.
+int free_available(bfile_type bf, int want) {
+  const int limit = nblocks(bf);
+  int k = bf->freehead, n = 0;
+  while (k != kEnd && n < want) {
+    if (k < 1 || n >= limit) return -1;
+    Header h;
+    if (!read_header(bf, k, h)) return -1;
+    ++n;
+    k = h.next;
+  }
+  return n;
+}
+
+// Whether `need` new blocks can be had without a number above 9999, after
+// `reclaim` blocks are put back on the free list.
+bool can_allocate(bfile_type bf, int need, int reclaim) {
+  if (need <= reclaim) return true;
+  need -= reclaim;
+  int f = free_available(bf, need);
+  if (f < 0) return false;
+  need -= f;
+  long room = kMaxNumber + 1 - end_block(bf->blocksize, bf->length);
+  return need <= (room > 0 ? room : 0);
+}
+
+// Takes a block off the free list, or the next number at the end of the
+// file. The caller writes the block in full before linking it.
+int allocate(bfile_type bf) {
+  if (bf->freehead == kEnd) {
+    long d = end_block(bf->blocksize, bf->length);
+    return d > kMaxNumber ? -1 : int(d);
+  }
+  Header h;
+  int d = bf->freehead;
+  if (!read_header(bf, d, h)) return -1;
+  bf->freehead = short(h.next);
+  if (!put_file_header(bf)) return -1;
+  return d;
+}
+
+// Puts a checked chain (first .. last) in front of the free list.
+bool free_chain(bfile_type bf, int first, int last, int last_used) {
+  if (bf->freehead != kEnd && !put_header(bf, last, last_used, bf->freehead)) return false;
+  bf->freehead = short(first);
+  return put_file_header(bf);
+}
+
+// ---- reading ------------------------------------------------------------------
+
+void end_of_chain(bfile_type bf) {
+  bf->block = -1;
+  bf->count = 0;
+  bf->next = kEnd;
+}
+
+// Makes block k current for reading: header and data in one read.
+bool enter(bfile_type bf, int k) {
+  if (++bf->hops > nblocks(bf)) return false;
+  const int b = bf->blocksize;
+  std::vector<char> buf(size_t(kHeaderLen + b));
+  long got = get(bf, header_offset(b, k), buf.data(), buf.size());
+  Header h;
+  if (got < kHeaderLen || !read_header(bf, k, h)) return false;
+  bf->block = short(k);
+  bf->count = short(h.used);
+  bf->next = short(h.next);
+  bf->pos = data_offset(b, k);
+  long have = got - kHeaderLen;
+  bf->cachelen = short(have < h.used ? have : h.used);
+  std::memcpy(bf->cache, buf.data() + kHeaderLen, size_t(bf->cachelen));
+  bf->cacheblock = short(k);
+  return true;
+}
+
+bool fetch(bfile_type bf, void *dst, int m) {
+  long off = bf->pos - data_offset(bf->blocksize, bf->block);
+  if (bf->cacheblock != bf->block) {
+    long got = get(bf, data_offset(bf->blocksize, bf->block), bf->cache, size_t(bf->blocksize));
+    if (got < 0) return false;
+    bf->cacheblock = bf->block;
+    bf->cachelen = short(got);
+  }
+  if (off < 0 || off + m > bf->cachelen) return false;
+  std::memcpy(dst, bf->cache + off, size_t(m));
+  return true;
+}
+
+// Moves to the next block of the chain when the current one is used up.
+// Returns 1 when bytes are available, 0 at the end, -1 on damage.
+int ready(bfile_type bf) {
+  while (bf->count == 0) {
+    if (bf->next == kEnd) {
+      end_of_chain(bf);
+      return 0;
+    }
+    if (!enter(bf, bf->next)) {
+      end_of_chain(bf);
+      return -1;
+    }
+  }
+  return 1;
+}
+
+int read_line(bfile_type bf, char *buf, int limit, int term, bool *newline) {
+  *newline = false;
+  if (!buf || limit < 1) return 0;
+  buf[0] = char(term);
+  if (bf->block < 0) return 0;
+  int i = 0;
+  for (;;) {
+    int r = ready(bf);
+    if (r < 0) return 0;
+    if (r == 0) break;
+    char c;
+    if (!fetch(bf, &c, 1)) {
+      end_of_chain(bf);
+      return 0;
+    }
+    if (c != '\n' && i == limit - 1) break;
+    ++bf->pos;
+    --bf->count;
+    if (c == '\n') {
+      *newline = true;
+      buf[i] = char(term);
+      return i + 1;
+    }
+    buf[i++] = c;
+  }
+  buf[i] = char(term);
+  return i;
+}
+
+// ---- writing ------------------------------------------------------------------
+
+int blocks_needed(int b, int start, long n) {
+  long total = start + n;
+  return total <= b ? 0 : int((total + b - 1) / b - 1);
+}
+
+// Writes n bytes at the current write position. `allocated` collects the
+// blocks added to the chain.
+bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *allocated) {
+  if (bf->readonly || bf->block < 0 || n < 0 || (n > 0 && !p)) return false;
+  const int b = bf->blocksize;
+  const bool dir = bf->handle == kDirHandle;
+  const int start = bf->fresh ? 0 : bf->count;
+
+  // Check everything this write needs before the file is touched.
+  Walk tail;
+  if (bf->next != kEnd && !walk_chain(bf, bf->next, dir, tail)) return false;
+  if (!can_allocate(bf, blocks_needed(b, start, n), tail.length)) return false;
+  bf->cacheblock = -1;
+
+  if (bf->next != kEnd) {
+    // Cut the chain first, so the tail is never in two chains at once.
+    if (!put_header(bf, bf->block, start, kEnd)) return false;
+    if (!free_chain(bf, bf->next, tail.last, tail.last_used)) return false;
+    bf->next = kEnd;
+  }
+  bool blank = bf->fresh != 0;
+  bf->fresh = 0;
+  bf->count = short(start);
+
+  std::vector<char> out;
+  if (blank && n == 0) {
+    out.assign(size_t(kHeaderLen + b), ' ');
+    format_header(out.data(), bf->block, 0, kEnd);
+    out[kHeaderLen - 1] = '\n';
+    if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
+  }
+  while (n > 0) {
+    if (bf->count == b) {
+      int d = allocate(bf);
+      if (d < 0) return false;
+      int f = int(n < b ? n : b);
+      out.assign(size_t(kHeaderLen + b), ' ');
+      format_header(out.data(), d, f, kEnd);
+      out[kHeaderLen - 1] = '\n';
+      std::memcpy(out.data() + kHeaderLen, p, size_t(f));
+      if (!put(bf, header_offset(b, d), out.data(), out.size())) return false;
+      if (!put_header(bf, bf->block, b, d)) return false;
+      if (allocated) allocated->push_back(short(d));
+      bf->block = short(d);
+      bf->count = short(f);
+      p += f;
+      n -= f;
+      continue;
+    }
+    int room = b - bf->count;
+    int f = int(n < room ? n : room);
+    if (blank) {
+      // A restarted block: header, bytes and blanks in one write.
+      out.assign(size_t(kHeaderLen + b), ' ');
+      format_header(out.data(), bf->block, f, kEnd);
+      out[kHeaderLen - 1] = '\n';
+      std::memcpy(out.data() + kHeaderLen, p, size_t(f));
+      if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
+      blank = false;
+    } else {
+      if (!put(bf, data_offset(b, bf->block) + bf->count, p, size_t(f))) return false;
+      if (!put_header(bf, bf->block, bf->count + f, kEnd)) return false;
+    }
+    bf->count = short(bf->count + f);
+    p += f;
+    n -= f;
+  }
+  bf->pos = data_offset(b, bf->block) + bf->count;
+  return true;
+}
+
+// ---- positions ------------------------------------------------------------------
+
+bool save(bfile_type bf) {
+  if (!bf->stack) {
+    bf->stack = darray_Create(4, 0);
+    if (!bf->stack) return false;
+  }
+  auto *e = static_cast<Position *>(mem_Alloc(TAG_POSITION, sizeof(Position)));
+  if (!e) return false;
+  *e = Position{bf->pos, bf->handle, bf->block, bf->next, bf->count, bf->fresh, bf->hops};
+  if (!darray_Put(bf->stack, unsigned(bf->depth + 1), e)) {
+    mem_Free(TAG_POSITION, e);
+    return false;
+  }
+  ++bf->depth;
+  return true;
+}
+
+Position *stack_at(bfile_type bf, int i) {
+  void *p = nullptr;
+  darray_Get(bf->stack, unsigned(i), &p);
+  return static_cast<Position *>(p);
+}
+
+bool restore(bfile_type bf) {
+  if (bf->depth < 0 || !bf->stack) return false;
+  Position *e = stack_at(bf, bf->depth);
+  darray_Put(bf->stack, unsigned(bf->depth), nullptr);
+  --bf->depth;
+  if (!e) return false;
+  bf->pos = e->pos;
+  bf->handle = e->handle;
+  bf->block = e->block;
+  bf->next = e->next;
+  bf->count = e->count;
+  bf->fresh = e->fresh;
+  bf->hops = e->hops;
+  mem_Free(TAG_POSITION, e);
+  return true;
+}
+
+// ---- directory ------------------------------------------------------------------
+
+bool valid_name(const char *name) {
+  size_t n = std::strlen(name);
+  return n >= 1 && n <= size_t(kMaxName) && !std::memchr(name, '\n', n);
+}
+
+std::string directory_text(bfile_type bf) {
+  std::string t;
+  int n = nindex_Count(bf->directory);
+  for (int i = 0; i < n; ++i) {
+    int h = nindex_HandleAt(bf->directory, i);
+    auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, h));
+    t += format_dir_line(e->first, e->tag, nindex_Name(bf->directory, h));
+  }
+  return t;
+}
+
+// Reads the directory chain's blocks and used counts from the file.
+bool load_dir_chain(bfile_type bf, DirState &ds) {
+  ds.chain.clear();
+  ds.used.clear();
+  const int limit = nblocks(bf);
+  int k = 0;
+  while (k != kEnd) {
+    if (int(ds.chain.size()) >= limit) return false;
+    Header h;
+    if (!read_header(bf, k, h)) return false;
+    ds.chain.push_back(short(k));
+    ds.used.push_back(short(h.used));
+    k = h.next;
+  }
+  return true;
+}
+
+// True when the chain is laid out as a rewrite of its text would leave it:
+// every block full but the last, and no empty block behind the first.
+bool canonical(const DirState &ds, int b) {
+  size_t k = ds.chain.size();
+  for (size_t j = 0; j + 1 < k; ++j)
+    if (ds.used[j] != b) return false;
+  return k == 1 || ds.used[k - 1] > 0;
+}
+
+// Blocks the directory needs beyond its current chain to hold `bytes`.
+int dir_growth(bfile_type bf, size_t bytes) {
+  DirState &ds = dirstate(bf);
+  if (!ds.known && !load_dir_chain(bf, ds)) return -1;
+  long need = bytes == 0 ? 1 : long((bytes + size_t(bf->blocksize) - 1) / size_t(bf->blocksize));
+  long extra = need - long(ds.chain.size());
+  return extra > 0 ? int(extra) : 0;
+}
+
+// Writes the directory from the index, in name order, as a fresh write from
+// block 0. Leading blocks whose bytes and links would come out the same are
+// left alone.
+bool rewrite_directory(bfile_type bf) {
+  DirState &ds = dirstate(bf);
+  const int b = bf->blocksize;
+  try {
+    std::string t = directory_text(bf);
+    size_t i = 0;
+    if (!ds.known || !canonical(ds, b)) {
+      if (!load_dir_chain(bf, ds)) return false;
+      ds.known = false;
+    } else {
+      if (t == ds.text) return true;
+      while (i + 1 < ds.chain.size() && t.size() > (i + 1) * size_t(b) &&
+             std::memcmp(t.data() + i * b, ds.text.data() + i * b, size_t(b)) == 0)
+        ++i;
+    }
+    if (!save(bf)) return false;
+    bf->handle = kDirHandle;
+    bf->block = ds.chain[i];
+    bf->next = i + 1 < ds.chain.size() ? ds.chain[i + 1] : short(kEnd);
+    bf->count = 0;
+    bf->fresh = 1;
+    bf->hops = 0;
+    std::vector<short> added;
+    bool ok = write_bytes(bf, t.data() + i * b, long(t.size() - i * b), &added);
+    restore(bf);
+    if (!ok) {
+      ds.known = false;
+      return false;
+    }
+    ds.chain.resize(i + 1);
+    ds.chain.insert(ds.chain.end(), added.begin(), added.end());
+    ds.used.assign(ds.chain.size(), short(b));
+    ds.used.back() = short(t.size() - (ds.chain.size() - 1) * size_t(b));
+    ds.text = std::move(t);
+    ds.known = true;
+    return true;
+  } catch (const std::bad_alloc &) {
+    ds.known = false;
+    return false;
+  }
+}
+
+// Opens the chain starting at `first` for reading or rewriting.
+int open_chain(bfile_type bf, int first, int handle) {
+  bf->hops = 0;
+  bf->handle = short(handle);
+  if (!enter(bf, first)) {
+    end_of_chain(bf);
+    bf->handle = kNoHandle;
+    return 0;
+  }
+  bf->fresh = 1;
+  return 1;
+}
+
+int open_named(bfile_type bf, const char *name, int tag) {
+  if (!bf || !name) return 0;
+  if (std::strcmp(name, BFILE_DIRNAME) == 0) return open_chain(bf, 0, kDirHandle);
+  int h = nindex_Find(bf->directory, name);
+  if (h < 0) {
+    if (bf->readonly || !valid_name(name) || tag < kMinTag || tag > kMaxTag) return 0;
+    // The new block and any growth of the directory must fit below 10000.
+    size_t line = 12 + std::strlen(name);
+    int growth = dir_growth(bf, dirstate(bf).known ? dirstate(bf).text.size() + line
+                                                     : directory_text(bf).size() + line);
+    if (growth < 0 || !can_allocate(bf, growth + 1, 0)) return 0;
+    DirEntry e{0, short(tag)};
+    h = nindex_Add(bf->directory, name, &e);
+    if (h < 0) return 0;
+    int d = allocate(bf);
+    if (d < 0 || !put_header(bf, d, 0, kEnd)) {
+      nindex_Delete(bf->directory, h);
+      return 0;
+    }
+    e.first = short(d);
+    nindex_SetData(bf->directory, h, &e);
+    if (!rewrite_directory(bf)) {
+      nindex_Delete(bf->directory, h);
+      return 0;
+    }
+  }
+  auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, h));
+  return open_chain(bf, e->first, h);
+}
+
+// ---- open ------------------------------------------------------------------------
+
+bool write_new_file(bfile_type bf, const char *title) {
+  char b[81];
+  std::memset(b, ' ', kTitleLen);
+  size_t tl = std::strlen(title);
+  std::memcpy(b, title, tl < size_t(kTitleLen) ? tl : size_t(kTitleLen));
+  b[kTitleLen - 1] = '\n';
+  std::snprintf(b + kTitleLen, sizeof b - kTitleLen, "% 5d% 5d\n\n!% 5d% 5d % 5d\n", bf->blocksize,
+                kEnd, 0, 0, kEnd);
+  return put(bf, 0, b, 80);
+}
+
+bool read_directory(bfile_type bf) {
+  DirState &ds = dirstate(bf);
+  if (!open_chain(bf, 0, kDirHandle)) return false;
+  char line[kMaxLine + 1];
+  std::string text, name;
+  for (;;) {
+    bool nl;
+    int n = read_line(bf, line, kMaxLine + 1, 0, &nl);
+    if (n == 0) break;
+    int first, tag;
+    if (!nl || !parse_dir_line(line, size_t(n - 1), first, tag, name)) return false;
+    if (nindex_Find(bf->directory, name.c_str()) >= 0) return false; // a name twice
+    DirEntry e{short(first), short(tag)};
+    if (nindex_Add(bf->directory, name.c_str(), &e) < 0) return false;
+    text.append(line, size_t(n - 1));
+    text += '\n';
+  }
+  if (bf->block != -1) return false; // the read failed on a damaged chain
+  if (!load_dir_chain(bf, ds)) return false;
+  ds.text = std::move(text);
+  ds.known = true;
+  return true;
+}
+
+void destroy(bfile_type bf) {
+  if (!bf) return;
+  while (bf->depth >= 0) {
+    mem_Free(TAG_POSITION, stack_at(bf, bf->depth));
+    --bf->depth;
+  }
+  darray_Destroy(bf->stack);
+  nindex_Destroy(bf->directory);
+  delete static_cast<DirState *>(bf->dirstate);
+  mem_Free(TAG_OBJECT, bf->cache);
+  if (bf->fd >= 0) close(bf->fd);
+  mem_Free(TAG_OBJECT, bf);
+}
+
+} // namespace
+
+extern "C" {
+
+bfile_type bfile_Open(const char *filename, int blocksize, const char *title, int readonly) {
+  if (!filename || !*filename) return nullptr;
+  nindex dir = nindex_Create(5, sizeof(DirEntry));
+  if (!dir) return nullptr;
+  size_t nl = std::strlen(filename);
+  auto *bf = static_cast<bfile_type>(mem_Alloc(TAG_OBJECT, sizeof(bfile_struct) + nl + 1));
+  if (!bf) {
+    nindex_Destroy(dir);
+    return nullptr;
+  }
+  std::memset(bf, 0, sizeof *bf);
+  bf->name = reinterpret_cast<char *>(bf + 1);
+  std::memcpy(bf->name, filename, nl + 1);
+  bf->directory = dir;
+  bf->fd = -1;
+  bf->freehead = kEnd;
+  bf->handle = kNoHandle;
+  bf->block = -1;
+  bf->next = kEnd;
+  bf->depth = -1;
+  bf->cacheblock = -1;
+  bf->readonly = short(readonly ? 1 : 0);
+  bf->dirstate = new (std::nothrow) DirState;
+  if (!bf->dirstate) {
+    destroy(bf);
+    return nullptr;
+  }
+
+  // O_NONBLOCK keeps a FIFO from hanging the open; only regular files pass.
+  bool created = false;
+  bf->fd = open(filename, (readonly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
+  if (bf->fd < 0 && !readonly && errno == ENOENT) {
+    if (blocksize < 1 || blocksize > kMaxNumber) {
+      destroy(bf);
+      return nullptr;
+    }
+    bf->fd = open(filename, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    created = bf->fd >= 0;
+  }
+  struct stat st;
+  if (bf->fd < 0 || fstat(bf->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    destroy(bf);
+    return nullptr;
+  }
+  fcntl(bf->fd, F_SETFL, fcntl(bf->fd, F_GETFL) & ~O_NONBLOCK);
+  bf->length = long(st.st_size);
+
+  bool ok;
+  if (created) {
+    bf->blocksize = short(blocksize);
+    ok = write_new_file(bf, title ? title : BFILE_TITLE);
+  } else {
+    char head[kOpenCheck];
+    int b = 0, f = 0;
+    ok = get(bf, 0, head, sizeof head) == kOpenCheck && head[62] == '!' &&
+         parse_two(head + kTitleLen, 10, b, f) && b >= 1 && b <= kMaxNumber &&
+         (f == kEnd || (f >= 1 && f <= kMaxNumber));
+    bf->blocksize = short(b);
+    bf->freehead = short(f);
+  }
+  if (ok) {
+    bf->cache = static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(bf->blocksize)));
+    ok = bf->cache && read_directory(bf);
+  }
+  if (!ok) {
+    destroy(bf);
+    if (created) unlink(filename);
+    return nullptr;
+  }
+  end_of_chain(bf);
+  bf->handle = kNoHandle;
+  bf->fresh = 0;
+  return bf;
+}
+
+int bfile_OpenBlock(bfile_type bf, const char *name, int tag) { return open_named(bf, name, tag); }
+
+int bfile_AppendBlock(bfile_type bf, const char *name, int tag) {
+  if (!bf || bf->readonly || !open_named(bf, name, tag)) return 0;
+  bf->fresh = 0;
+  while (bf->next != kEnd) {
+    if (!enter(bf, bf->next)) {
+      end_of_chain(bf);
+      return 0;
+    }
+  }
+  const int b = bf->blocksize;
+  bf->cacheblock = -1;
+  if (bf->count < b && !put(bf, data_offset(b, bf->block) + bf->count, blanks, size_t(b - bf->count))) {
+    end_of_chain(bf);
+    return 0;
+  }
+  bf->pos = data_offset(b, bf->block) + bf->count;
+  return 1;
+}
+
+int bfile_Read(bfile_type bf, void *buffer, int n) {
+  if (!bf || !buffer || n <= 0 || bf->block < 0) return 0;
+  char *p = static_cast<char *>(buffer);
+  int got = 0;
+  while (got < n) {
+    int r = ready(bf);
+    if (r < 0) return 0;
+    if (r == 0) break;
+    int m = n - got < bf->count ? n - got : bf->count;
+    if (!fetch(bf, p + got, m)) {
+      end_of_chain(bf);
+      return 0;
+    }
+    got += m;
+    bf->count = short(bf->count - m);
+    bf->pos += m;
+  }
+  return got;
+}
+
+int bfile_ReadLine(bfile_type bf, char *buffer, int limit, int term) {
+  if (!bf) return 0;
+  bool nl;
+  return read_line(bf, buffer, limit, term, &nl);
+}
+
+int bfile_Write(bfile_type bf, const void *bytes, int n) {
+  if (!bf) return 0;
+  if (bf->handle == kDirHandle) dirstate(bf).known = false; // written by hand
+  return write_bytes(bf, static_cast<const char *>(bytes), n, nullptr) ? 1 : 0;
+}
+
+int bfile_DeleteBlock(bfile_type bf, const char *name) {
+  if (!bf || !name) return -1;
+  int h = nindex_Find(bf->directory, name);
+  if (h < 0) return -1;
+  if (bf->readonly) return 0;
+  int first = static_cast<DirEntry *>(nindex_Data(bf->directory, h))->first;
+  Walk w;
+  bool sound = walk_chain(bf, first, false, w);
+  // Nothing may go on writing into the freed chain.
+  if (bf->handle == h) {
+    end_of_chain(bf);
+    bf->handle = kNoHandle;
+  }
+  for (int i = 0; i <= bf->depth; ++i) {
+    Position *e = stack_at(bf, i);
+    if (e && e->handle == h) {
+      e->handle = kNoHandle;
+      e->block = -1;
+    }
+  }
+  nindex_Delete(bf->directory, h);
+  // The name leaves the directory before its blocks join the free list; a
+  // damaged chain is left out of both rather than freed.
+  if (!rewrite_directory(bf)) return 0;
+  if (sound && !free_chain(bf, first, w.last, w.last_used)) return 0;
+  return 1;
+}
+
+int bfile_SavePosition(bfile_type bf) { return bf && save(bf) ? 1 : 0; }
+
+int bfile_RestorePosition(bfile_type bf) {
+  if (!bf || !restore(bf)) return 0;
+  bf->cacheblock = -1;
+  return 1;
+}
+
+void bfile_Close(bfile_type bf) { destroy(bf); }
+
+int bfile_NameCount(bfile_type bf) { return bf ? nindex_Count(bf->directory) : 0; }
+
+const char *bfile_NameAt(bfile_type bf, int position) {
+  if (!bf) return nullptr;
+  return nindex_Name(bf->directory, nindex_HandleAt(bf->directory, position));
+}
+
+int bfile_Exists(bfile_type bf, const char *name) {
+  return bf && name && nindex_Find(bf->directory, name) >= 0 ? 1 : 0;
+}
+
+int bfile_Tag(bfile_type bf, const char *name) {
+  if (!bf || !name) return -1;
+  int h = nindex_Find(bf->directory, name);
+  return h < 0 ? -1 : static_cast<DirEntry *>(nindex_Data(bf->directory, h))->tag;
+}
+
+} // extern "C"
