@@ -38,8 +38,10 @@ template <class Fn> void run(size_t size, Fn fn) {
   int r = fn(g.bytes, g.size);
   check(r == 0 || r == 1);
   check(g.guard_intact());
-  if (r == 0) check(g.untouched());
-  else check(std::strlen(g.bytes) < size);
+  if (r == 0)
+    check(g.untouched());
+  else
+    check(std::strlen(g.bytes) < size);
 }
 
 } // namespace

@@ -1,12 +1,63 @@
-/* Field funcs records and the field kinds. */
+/* Field funcs records and the text field kinds.
+ *
+ * Every field points to one field funcs record: five entry points the go loop
+ * calls (field enter, field exit, field key, variable to record, record to
+ * variable) and the size of the variable the kind edits. The records are
+ * arrays of one so that their names can be passed as pointers, the way
+ * generated code names them: menu_Printf(menu, "@f[###]", name, string_funcs). */
 #ifndef PX_FIELDS_H
 #define PX_FIELDS_H
 
 #include "px_device.h"
+#include "px_sed.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+
+/* Pseudo-keys met by field functions. */
+#define KEY_SELECT 0x4605
+#define KEY_INVALID 0x4614
+
+/* The text kinds. */
+extern field_funcs_struct string_funcs[1];
+extern field_funcs_struct alpha_funcs[1];
+extern field_funcs_struct digit_funcs[1];
+extern field_funcs_struct xstring_funcs[1];
+extern field_funcs_struct char_funcs[1];
+extern field_funcs_struct secure_funcs[1];
+extern field_funcs_struct nowrite_funcs[1];
+
+/* Number punctuation used by the format specification. */
+extern char fld_DecimalPoint;
+extern char fld_Thousands;
+
+/* ---- Shared pieces, for kinds built from them ------------------------------- */
+void std_fenter(sed_type sed);       /* plain enter */
+void hidden_fenter(sed_type sed);
+void text_fenter(sed_type sed);
+int always_fexit(sed_type sed);
+int text_fexit(sed_type sed);
+void string_senter(sed_type sed, int n);
+void string_sexit(sed_type sed, int n);
+
+/* The standard key chain: reads one key, offers it to the sed's special
+ * function and the key hook, handles the exit and page keys. Returns 0 when
+ * the key is left for the kind's own handling (in *key), nonzero when it was
+ * taken. */
+int fld_KeyChain(sed_type sed, int *key);
+int fld_ExitKeys(sed_type sed, int key); /* steps 4 and 5 alone */
+/* The invalid-entry notice: a beep, "Invalid Entry" in the outer border's
+ * prompt, a wait for a key, then the field's prompt again. */
+void fld_InvalidEntry(sed_type sed);
+
+/* Format specification and validation list (data 2 and data 1). */
+int fld_Format(char *record, int length, const char *spec); /* 1 when changed */
+int fld_DecimalPlaces(char *text, int length, int places);
+int fld_Valid(const char *record, const char *list);
+/* Applies data 2 of field n to its record; 1 when it changed. */
+int fld_ApplyFormat(sed_type sed, int n);
 
 #ifdef __cplusplus
 }

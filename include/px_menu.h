@@ -21,6 +21,25 @@ extern "C" {
 struct sed_struct;
 struct field_funcs_struct;
 
+/* The field funcs record: what a field kind does (see px_fields.h). */
+typedef void (*fenter_fptr)(struct sed_struct *sed);
+typedef int (*fexit_fptr)(struct sed_struct *sed);
+typedef void (*fkey_fptr)(struct sed_struct *sed);
+typedef void (*senter_fptr)(struct sed_struct *sed, int fieldno);
+typedef void (*sexit_fptr)(struct sed_struct *sed, int fieldno);
+
+typedef struct field_funcs_struct {
+  fenter_fptr fenter;
+  fexit_fptr fexit;
+  fkey_fptr fkey;
+  senter_fptr senter;
+  sexit_fptr sexit;
+  short vsize; /* variable size; FIELD_VSTRING, FIELD_VTED, 0 */
+} field_funcs_struct, *field_funcs_ptr;
+
+#define FIELD_VSTRING (-15) /* a string of writable count + 1 characters */
+#define FIELD_VTED (-14)    /* a text-editor string */
+
 /* ---- Allocation tags ------------------------------------------------------ */
 #define MENU_TAG_FIELD 1000   /* field record */
 #define MENU_TAG_MENU 1001    /* menu record */

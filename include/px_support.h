@@ -56,18 +56,27 @@ typedef struct darray_struct {
   unsigned esize;  /* element size; 0: each slot holds a pointer by value */
 } darray_struct, *darray;
 
-darray darray_Create(unsigned slots, unsigned esize);
+/* Slots never written read as zero. With element size 0 a slot is
+ * sizeof(void *) bytes and darray_Put stores the pointer it is given. Writing
+ * past the end grows the array (to twice the index below 1024, index + 1024
+ * from there, at most DARRAY_MAXSLOTS); an index at or past DARRAY_MAXSLOTS,
+ * or growth that fails, answers 0 and leaves the array as it was. */
+darray darray_Create(unsigned slots, unsigned esize); /* NULL past DARRAY_MAXSLOTS */
 void darray_Destroy(darray a);
 int darray_Put(darray a, unsigned index, const void *element);
+/* The slot's address, or NULL past the end (the buffer is then zeroed). */
 void *darray_Get(darray a, unsigned index, void *buffer);
+/* Opens n zeroed slots at index in a used length of `length` (after the
+ * operation), moving index .. length-n-1 up by n. */
 int darray_Open(darray a, unsigned index, unsigned n, unsigned length);
+/* Moves index+n .. the end down by n and zeroes the last n slots. */
 void darray_Remove(darray a, unsigned index, unsigned n);
 
 /* ---- nindex: named index with reusable handles ------------------------- */
 #define NINDEX_NAMEMAX 99
 typedef struct nindex_struct {
   darray records;  /* pointer per handle, NULL for a free handle */
-  darray order;    /* handles in name order, then the free stack (handle+1, ended by 0) */
+  darray order;    /* unsigned short handles in name order, then the free stack (handle+1, ended by 0) */
   int count;       /* number of records */
   unsigned dsize;  /* data bytes at the front of every record */
 } nindex_struct, *nindex;
@@ -78,7 +87,7 @@ int nindex_Find(nindex x, const char *name);
 char *nindex_Name(nindex x, int handle);
 void *nindex_Data(nindex x, int handle);
 void nindex_SetData(nindex x, int handle, const void *data);
-int nindex_HandleAt(nindex x, int position);
+int nindex_HandleAt(nindex x, int position); /* -1 outside 0 .. count-1 */
 int nindex_Count(nindex x);
 int nindex_Delete(nindex x, int handle);
 void nindex_Destroy(nindex x);

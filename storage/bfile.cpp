@@ -104,14 +104,26 @@ bool put(bfile_type bf, long off, const void *p, size_t n) {
 
 int nblocks(bfile_type bf) { return complete_blocks(bf->blocksize, bf->length); }
 
-bool read_header(bfile_type bf, int k, Header &h) {
-  if (k < 0 || k > kMaxNumber) return false;
-  char b[kHeaderLen];
-  if (get(bf, header_offset(bf->blocksize, k), b, sizeof b) != kHeaderLen) return false;
+bool parse_header(bfile_type bf, const char *b, Header &h) {
   if (b[1] != '!') return false;
   if (!parse_two(b + 7, 11, h.used, h.next)) return false;
   if (h.used < 0 || h.used > bf->blocksize) return false;
   return h.next == kEnd || (h.next >= 1 && h.next <= kMaxNumber);
+}
+
+bool read_header(bfile_type bf, int k, Header &h) {
+  if (k < 0 || k > kMaxNumber) return false;
+  char b[kHeaderLen];
+  return get(bf, header_offset(bf->blocksize, k), b, sizeof b) == kHeaderLen && parse_header(bf, b, h);
+}
+
+// A whole block image: header, f bytes, blanks to the block size.
+void block_image(std::vector<char> &out, int b, int k, int used, int next, const char *p, int f) {
+  char h[kHeaderLen + 1];
+  format_header(h, k, used, next);
+  out.assign(size_t(kHeaderLen + b), ' ');
+  std::memcpy(out.data(), h, kHeaderLen);
+  if (f > 0) std::memcpy(out.data() + kHeaderLen, p, size_t(f));
 }
 
 bool put_header(bfile_type bf, int k, int used, int next) {
@@ -216,17 +228,16 @@ void end_of_chain(bfile_type bf) {
 bool enter(bfile_type bf, int k) {
   if (++bf->hops > nblocks(bf)) return false;
   const int b = bf->blocksize;
-  std::vector<char> buf(size_t(kHeaderLen + b));
-  long got = get(bf, header_offset(b, k), buf.data(), buf.size());
+  unsigned char *buf = bf->cache - kHeaderLen; // the cache has header room in front
+  long got = get(bf, header_offset(b, k), buf, size_t(kHeaderLen + b));
   Header h;
-  if (got < kHeaderLen || !read_header(bf, k, h)) return false;
+  if (got < kHeaderLen || !parse_header(bf, reinterpret_cast<char *>(buf), h)) return false;
   bf->block = short(k);
   bf->count = short(h.used);
   bf->next = short(h.next);
   bf->pos = data_offset(b, k);
   long have = got - kHeaderLen;
   bf->cachelen = short(have < h.used ? have : h.used);
-  std::memcpy(bf->cache, buf.data() + kHeaderLen, size_t(bf->cachelen));
   bf->cacheblock = short(k);
   return true;
 }
@@ -260,19 +271,24 @@ int ready(bfile_type bf) {
   return 1;
 }
 
-int read_line(bfile_type bf, char *buf, int limit, int term, bool *newline) {
+int read_line(bfile_type bf, char *buf, int limit, int term, bool *newline, bool *failed) {
   *newline = false;
+  *failed = false;
   if (!buf || limit < 1) return 0;
   buf[0] = char(term);
   if (bf->block < 0) return 0;
   int i = 0;
   for (;;) {
     int r = ready(bf);
-    if (r < 0) return 0;
+    if (r < 0) {
+      *failed = true;
+      return 0;
+    }
     if (r == 0) break;
     char c;
     if (!fetch(bf, &c, 1)) {
       end_of_chain(bf);
+      *failed = true;
       return 0;
     }
     if (c != '\n' && i == limit - 1) break;
@@ -322,9 +338,7 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
 
   std::vector<char> out;
   if (blank && n == 0) {
-    out.assign(size_t(kHeaderLen + b), ' ');
-    format_header(out.data(), bf->block, 0, kEnd);
-    out[kHeaderLen - 1] = '\n';
+    block_image(out, b, bf->block, 0, kEnd, nullptr, 0);
     if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
   }
   while (n > 0) {
@@ -332,10 +346,7 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
       int d = allocate(bf);
       if (d < 0) return false;
       int f = int(n < b ? n : b);
-      out.assign(size_t(kHeaderLen + b), ' ');
-      format_header(out.data(), d, f, kEnd);
-      out[kHeaderLen - 1] = '\n';
-      std::memcpy(out.data() + kHeaderLen, p, size_t(f));
+      block_image(out, b, d, f, kEnd, p, f);
       if (!put(bf, header_offset(b, d), out.data(), out.size())) return false;
       if (!put_header(bf, bf->block, b, d)) return false;
       if (allocated) allocated->push_back(short(d));
@@ -349,10 +360,7 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
     int f = int(n < room ? n : room);
     if (blank) {
       // A restarted block: header, bytes and blanks in one write.
-      out.assign(size_t(kHeaderLen + b), ' ');
-      format_header(out.data(), bf->block, f, kEnd);
-      out[kHeaderLen - 1] = '\n';
-      std::memcpy(out.data() + kHeaderLen, p, size_t(f));
+      block_image(out, b, bf->block, f, kEnd, p, f);
       if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
       blank = false;
     } else {
@@ -552,7 +560,7 @@ int open_named(bfile_type bf, const char *name, int tag) {
 // ---- open ------------------------------------------------------------------------
 
 bool write_new_file(bfile_type bf, const char *title) {
-  char b[81];
+  char b[128];
   std::memset(b, ' ', kTitleLen);
   size_t tl = std::strlen(title);
   std::memcpy(b, title, tl < size_t(kTitleLen) ? tl : size_t(kTitleLen));
@@ -568,8 +576,9 @@ bool read_directory(bfile_type bf) {
   char line[kMaxLine + 1];
   std::string text, name;
   for (;;) {
-    bool nl;
-    int n = read_line(bf, line, kMaxLine + 1, 0, &nl);
+    bool nl, failed;
+    int n = read_line(bf, line, kMaxLine + 1, 0, &nl, &failed);
+    if (failed) return false;
     if (n == 0) break;
     int first, tag;
     if (!nl || !parse_dir_line(line, size_t(n - 1), first, tag, name)) return false;
@@ -579,7 +588,6 @@ bool read_directory(bfile_type bf) {
     text.append(line, size_t(n - 1));
     text += '\n';
   }
-  if (bf->block != -1) return false; // the read failed on a damaged chain
   if (!load_dir_chain(bf, ds)) return false;
   ds.text = std::move(text);
   ds.known = true;
@@ -595,7 +603,7 @@ void destroy(bfile_type bf) {
   darray_Destroy(bf->stack);
   nindex_Destroy(bf->directory);
   delete static_cast<DirState *>(bf->dirstate);
-  mem_Free(TAG_OBJECT, bf->cache);
+  if (bf->cache) mem_Free(TAG_OBJECT, bf->cache - kHeaderLen);
   if (bf->fd >= 0) close(bf->fd);
   mem_Free(TAG_OBJECT, bf);
 }
@@ -665,7 +673,8 @@ bfile_type bfile_Open(const char *filename, int blocksize, const char *title, in
     bf->freehead = short(f);
   }
   if (ok) {
-    bf->cache = static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(bf->blocksize)));
+    auto *c = static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
+    bf->cache = c ? c + kHeaderLen : nullptr;
     ok = bf->cache && read_directory(bf);
   }
   if (!ok) {
@@ -722,8 +731,8 @@ int bfile_Read(bfile_type bf, void *buffer, int n) {
 
 int bfile_ReadLine(bfile_type bf, char *buffer, int limit, int term) {
   if (!bf) return 0;
-  bool nl;
-  return read_line(bf, buffer, limit, term, &nl);
+  bool nl, failed;
+  return read_line(bf, buffer, limit, term, &nl, &failed);
 }
 
 int bfile_Write(bfile_type bf, const void *bytes, int n) {

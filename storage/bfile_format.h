@@ -19,7 +19,7 @@ constexpr int kMaxNumber = 9999;     // "% 5d" keeps a sign position: four digit
 constexpr int kMaxLine = 99;         // a directory line, newline included
 constexpr int kMaxName = kMaxLine - 12;
 constexpr int kMinTag = -9999;       // a tag must fit its five columns and 16 bits
-constexpr int kMaxTag = 32767;
+constexpr int kMaxTag = 9999;
 
 constexpr long header_offset(int b, int k) { return kFileHeader + long(k) * (b + kHeaderLen); }
 constexpr long data_offset(int b, int k) { return header_offset(b, k) + kHeaderLen; }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr unsigned TAG_HEADER = 201;
 constexpr unsigned TAG_RECORD = 202;
-using order_slot = unsigned short; // handles are 16-bit
+using order_slot = unsigned short;               // handles are 16-bit
 constexpr int MAX_RECORDS = DARRAY_MAXSLOTS - 1; // keeps handle + 1 within 16 bits
 
 unsigned order_at(nindex x, unsigned position) {
@@ -173,7 +173,8 @@ int nindex_Delete(nindex x, int handle) {
 void nindex_Destroy(nindex x) {
   if (!x) return;
   auto **recs = static_cast<char **>(x->records->storage);
-  for (unsigned h = 0; h < x->records->slots; ++h) mem_Free(TAG_RECORD, recs[h]);
+  for (unsigned h = 0; h < x->records->slots; ++h)
+    mem_Free(TAG_RECORD, recs[h]);
   darray_Destroy(x->records);
   darray_Destroy(x->order);
   mem_Free(TAG_HEADER, x);

@@ -31,7 +31,8 @@ TEST(Darray, PutPastTheEndGrowsAndZeroFills) {
     short v = 77;
     ASSERT_EQ(darray_Put(a, c.index, &v), 1);
     EXPECT_EQ(a->slots, c.expect_slots);
-    for (unsigned i = 0; i < a->slots; ++i) EXPECT_EQ(get16(a, i), i == c.index ? 77 : 0) << i;
+    for (unsigned i = 0; i < a->slots; ++i)
+      EXPECT_EQ(get16(a, i), i == c.index ? 77 : 0) << i;
     darray_Destroy(a);
   }
 }
@@ -81,7 +82,8 @@ TEST(Darray, IndexPastTheCapFailsWithoutWriting) {
 
 TEST(Darray, FailedGrowthKeepsTheOldStorage) {
   darray a = darray_Create(4, 2);
-  for (short i = 0; i < 4; ++i) darray_Put(a, unsigned(i), &i);
+  for (short i = 0; i < 4; ++i)
+    darray_Put(a, unsigned(i), &i);
   void *before = a->storage;
   mem_FailNth(1);
   short v = 9;
@@ -89,7 +91,8 @@ TEST(Darray, FailedGrowthKeepsTheOldStorage) {
   mem_FailOff();
   EXPECT_EQ(a->storage, before);
   EXPECT_EQ(a->slots, 4u);
-  for (short i = 0; i < 4; ++i) EXPECT_EQ(get16(a, unsigned(i)), i);
+  for (short i = 0; i < 4; ++i)
+    EXPECT_EQ(get16(a, unsigned(i)), i);
   darray_Destroy(a);
 }
 
@@ -103,17 +106,21 @@ TEST(Darray, CreateFailsCleanlyWhenEitherBlockFails) {
 
 TEST(Darray, OpenAndRemoveMoveTheRange) {
   darray a = darray_Create(4, 2);
-  for (short i = 0; i < 4; ++i) darray_Put(a, unsigned(i), &i); // 0 1 2 3
+  for (short i = 0; i < 4; ++i)
+    darray_Put(a, unsigned(i), &i); // 0 1 2 3
   // Room for two at index 1 in an array that will be six long.
   ASSERT_EQ(darray_Open(a, 1, 2, 6), 1);
   ASSERT_GE(a->slots, 7u);
   short expect1[] = {0, 0, 0, 1, 2, 3, 0};
-  for (unsigned i = 0; i < 7; ++i) EXPECT_EQ(get16(a, i), expect1[i]) << i;
+  for (unsigned i = 0; i < 7; ++i)
+    EXPECT_EQ(get16(a, i), expect1[i]) << i;
 
   darray_Remove(a, 0, 3); // 1 2 3 0 ...
   short expect2[] = {1, 2, 3, 0};
-  for (unsigned i = 0; i < 4; ++i) EXPECT_EQ(get16(a, i), expect2[i]) << i;
-  for (unsigned i = 4; i < a->slots; ++i) EXPECT_EQ(get16(a, i), 0) << i;
+  for (unsigned i = 0; i < 4; ++i)
+    EXPECT_EQ(get16(a, i), expect2[i]) << i;
+  for (unsigned i = 4; i < a->slots; ++i)
+    EXPECT_EQ(get16(a, i), 0) << i;
 
   // Removing past the end only clears what is there; outside does nothing.
   darray_Remove(a, 1, 1000);

@@ -30,13 +30,13 @@ TEST(Date, NormalizeCarriesEveryField) {
     struct tm in;
     int year, mon, day, hour, min, sec;
   } cases[] = {
-      {make(1990, 0, 32), 1990, 1, 1, 0, 0, 0},         // 31 January + 1
-      {make(1992, 2, 0), 1992, 1, 29, 0, 0, 0},         // day 0 of March, leap year
-      {make(1900, 2, 0), 1900, 1, 28, 0, 0, 0},         // 1900 was not a leap year
-      {make(2000, 2, 0), 2000, 1, 29, 0, 0, 0},         // 2000 was
+      {make(1990, 0, 32), 1990, 1, 1, 0, 0, 0}, // 31 January + 1
+      {make(1992, 2, 0), 1992, 1, 29, 0, 0, 0}, // day 0 of March, leap year
+      {make(1900, 2, 0), 1900, 1, 28, 0, 0, 0}, // 1900 was not a leap year
+      {make(2000, 2, 0), 2000, 1, 29, 0, 0, 0}, // 2000 was
       {make(1999, 11, 31, 23, 59, 60), 2000, 0, 1, 0, 0, 0},
       {make(2000, 0, 1, 0, 0, -1), 1999, 11, 31, 23, 59, 59}, // borrowing
-      {make(2000, 14, 1), 2001, 2, 1, 0, 0, 0},         // month carries into the year
+      {make(2000, 14, 1), 2001, 2, 1, 0, 0, 0},               // month carries into the year
       {make(2000, -1, 1), 1999, 11, 1, 0, 0, 0},
       {make(2000, 0, 1, 49), 2000, 0, 3, 1, 0, 0},
       {make(2000, 0, -365), 1998, 11, 31, 0, 0, 0},

@@ -44,7 +44,8 @@ TEST(ZorErrorDeathTest, ClosesTheDisplayBeforeItWrites) {
         zor_SetShutdown(closing_hook);
         raise_to_stderr(0, 1004, 0);
       },
-      ::testing::ExitedWithCode(2), "^display closed\nQuillon windowing layer: Error Number 1004\\.\n$");
+      ::testing::ExitedWithCode(2),
+      "^display closed\nQuillon windowing layer: Error Number 1004\\.\n$");
 }
 
 void failing_hook() {

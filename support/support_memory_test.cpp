@@ -51,7 +51,8 @@ TEST_F(Memory, DefaultHandlerGivesUpAtOnceAndRecordsTag) {
 TEST_F(Memory, FailNthAndFailFromPickTheAttempts) {
   mem_FailNth(3);
   std::vector<void *> got;
-  for (int i = 0; i < 4; ++i) got.push_back(mem_Alloc(7, 8));
+  for (int i = 0; i < 4; ++i)
+    got.push_back(mem_Alloc(7, 8));
   EXPECT_NE(got[0], nullptr);
   EXPECT_NE(got[1], nullptr);
   EXPECT_EQ(got[2], nullptr);
@@ -60,11 +61,13 @@ TEST_F(Memory, FailNthAndFailFromPickTheAttempts) {
 
   mem_FailFrom(2);
   got.push_back(mem_Alloc(7, 8));
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(mem_Alloc(7, 8), nullptr);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(mem_Alloc(7, 8), nullptr);
   EXPECT_NE(got.back(), nullptr);
   mem_FailOff();
   EXPECT_EQ(mem_Attempts(), 0);
-  for (void *p : got) mem_Free(7, p);
+  for (void *p : got)
+    mem_Free(7, p);
 }
 
 TEST_F(Memory, HandlerHearsEverySuccessAndFailureAndRetries) {
@@ -147,7 +150,8 @@ TEST_F(Memory, EdgeSizes) {
 
   unsigned char *c = static_cast<unsigned char *>(mem_Calloc(1, 100, 3));
   ASSERT_NE(c, nullptr);
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(c[i], 0);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(c[i], 0);
   mem_Free(1, c);
 }
 

@@ -14,11 +14,13 @@ namespace {
 
 struct Index {
   nindex x;
-  explicit Index(unsigned slots = 4, unsigned dsize = sizeof(int)) : x(nindex_Create(slots, dsize)) {}
+  explicit Index(unsigned slots = 4, unsigned dsize = sizeof(int))
+      : x(nindex_Create(slots, dsize)) {}
   ~Index() { nindex_Destroy(x); }
   std::vector<std::string> names() const {
     std::vector<std::string> v;
-    for (int p = 0; p < nindex_Count(x); ++p) v.push_back(nindex_Name(x, nindex_HandleAt(x, p)));
+    for (int p = 0; p < nindex_Count(x); ++p)
+      v.push_back(nindex_Name(x, nindex_HandleAt(x, p)));
     return v;
   }
 };
@@ -41,7 +43,8 @@ TEST(Nindex, KeepsNamesInByteOrderAndFindsThem) {
     EXPECT_EQ(nindex_Find(ix.x, names[i]), handles[i]);
     EXPECT_EQ(data_of(ix.x, handles[i]), i);
   }
-  for (const char *absent : {"", "b", "zzz", "Z", "mi"}) EXPECT_EQ(nindex_Find(ix.x, absent), -1);
+  for (const char *absent : {"", "b", "zzz", "Z", "mi"})
+    EXPECT_EQ(nindex_Find(ix.x, absent), -1);
   EXPECT_EQ(nindex_Find(ix.x, nullptr), -1);
 }
 
@@ -61,7 +64,8 @@ TEST(Nindex, AddingAPresentNameCopiesDataAndKeepsHandle) {
 
 TEST(Nindex, DeletedHandlesAreReusedMostRecentFirst) {
   Index ix;
-  for (int i = 0; i < 10; ++i) nindex_Add(ix.x, ("n" + std::to_string(i)).c_str(), &i);
+  for (int i = 0; i < 10; ++i)
+    nindex_Add(ix.x, ("n" + std::to_string(i)).c_str(), &i);
   EXPECT_EQ(nindex_Delete(ix.x, 3), 1);
   EXPECT_EQ(nindex_Delete(ix.x, 7), 1);
   EXPECT_EQ(nindex_Name(ix.x, 3), nullptr);

@@ -27,7 +27,8 @@ extern "C" {
 char *txt_TrimRight(char *s) {
   if (!s) return s;
   size_t n = std::strlen(s);
-  while (n > 0 && s[n - 1] == ' ') s[--n] = '\0';
+  while (n > 0 && s[n - 1] == ' ')
+    s[--n] = '\0';
   return s;
 }
 

@@ -1,5 +1,6 @@
 // The window manager: start and stop, the current window, running windows,
 // finding the window at a point, and the window-stack dump.
+#include <cstdio>
 #include <cstring>
 
 #include "window/wmgr_internal.h"

@@ -69,6 +69,8 @@ struct Factory {
   std::vector<int> modes;
 };
 
+inline void PrintTo(const Factory &f, std::ostream *os) { *os << f.name; }
+
 inline std::string factory_name(const ::testing::TestParamInfo<Factory> &info) {
   return info.param.name;
 }
@@ -222,8 +224,8 @@ TEST_P(DeviceContract, WriteCellsClipsToTheBoxAndTheScreen) {
       {"inside", {0, 20, 0, 5}, 2, 1, "hello", 5, 10, 5, "  hello     "},
       {"cut at the left edge takes text from the skipped place", {3, 20, 0, 5}, 0, 2, "abcdefg", 7, 10, 6, "   defg     "},
       {"cut at the right edge", {0, 4, 0, 5}, 1, 3, "abcdefg", 7, 10, 7, " abc        "},
-      {"row above the box writes nothing", {0, 20, 1, 5}, 0, 1, "zzz", 3, 10, 5, "            "},
-      {"row below the box writes nothing", {0, 20, 0, 2}, 0, 3, "zzz", 3, 10, 7, "            "},
+      {"row above the box writes nothing", {0, 20, 1, 5}, 0, 1, "zzz", 3, 10, 5, "  hello     "},
+      {"row below the box writes nothing", {0, 20, 0, 2}, 0, 3, "zzz", 3, 10, 7, " abc        "},
       {"fill character", {0, 20, 0, 5}, 1, 4, nullptr, 4, 10, 8, " ####       "},
       {"count 0 writes nothing", {0, 20, 0, 5}, 0, 5, "abc", 0, 10, 9, "            "},
       {"negative count writes nothing", {0, 20, 0, 5}, 0, 5, "abc", -3, 10, 9, "            "},
@@ -291,7 +293,7 @@ TEST_P(DeviceContract, ClearUsesTheColourRule) {
     SCOPED_TRACE(c.colour);
     opbox box{1, 4, static_cast<short>(row), static_cast<short>(row + 1)};
     ptd_struct req{&win, &box, nullptr};
-    put_rows(0, 2 + row, {"xxxxxxxxx"});
+    put_rows(0, 2 + row, {"xxxxxxxxxx"});
     d->clear(d, &req, c.colour);
     EXPECT_EQ(shown(4, 2 + row, 6), "x   xx");
     EXPECT_EQ(shown_attrs(4, 2 + row, 6), (std::vector<int>{7, c.attr, c.attr, c.attr, 7, 7}));

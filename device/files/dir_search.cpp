@@ -12,13 +12,13 @@
 #include <cstring>
 
 struct dir_search {
-  char *dir;       // the pattern's directory part, "/" at its end, or ""
+  char *dir; // the pattern's directory part, "/" at its end, or ""
   size_t dirlen;
   int mask;
   char *names;     // the matching names, each NUL-terminated
   size_t *offsets; // where each name starts in `names`, in name order
   size_t count;
-  size_t next;     // the next name to hand out
+  size_t next; // the next name to hand out
 };
 
 namespace {

@@ -12,7 +12,8 @@ bool is_letter_or_digit(unsigned char c) {
 
 // Characters a file name may hold besides "." and the wildcards.
 bool allowed(unsigned char c) {
-  return c != '\0' && (is_letter_or_digit(c) || (c >= '#' && c <= ')') || std::strchr("@!-{}_`^~", c));
+  return c != '\0' &&
+         (is_letter_or_digit(c) || (c >= '#' && c <= ')') || std::strchr("@!-{}_`^~", c));
 }
 
 // "*" matches any run of characters, "?" exactly one.
@@ -32,7 +33,8 @@ bool glob(const char *p, const char *n) {
       return false;
     }
   }
-  while (*p == '*') ++p;
+  while (*p == '*')
+    ++p;
   return *p == '\0';
 }
 
@@ -77,7 +79,8 @@ int fpath_Valid(const char *path) {
   if (!path) return 0;
   const char *p = path;
   for (;;) {
-    while (*p == '/') ++p; // runs of separators count as one
+    while (*p == '/')
+      ++p; // runs of separators count as one
     if (!*p) return 1;
     if (*p == '.') {
       // "." and ".." name directories; anything else starting with "." is an

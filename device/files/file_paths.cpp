@@ -38,10 +38,12 @@ int fpath_Parent(char *buf, size_t size, const char *path) {
   size_t end = len; // the directory text without its trailing separators
   for (;;) {
     size_t e = end;
-    while (e > 0 && path[e - 1] == '/') --e;
+    while (e > 0 && path[e - 1] == '/')
+      --e;
     if (e == 0 && end > 0 && path[0] == '/') return 0; // the root has no parent
     size_t start = e;
-    while (start > 0 && path[start - 1] != '/') --start;
+    while (start > 0 && path[start - 1] != '/')
+      --start;
     const char *comp = path + start;
     size_t clen = e - start;
     if (e == 0) // the current directory

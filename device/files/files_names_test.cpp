@@ -22,7 +22,7 @@ TEST(FileNames, ValidName) {
       {"a#$%&'()", 0, 1},
       {"@!-{}_`^", 0, 1},
       {"~x", 0, 1},
-      {"x.", 0, 1},           // an empty extension
+      {"x.", 0, 1}, // an empty extension
       {"TOOLONGNAME.C", 0, 0},
       {"123456789", 0, 0},
       {"a.bcde", 0, 0},
@@ -60,14 +60,15 @@ TEST(FileNames, ValidPath) {
       {"dir/.hidden", 0},
       {"dir/.../x", 0},
       {"a.bcde/x", 0},
-      {"a./x", 0},                     // an extension needs a character
+      {"a./x", 0}, // an extension needs a character
       {"a.b.c", 0},
-      {"c:/work", 0},                  // no drive letters: ":" is no name character
+      {"c:/work", 0}, // no drive letters: ":" is no name character
       {"a\\b", 0},
       {"*.tsy", 0},
       {"a b/c", 0},
   };
-  for (const Case &c : cases) EXPECT_EQ(fpath_Valid(c.path), c.valid) << c.path;
+  for (const Case &c : cases)
+    EXPECT_EQ(fpath_Valid(c.path), c.valid) << c.path;
   EXPECT_EQ(fpath_Valid(nullptr), 0);
 }
 
@@ -76,13 +77,24 @@ TEST(FileNames, Match) {
     const char *pattern, *name;
     int match;
   } cases[] = {
-      {"*.*", "README", 1},   {"*.*", "form.tsy", 1}, {"*.*", ".profile", 1},
-      {"*", "a.b.c", 1},      {"*.tsy", "form.tsy", 1}, {"*.tsy", "form.TSY", 0},
-      {"*.tsy", "tsy", 0},    {"f?rm.*", "form", 1},  {"f?rm.*", "form.c", 1},
-      {"f?rm.*", "frm", 0},   {"a*b*c", "aXXbYYc", 1}, {"a*b*c", "aXXbYY", 0},
-      {"?", "", 0},           {"", "", 1},            {"a\\b", "a\\b", 1},
+      {"*.*", "README", 1},
+      {"*.*", "form.tsy", 1},
+      {"*.*", ".profile", 1},
+      {"*", "a.b.c", 1},
+      {"*.tsy", "form.tsy", 1},
+      {"*.tsy", "form.TSY", 0},
+      {"*.tsy", "tsy", 0},
+      {"f?rm.*", "form", 1},
+      {"f?rm.*", "form.c", 1},
+      {"f?rm.*", "frm", 0},
+      {"a*b*c", "aXXbYYc", 1},
+      {"a*b*c", "aXXbYY", 0},
+      {"?", "", 0},
+      {"", "", 1},
+      {"a\\b", "a\\b", 1},
   };
-  for (const Case &c : cases) EXPECT_EQ(fname_Match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+  for (const Case &c : cases)
+    EXPECT_EQ(fname_Match(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
 }
 
 TEST(FileNames, LowerKeepsEverythingButAsciiLetters) {
@@ -125,7 +137,8 @@ TEST(FilePaths, AsDirectoryAndParent) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(into(256, [&](char *b, size_t n) { return fpath_AsDirectory(b, n, c.path); }), c.asdir);
+    EXPECT_EQ(into(256, [&](char *b, size_t n) { return fpath_AsDirectory(b, n, c.path); }),
+              c.asdir);
     EXPECT_EQ(into(256, [&](char *b, size_t n) { return fpath_Parent(b, n, c.path); }), c.parent);
   }
 }

@@ -67,13 +67,15 @@ protected:
     dir_search *s = dir_Open(pattern.c_str(), mask);
     if (!s) return v;
     dir_entry e;
-    while (dir_Next(s, &e)) v.push_back({e.name, e.kind});
+    while (dir_Next(s, &e))
+      v.push_back({e.name, e.kind});
     dir_Close(s);
     return v;
   }
   std::vector<std::string> names(const std::string &pattern, int mask) {
     std::vector<std::string> v;
-    for (auto &f : list(pattern, mask)) v.push_back(f.name.substr(root.size()));
+    for (auto &f : list(pattern, mask))
+      v.push_back(f.name.substr(root.size()));
     return v;
   }
 };
@@ -81,21 +83,25 @@ protected:
 using V = std::vector<std::string>;
 
 TEST_F(DirSearch, KindMasksChooseEntries) {
-  EXPECT_EQ(names(root + "*.*", DIR_FILES), (V{"Form.TSY", "README", "a\\b:c.txt", "dangling", "other.tsy"}));
+  EXPECT_EQ(names(root + "*.*", DIR_FILES),
+            (V{"Form.TSY", "README", "a\\b:c.txt", "dangling", "other.tsy"}));
   EXPECT_EQ(names(root + "*.*", DIR_DIRS), (V{"Sub2.d", "linkdir", "sub"}));
-  EXPECT_EQ(names(root + "*", DIR_FILES | DIR_DIRS),
-            (V{"Form.TSY", "README", "Sub2.d", "a\\b:c.txt", "dangling", "linkdir", "other.tsy", "sub"}));
+  EXPECT_EQ(
+      names(root + "*", DIR_FILES | DIR_DIRS),
+      (V{"Form.TSY", "README", "Sub2.d", "a\\b:c.txt", "dangling", "linkdir", "other.tsy", "sub"}));
   // Every entry: hidden ones too, and the directory's own "." and "..".
   EXPECT_EQ(names(root + "*", DIR_ALL),
-            (V{".", "..", ".git", ".hidden", "Form.TSY", "README", "Sub2.d", "a\\b:c.txt", "dangling",
-               "linkdir", "other.tsy", "sub"}));
+            (V{".", "..", ".git", ".hidden", "Form.TSY", "README", "Sub2.d", "a\\b:c.txt",
+               "dangling", "linkdir", "other.tsy", "sub"}));
 }
 
 TEST_F(DirSearch, EntryKindFollowsTheMask) {
   for (auto &f : list(root + "*", DIR_FILES | DIR_DIRS))
     EXPECT_EQ(f.kind, fs::is_directory(f.name) ? DIR_DIRS : DIR_FILES) << f.name;
-  for (auto &f : list(root + "s*", DIR_DIRS)) EXPECT_EQ(f.kind, DIR_DIRS);
-  for (auto &f : list(root + "*", DIR_ALL | DIR_DIRS)) EXPECT_EQ(f.kind, 1);
+  for (auto &f : list(root + "s*", DIR_DIRS))
+    EXPECT_EQ(f.kind, DIR_DIRS);
+  for (auto &f : list(root + "*", DIR_ALL | DIR_DIRS))
+    EXPECT_EQ(f.kind, 1);
 }
 
 TEST_F(DirSearch, PatternsMatchCaseExactlyAndKeepFullNames) {
@@ -149,7 +155,8 @@ TEST_F(DirSearch, EmptyPatternSearchesTheCurrentDirectory) {
     dir_search *s = dir_Open(p, DIR_FILES);
     ASSERT_NE(s, nullptr);
     dir_entry e;
-    while (dir_Next(s, &e)) got.push_back(e.name);
+    while (dir_Next(s, &e))
+      got.push_back(e.name);
     dir_Close(s);
   }
   ASSERT_EQ(chdir(old), 0);

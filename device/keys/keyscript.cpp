@@ -125,21 +125,25 @@ Event Reader::read_group(int start_line) {
     ev.error = std::string("malformed mouse position: ") + what;
     return ev;
   };
-  int c = get();
-  if (c != '(') {
+  // A character that is not the expected one stays unread, so that a line
+  // end is not skipped past.
+  auto expect = [&](int want) {
+    const int c = get();
+    if (c == want) return true;
     unget(c);
-    return bad_mouse("'(' expected after {M}");
-  }
+    return false;
+  };
+  if (!expect('(')) return bad_mouse("'(' expected after {M}");
   long x = 0, y = 0, flags = 0;
   if (!read_number(x, true)) return bad_mouse("column expected");
   ev.mouse.x = static_cast<short>(x);
-  if (get() != ',') return bad_mouse("',' expected after the column");
+  if (!expect(',')) return bad_mouse("',' expected after the column");
   if (!read_number(y, true)) return bad_mouse("row expected");
   ev.mouse.y = static_cast<short>(y);
-  if (get() != ',') return bad_mouse("',' expected after the row");
+  if (!expect(',')) return bad_mouse("',' expected after the row");
   if (!read_number(flags, false)) return bad_mouse("event flags expected");
   ev.mouse.event = static_cast<short>(flags);
-  if (get() != ')') return bad_mouse("')' expected after the event flags");
+  if (!expect(')')) return bad_mouse("')' expected after the event flags");
   if (x < -32768 || x > 32767 || y < -32768 || y > 32767 || flags > 65535)
     return bad_mouse("number out of range");
   ev.kind = Kind::mouse;

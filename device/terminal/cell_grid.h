@@ -1,16 +1,14 @@
-// The cell grid the terminal display composes into: one CP437 character and
-// one attribute byte per cell, as in PC text memory.
+// The writer's own plain grid of cells (CP437 byte and attribute, the device
+// layer's Cell): what the terminal shows, and frames in tests.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "device/cell_grid.h"
+
 namespace px::term {
 
-struct Cell {
-  uint8_t ch = ' ';
-  uint8_t attr = 0x07;
-  bool operator==(const Cell &) const = default;
-};
+using Cell = px::dev::Cell;
 
 struct Grid {
   int cols = 0, rows = 0;
@@ -21,6 +19,13 @@ struct Grid {
   Cell &at(int col, int row) { return cells[size_t(row) * cols + col]; }
   const Cell &at(int col, int row) const { return cells[size_t(row) * cols + col]; }
   bool contains(int col, int row) const { return col >= 0 && row >= 0 && col < cols && row < rows; }
+
+  static Grid of(const px::dev::CellGrid &g) {
+    Grid out(g.cols(), g.rows());
+    for (int y = 0; y < g.rows(); ++y)
+      for (int x = 0; x < g.cols(); ++x) out.at(x, y) = g.at(x, y);
+    return out;
+  }
 };
 
 }  // namespace px::term

@@ -46,8 +46,8 @@ public:
 
 private:
   InputEvent decode_escape(const uint8_t *p, size_t n, bool more);
-  InputEvent decode_csi(const uint8_t *p, size_t n, bool more);
-  InputEvent decode_ss3(const uint8_t *p, size_t n, bool more);
+  InputEvent decode_csi(const uint8_t *p, size_t n);
+  InputEvent decode_ss3(const uint8_t *p, size_t n);
   InputEvent decode_paste(const uint8_t *p, size_t n, bool more);
   bool paste_ = false;
 };

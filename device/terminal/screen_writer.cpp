@@ -26,7 +26,7 @@ std::string csi_n(int n, char final) {
 }
 
 int glyph_len(uint8_t ch) {
-  char32_t u = kCp437ToUnicode[ch];
+  char32_t u = px::dev::cp437_to_unicode(ch);
   return u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
 }
 
@@ -70,7 +70,7 @@ void ScreenWriter::invalidate() {
 
 bool ScreenWriter::same_look(const Cell &a, const Cell &b) const {
   const Pen &pa = pens_[a.attr], &pb = pens_[b.attr];
-  if (blank(a.ch) && blank(b.ch))
+  if (loose(a.ch) && loose(b.ch))
     return (a.ch == 0xFF) == (b.ch == 0xFF) && pa.bg == pb.bg && pa.rev == pb.rev &&
            pa.ul == pb.ul;
   return a.ch == b.ch && pa == pb;
@@ -79,13 +79,13 @@ bool ScreenWriter::same_look(const Cell &a, const Cell &b) const {
 bool ScreenWriter::pen_fits(const Cell &c) const {
   if (!pen_known_) return false;
   const Pen &p = pens_[c.attr];
-  if (blank(c.ch)) return pen_.bg == p.bg && pen_.rev == p.rev && pen_.ul == p.ul;
+  if (loose(c.ch)) return pen_.bg == p.bg && pen_.rev == p.rev && pen_.ul == p.ul;
   return pen_ == p;
 }
 
 Pen ScreenWriter::pen_for(const Cell &c) const {
   const Pen &p = pens_[c.attr];
-  if (!blank(c.ch) || !pen_known_) return p;
+  if (!loose(c.ch) || !pen_known_) return p;
   // A blank shows only its background (and reverse or underline): keep the
   // rest of the current pen so that nothing else has to change.
   Pen q = pen_;
@@ -186,7 +186,7 @@ void ScreenWriter::clear_screen(const Grid &v, std::string &out) {
   for (const Cell &c : v.cells) {
     const Pen &p = pens_[c.attr];
     if (c.ch == 0xFF || !blank(c.ch) || p.rev || p.ul) continue;
-    auto &e = count[p.bg];
+    auto &e = count[opt_.exact_blanks ? c.attr : p.bg];
     if (e.first++ == 0) e.second = c;
   }
   Cell fill{' ', 0x07};

@@ -24,6 +24,9 @@ struct Pen {
 struct WriterOptions {
   bool mono = false;         // two colours: bold, underline, reverse and blink only
   bool blink_bright = false; // attribute bit 7 is a bright background, not blink
+  // Blanks get their full pen too (normally a blank is drawn with any
+  // foreground, since none shows): for read-back tests of attributes.
+  bool exact_blanks = false;
 };
 
 // Maps an attribute byte to its pen: PC colour n is ANSI {0,4,2,6,1,5,3,7}[n&7]
@@ -65,6 +68,7 @@ private:
   void clear_screen(const Grid &want, std::string &out);
   bool same_look(const Cell &a, const Cell &b) const;
   bool blank(uint8_t ch) const { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
+  bool loose(uint8_t ch) const { return blank(ch) && !opt_.exact_blanks; }
   bool pen_fits(const Cell &c) const;
   Pen pen_for(const Cell &c) const;
   std::string pen_change(const Pen &to) const;

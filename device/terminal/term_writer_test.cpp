@@ -28,20 +28,21 @@ bool is_blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
       Cell c = g.contains(x, y) ? g.at(x, y) : Cell{};
       auto v = vt.at(x, y);
       Pen p = pen_of(c.attr, o);
+      const bool loose = is_blank(c.ch) && !o.exact_blanks;
       auto fail = [&](const char *what) {
         return ::testing::AssertionFailure()
                << what << " at col " << x << " row " << y << ": char " << int(c.ch) << " attr 0x"
                << std::hex << int(c.attr) << " shows U+" << uint32_t(v.ch) << std::dec
                << " fg " << v.fg << " bg " << v.bg << " blink " << v.blink;
       };
-      if (v.ch != kCp437ToUnicode[c.ch]) return fail("char");
+      if (v.ch != px::dev::cp437_to_unicode(c.ch)) return fail("char");
       if (o.mono) {
         if (v.rev != p.rev || v.ul != p.ul) return fail("reverse/underline");
-        if (!is_blank(c.ch) && (v.bold != p.bold || v.blink != p.blink)) return fail("bold/blink");
+        if (!loose && (v.bold != p.bold || v.blink != p.blink)) return fail("bold/blink");
         if (v.fg != -1 || v.bg != -1) return fail("colour in monochrome");
       } else {
         if (v.bg != ansi(p.bg)) return fail("background");
-        if (!is_blank(c.ch) && (v.fg != ansi(p.fg) || v.blink != p.blink)) return fail("foreground");
+        if (!loose && (v.fg != ansi(p.fg) || v.blink != p.blink)) return fail("foreground");
       }
     }
   return ::testing::AssertionSuccess();
@@ -92,6 +93,7 @@ RC_GTEST_PROP(TermWriterProperty, EmulatorShowsTheGrid, ()) {
   WriterOptions o;
   o.mono = *rc::gen::weightedElement<bool>({{1, true}, {4, false}});
   o.blink_bright = *rc::gen::arbitrary<bool>();
+  o.exact_blanks = *rc::gen::weightedElement<bool>({{1, true}, {3, false}});
   Rig rig(cols, rows, o);
   Grid g(cols, rows);
   const int frames = *rc::gen::inRange(1, 12);

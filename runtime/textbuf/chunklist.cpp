@@ -106,8 +106,9 @@ bool split_at(chunklist l, long pos) {
   c->used = static_cast<unsigned short>(o);
   c->newlines = static_cast<unsigned short>(c->newlines - t->newlines);
   if (c->linemark >= 0 && c->markoff >= o) {
-    t->linemark = c->linemark;
+    t->linemark = c->linemark; // the mark moves with its line start
     t->markoff = static_cast<unsigned short>(c->markoff - o);
+    c->linemark = -1;
   }
   link_after(l, c, t);
   return true;

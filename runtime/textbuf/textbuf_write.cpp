@@ -57,7 +57,10 @@ int write_at(void *menu, textbuf t, long at, const char *text, long n, int attr,
   bool ok = true;
   if (ins > 0) // the part past the line's characters goes before its end
     ok = chunk_Put(t->chunks, at + ow, const_cast<char *>(text + ow), ins, CHUNK_INSERT, join) > 0;
-  if (ok && ow > 0 && mode != 1) ok = chunk_SetAttr(t->chunks, at, ow, attr) != 0;
+  if (ok && ow > 0 && mode != 1 && !chunk_SetAttr(t->chunks, at, ow, attr)) {
+    if (ins > 0) chunk_Delete(t->chunks, at + ow, ins);
+    ok = false;
+  }
   if (ok && ow > 0) chunk_Put(t->chunks, at, const_cast<char *>(text), ow, CHUNK_OVERWRITE, 0);
   t->textlen = t->chunks->length;
   if (!ok) {
@@ -123,35 +126,52 @@ int tb_Write(void *menu, int row, int col, const char *text, int fill, long leng
   textbuf t = menu_buffer(menu, 176);
   if (!t) return 0;
   if (length < 0) length = 0;
-  // Missing rows: line ends appended behind the final one.
+  // Missing rows: line ends inserted before the final one, which then ends
+  // the new last row. A later step that fails takes these back, so a failed
+  // write leaves the buffer as it was.
+  long lines_at = -1, lines_added = 0, blanks_at = -1, blanks_added = 0;
+  int final_attr = -1;
+  auto undo = [&] {
+    if (blanks_added) chunk_Delete(t->chunks, blanks_at, blanks_added);
+    if (lines_added) chunk_Delete(t->chunks, lines_at, lines_added);
+    if (final_attr >= 0) chunk_SetAttr(t->chunks, t->chunks->length - 1, 1, final_attr);
+    t->textlen = t->chunks->length;
+    edited(t, lines_at >= 0 ? lines_at : blanks_at);
+    seek_offset(t, t->cursor);
+    return 0;
+  };
   int r = tb_FindLine(t, row);
   if (r != 1) {
     long missing = row - t->line;
     if (over_limit(t, missing)) return 0;
     std::string ends(static_cast<size_t>(missing), '\n');
-    long at = t->textlen;
-    edited(t, at);
-    bool ok = chunk_Put(t->chunks, at, ends.data(), missing, CHUNK_INSERT, padattr) > 0;
-    if (ok && mode == 0 && attr != padattr)
-      chunk_SetAttr(t->chunks, at + missing - 1, 1, attr); // the new row shows in the attribute
+    lines_at = t->textlen - 1;
+    edited(t, lines_at);
+    if (chunk_Put(t->chunks, lines_at, ends.data(), missing, CHUNK_INSERT, padattr) <= 0) {
+      seek_offset(t, lines_at);
+      return 0;
+    }
+    lines_added = missing;
     t->textlen = t->chunks->length;
-    seek_offset(t, at);
-    if (!ok) return 0;
-    grow_rows(menu, row + 1L);
+    if (mode == 0 && attr != padattr) { // the new row shows in the attribute
+      int old = tb_AttrAt(t, t->textlen - 1);
+      if (!chunk_SetAttr(t->chunks, t->textlen - 1, 1, attr)) return undo();
+      final_attr = old;
+    }
     tb_FindLine(t, row);
   }
   // A column beyond the line's end: blanks up to it.
   long endcol = (t->flags & TB_NEWLINE) ? t->linewidth - 1 : t->linewidth;
   if (col > endcol) {
     long blanks = col - endcol;
-    if (over_limit(t, blanks)) return 0;
+    if (over_limit(t, blanks)) return undo();
     std::string pad(static_cast<size_t>(blanks), ' ');
-    long at = content_end(t);
-    edited(t, at);
-    bool ok = chunk_Put(t->chunks, at, pad.data(), blanks, CHUNK_INSERT, padattr) > 0;
+    blanks_at = content_end(t);
+    edited(t, blanks_at);
+    if (chunk_Put(t->chunks, blanks_at, pad.data(), blanks, CHUNK_INSERT, padattr) <= 0)
+      return undo();
+    blanks_added = blanks;
     t->textlen = t->chunks->length;
-    seek_offset(t, at);
-    if (!ok) return 0;
     tb_FindLine(t, row);
   }
   tb_FindPosition(t, row, col);
@@ -160,7 +180,9 @@ int tb_Write(void *menu, int row, int col, const char *text, int fill, long leng
     filled.assign(static_cast<size_t>(length), static_cast<char>(fill));
     text = filled.data();
   }
-  return write_at(menu, t, t->cursor, text, length, attr, mode);
+  if (!write_at(menu, t, t->cursor, text, length, attr, mode)) return undo();
+  if (lines_added) grow_rows(menu, row + 1L);
+  return 1;
 }
 
 int tb_WriteAtCursor(void *menu, const char *text, long length) {

@@ -37,7 +37,9 @@ State &st();
 class Entry {
 public:
   Entry(unsigned char &counter, int error);
-  ~Entry() { --counter_; }
+  ~Entry() {
+    if (counter_ > 0) --counter_; // kb_Stop may have reset it on the way out
+  }
   Entry(const Entry &) = delete;
   Entry &operator=(const Entry &) = delete;
 

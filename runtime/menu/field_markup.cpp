@@ -1,0 +1,111 @@
+// The field markup writer: one field back into the markup that rebuilds it,
+// in storage form (data slots as "D", no bob) or source form (data pointers
+// and the bob as arguments). Templates are run-length coded, and the
+// characters the reader would take as markup are escaped.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "runtime/rt_internal.h"
+
+using namespace px::rt;
+
+namespace {
+
+// One template character as the reader wants it inside a field's brackets
+// (inside a repeat when `in_repeat`, where "#" is writable too).
+void put_char(std::string &out, char c, bool writable) {
+  if (writable) {
+    out += '#';
+    return;
+  }
+  switch (c) {
+  case '@':
+  case ']':
+  case '#': // a literal "#" would come back as a writable position
+    out += '@';
+    out += c;
+    break;
+  case '%':
+    out += "%%";
+    break;
+  default:
+    out += c;
+  }
+}
+
+std::string build(menu_type m, field_type f, int row, int col, int form) {
+  std::string out;
+  char num[64];
+  std::snprintf(num, sizeof num, "@p[%d,%d]@f", row, col);
+  out += num;
+  if (f->name >= 0 && m->names) {
+    const char *name = nindex_Name(m->names, f->name);
+    if (name) {
+      out += '{';
+      out += name;
+      out += '}';
+    }
+  }
+  if (f->width != f->tlen) out += "w" + std::to_string(f->width);
+  if (f->flags & FLD_PROTECTED) out += 'p';
+  if (f->datacount >= 2)
+    out += (form == MARKUP_SOURCE ? "d" : "D") + std::to_string(f->datacount);
+  else if (form == MARKUP_STORAGE)
+    out += 'D';
+  else if (f->data[0])
+    out += 'd';
+  if (form == MARKUP_SOURCE && f->bob) out += 'b';
+  int hi = field_HiPos(f);
+  if (hi >= 0) out += "h" + std::to_string(hi);
+  out += '[';
+  const char *text = field_DisplayText(f);
+  auto writable = [f](int i) {
+    if (!f->positions) return true;
+    for (int k = 0; k < f->wcount; ++k)
+      if (f->positions[k] == i) return true;
+    return false;
+  };
+  std::string kind(static_cast<size_t>(f->tlen), 0);
+  for (int i = 0; i < f->tlen; ++i) kind[i] = writable(i) ? 1 : 0;
+  for (int i = 0; i < f->tlen;) {
+    bool w = kind[i];
+    char c = w ? 0 : text[i];
+    int j = i + 1;
+    while (j < f->tlen && kind[j] == kind[i] && (w || text[j] == c)) ++j;
+    int run = j - i;
+    if (run >= 7) {
+      out += "@[" + std::to_string(run) + ",";
+      put_char(out, c, w);
+      out += ']';
+    } else {
+      for (int k = 0; k < run; ++k) put_char(out, c, w);
+    }
+    i = j;
+  }
+  out += ']';
+  return out;
+}
+
+} // namespace
+
+extern "C" {
+
+int menu_FieldMarkupSize(menu_type m, int n) {
+  field_type f = field_at(check_menu(m, 41), n);
+  return f ? 2 * f->tlen + 80 : 80;
+}
+
+char *menu_GetFieldMarkup(menu_type m, int n, char *buffer, int row, int col, int form) {
+  check_menu(m, 41);
+  field_type f = field_at(m, n);
+  if (!f || !buffer) {
+    if (buffer) *buffer = '\0';
+    return buffer;
+  }
+  std::string s = build(m, f, row == -1 ? f->row : row, col == -1 ? f->col : col, form);
+  std::memcpy(buffer, s.c_str(), s.size() + 1);
+  return buffer;
+}
+
+} // extern "C"

@@ -1,0 +1,74 @@
+// Helpers shared by the menu and sed modules of the screen runtime: the
+// registry of live menus and seds (a closed object is recognised here, never
+// by reading its freed memory), the validity checks that end the program with
+// the runtime's class-1 error numbers, and small accessors.
+#pragma once
+
+#include "px_menu.h"
+#include "px_sed.h"
+#include "px_support.h"
+
+namespace px::rt {
+
+constexpr int kClass = 1;
+
+// Registry of live objects. A pointer that was closed and not made again is
+// remembered as closed, so its later use gives the "closed" error number.
+void register_menu(menu_type m);
+void unregister_menu(menu_type m);
+bool menu_live(const void *m);
+bool menu_closed(const void *m);
+void register_sed(sed_type s);
+void unregister_sed(sed_type s);
+bool sed_live(const void *s);
+bool sed_closed(const void *s);
+
+// Ends the program with err (or the closed number) unless the object is valid.
+[[noreturn]] void fatal(int err, int extra = 0);
+menu_type check_menu(menu_type m, int err);
+sed_type check_sed(sed_type s, int err);
+bool menu_ok(menu_type m);
+bool sed_ok(sed_type s);
+
+// Registers the text buffer's menu and sed hooks (idempotent).
+void install_hooks();
+
+// Field access.
+inline field_type field_at(menu_type m, int n) {
+  if (!m || n < 0 || n >= m->nfields) return nullptr;
+  return static_cast<field_type *>(m->fields->storage)[n];
+}
+int rowindex_get(menu_type m, int row);
+bool rowindex_set(menu_type m, int row, int value);
+
+// Field records (field.cpp).
+field_type field_make(const char *tmpl, int tlen, int datacount, int width);
+void field_free(field_type f);
+bool field_link(menu_type m, int n, int row, int col);
+void field_unlink(menu_type m, int n);
+// Rows and columns a field covers (its dependent bob's size when it has one).
+void field_cover(field_type f, int *rows, int *cols);
+bool bob_dependent(sed_type bob);
+
+// Markup state, freed by menu_Flush and menu_Close.
+void markup_free_state(menu_type m);
+
+// Sed helpers.
+inline menu_type sed_menu(sed_type s) { return s->menu; }
+int sed_rows(sed_type s); // content rows in cells
+int sed_cols(sed_type s);
+void hide_mouse();
+void show_mouse();
+int aux_event(sed_type s, int code);
+bool field_enter_seq(sed_type s);
+bool field_exit_seq(sed_type s);
+void place_cursor(sed_type s);
+void set_cursor_pos(sed_type s, int pos);
+void make_current(sed_type s, int n);
+void scroll_to_field(sed_type s, int n);
+void scroll_by(sed_type s, int rows, int cols);
+void repaint_field(sed_type s, int n);
+bool field_is_current_shown(sed_type s, field_type f);
+int menu_rows(menu_type m); // max(text rows, field rows), recomputed when dirty
+
+} // namespace px::rt
