@@ -27,9 +27,11 @@ int CellGrid::write(const Run &run, const char *text, int fill, int attr) {
   const unsigned char a = static_cast<unsigned char>(attr);
   if (text) {
     const char *t = text + run.skip;
-    for (int i = 0; i < run.count; ++i) c[i] = Cell{static_cast<unsigned char>(t[i]), a};
+    for (int i = 0; i < run.count; ++i)
+      c[i] = Cell{static_cast<unsigned char>(t[i]), a};
   } else {
-    for (int i = 0; i < run.count; ++i) c[i] = Cell{static_cast<unsigned char>(fill), a};
+    for (int i = 0; i < run.count; ++i)
+      c[i] = Cell{static_cast<unsigned char>(fill), a};
   }
   cells_written += run.count;
   return run.count;
@@ -68,13 +70,15 @@ void CellGrid::scroll_cols(const Rect &r, int n) {
 
 std::string CellGrid::row_text(int row) const {
   std::string out;
-  for (int x = 0; x < cols_; ++x) append_cp437(out, at(x, row).ch);
+  for (int x = 0; x < cols_; ++x)
+    append_cp437(out, at(x, row).ch);
   return out;
 }
 
 std::string CellGrid::text() const {
   std::string out;
-  for (int y = 0; y < rows_; ++y) out += row_text(y) + "\n";
+  for (int y = 0; y < rows_; ++y)
+    out += row_text(y) + "\n";
   return out;
 }
 
@@ -91,7 +95,8 @@ std::string CellGrid::row_attrs(int row) const {
 
 std::string CellGrid::attrs() const {
   std::string out;
-  for (int y = 0; y < rows_; ++y) out += row_attrs(y) + "\n";
+  for (int y = 0; y < rows_; ++y)
+    out += row_attrs(y) + "\n";
   return out;
 }
 

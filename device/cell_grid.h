@@ -27,7 +27,7 @@ public:
   int cols() const { return cols_; }
   int rows() const { return rows_; }
 
-  Cell at(int col, int row) const;  // a blank with attribute 7 outside the grid
+  Cell at(int col, int row) const; // a blank with attribute 7 outside the grid
   Cell &ref(int col, int row) { return cells_[std::size_t(row) * cols_ + col]; }
 
   // A clipped run: text (from text + run.skip) or copies of fill, one

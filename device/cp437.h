@@ -15,6 +15,8 @@ int unicode_to_cp437(char32_t u);
 // Appends the UTF-8 form of a character.
 void append_utf8(std::string &out, char32_t u);
 // Appends the UTF-8 form of a CP437 byte.
-inline void append_cp437(std::string &out, unsigned char c) { append_utf8(out, cp437_to_unicode(c)); }
+inline void append_cp437(std::string &out, unsigned char c) {
+  append_utf8(out, cp437_to_unicode(c));
+}
 
 } // namespace px::dev

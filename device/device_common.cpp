@@ -116,11 +116,21 @@ bool cursor_shape(int type, int h, int *start, int *end) {
   const int q = h / 15, e = 2 * (h / 8);
   int s, t;
   switch (type) {
-  case 1: s = 0, t = h; break;
-  case 2: s = h / 2, t = h; break;
-  case 3: s = h - (q + 1), t = h; break;
-  case 4: s = h / 2, t = h / 2 + e - q; break;
-  default: s = h - e, t = h - q; break;
+  case 1:
+    s = 0, t = h;
+    break;
+  case 2:
+    s = h / 2, t = h;
+    break;
+  case 3:
+    s = h - (q + 1), t = h;
+    break;
+  case 4:
+    s = h / 2, t = h / 2 + e - q;
+    break;
+  default:
+    s = h - e, t = h - q;
+    break;
   }
   if (start) *start = s;
   if (end) *end = t;
@@ -150,11 +160,16 @@ void mode_size(int mode, int *cols, int *rows) {
 const char *mode_name(int mode) {
   switch (mode) {
   case PX_MODE_BW40:
-  case PX_MODE_CO40: return "IBM PC 40 COL TEXT";
-  case PX_MODE_MONO: return "IBM PC MDA TEXT";
-  case PX_MODE_EGA43: return "IBM PC EGA 43 LINE";
-  case PX_MODE_VGA50: return "IBM PC VGA 50 LINE";
-  default: return "IBM PC CGA TEXT";
+  case PX_MODE_CO40:
+    return "IBM PC 40 COL TEXT";
+  case PX_MODE_MONO:
+    return "IBM PC MDA TEXT";
+  case PX_MODE_EGA43:
+    return "IBM PC EGA 43 LINE";
+  case PX_MODE_VGA50:
+    return "IBM PC VGA 50 LINE";
+  default:
+    return "IBM PC CGA TEXT";
   }
 }
 
@@ -191,7 +206,8 @@ mouseshape_struct default_mouse_shape() {
 
 void Core::reset(int mode, int cols, int rows) {
   describe(mode, cols, rows, &info, &size);
-  for (int i = 0; i < 256; ++i) attrmap[i] = static_cast<unsigned char>(i);
+  for (int i = 0; i < 256; ++i)
+    attrmap[i] = static_cast<unsigned char>(i);
   cursor_type = 0;
   cell_height = mode_is_mono(mode) ? 14 : 8;
   sound_on = true;
@@ -210,7 +226,8 @@ int control(Core &core, int code, void *in, void *out, bool *handled) {
   case 3: {
     if (!in) return 0;
     const auto *c = static_cast<const colorset_struct *>(in);
-    core.attrmap[c->index] = static_cast<unsigned char>((c->foreground & 0x0F) | (c->background << 4));
+    core.attrmap[c->index] =
+        static_cast<unsigned char>((c->foreground & 0x0F) | (c->background << 4));
     return 1;
   }
   case 4:
@@ -223,11 +240,14 @@ int control(Core &core, int code, void *in, void *out, bool *handled) {
   }
   case 6:
   case 7:
-  case 13: return 1;
+  case 13:
+    return 1;
   case 8:
   case 10:
-  case 11: return 0;
-  case 9: return -1;
+  case 11:
+    return 0;
+  case 9:
+    return -1;
   case 12:
     if (out) {
       std::memcpy(out, core.info.fontblock, sizeof core.info.fontblock);
@@ -240,8 +260,11 @@ int control(Core &core, int code, void *in, void *out, bool *handled) {
   case 15:
   case 16:
   case 17:
-  case 18: *handled = false; return 0;
-  default: return 1;
+  case 18:
+    *handled = false;
+    return 0;
+  default:
+    return 1;
   }
 }
 
@@ -253,9 +276,14 @@ int hard_control(dig_struct *d, Core &core, int code, void *in, void *out,
     core.mouse_on = false;
     core.mouse_shape = default_mouse_shape();
     return 1;
-  case 2: core.mouse_on = detect_mouse && detect_mouse(d); return core.mouse_on ? 1 : 0;
-  case 3: core.mouse_on = false; return 1;
-  case 4: return core.mouse_on ? 1 : 0;
+  case 2:
+    core.mouse_on = detect_mouse && detect_mouse(d);
+    return core.mouse_on ? 1 : 0;
+  case 3:
+    core.mouse_on = false;
+    return 1;
+  case 4:
+    return core.mouse_on ? 1 : 0;
   case 5:
     if (in) {
       const auto *b = static_cast<const opbox *>(in);
@@ -269,17 +297,24 @@ int hard_control(dig_struct *d, Core &core, int code, void *in, void *out,
   case 7:
     if (out) *static_cast<mouseshape_struct *>(out) = core.mouse_shape;
     return 1;
-  case 8: core.sound_on = true; return 1;
-  case 9: core.sound_on = false; return 1;
-  case 10: return core.sound_on ? 1 : 0;
+  case 8:
+    core.sound_on = true;
+    return 1;
+  case 9:
+    core.sound_on = false;
+    return 1;
+  case 10:
+    return core.sound_on ? 1 : 0;
   case 11:
     if (d && (d->flags & DIG_TYPEAHEAD) && d->wait_input && d->read_input) {
       moupos_struct ev{};
       // Bounded: a device that always reports input must not hang the flush.
-      for (int i = 0; i < 100000 && d->wait_input(d, 0) != KEY_NONE; ++i) d->read_input(d, &ev);
+      for (int i = 0; i < 100000 && d->wait_input(d, 0) != KEY_NONE; ++i)
+        d->read_input(d, &ev);
     }
     return 1;
-  default: return 1;
+  default:
+    return 1;
   }
 }
 

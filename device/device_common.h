@@ -79,8 +79,8 @@ struct Core {
   dispinfo_struct info{};
   dispsize_struct size{};
   std::array<unsigned char, 256> attrmap{};
-  int cursor_type = 0;  // remembered cursor type
-  int cell_height = 8;  // cursor cell height in scan lines
+  int cursor_type = 0; // remembered cursor type
+  int cell_height = 8; // cursor cell height in scan lines
   bool sound_on = true;
   bool mouse_on = false; // started with hard control 2, stopped with 3
   mouseshape_struct mouse_shape{};

@@ -39,7 +39,8 @@ TEST(Cp437, ControlCodesShowAsGlyphsAndEveryByteReadsBack) {
   EXPECT_EQ(px::dev::cp437_to_unicode(0x01), U'\u263A');
   EXPECT_EQ(px::dev::cp437_to_unicode(0x1B), U'\u2190');
   EXPECT_EQ(px::dev::cp437_to_unicode(0x7F), U'\u2302');
-  for (int c = 0; c < 0x20; ++c) EXPECT_GE(px::dev::cp437_to_unicode(c), 0x20u) << c;
+  for (int c = 0; c < 0x20; ++c)
+    EXPECT_GE(px::dev::cp437_to_unicode(c), 0x20u) << c;
   for (int c = 1; c < 0x100; ++c)
     EXPECT_EQ(px::dev::unicode_to_cp437(px::dev::cp437_to_unicode(c)), c) << c;
   EXPECT_EQ(px::dev::unicode_to_cp437(U' '), 0x20);
@@ -50,9 +51,9 @@ TEST(Cp437, ControlCodesShowAsGlyphsAndEveryByteReadsBack) {
 TEST(DeviceCommon, CursorShapes) {
   struct Case {
     int type, h, start, end;
-  } cases[] = {{1, 8, 0, 8},  {2, 8, 4, 8},   {3, 8, 7, 8},   {4, 8, 4, 6},   {5, 8, 6, 8},
-               {9, 8, 6, 8},  {1, 14, 0, 14}, {2, 14, 7, 14}, {3, 14, 13, 14}, {4, 14, 7, 9},
-               {5, 14, 12, 14}};
+  } cases[] = {{1, 8, 0, 8},    {2, 8, 4, 8},  {3, 8, 7, 8},   {4, 8, 4, 6},
+               {5, 8, 6, 8},    {9, 8, 6, 8},  {1, 14, 0, 14}, {2, 14, 7, 14},
+               {3, 14, 13, 14}, {4, 14, 7, 9}, {5, 14, 12, 14}};
   for (const Case &c : cases) {
     int s = -1, e = -1;
     ASSERT_TRUE(px::dev::cursor_shape(c.type, c.h, &s, &e));
@@ -126,5 +127,6 @@ TEST(DeviceCommon, KeyTranslation) {
   } cases[] = {{0x47E0, 0x4700}, {0x53E0, 0x5300}, {0x73E0, 0x7300}, {0x8DE0, 0x8D00},
                {0x93E0, 0x9300}, {0xE00D, 0x1C0D}, {0x1C0D, 0x1C0D}, {0x4800, 0x4800},
                {0x1EE0, 0x1EE0}, {0xE00A, 0xE00A}};
-  for (const Case &c : cases) EXPECT_EQ(px::dev::translate_key(c.in), c.out) << std::hex << c.in;
+  for (const Case &c : cases)
+    EXPECT_EQ(px::dev::translate_key(c.in), c.out) << std::hex << c.in;
 }

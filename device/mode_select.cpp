@@ -18,7 +18,8 @@ Impl choose() {
   const char *v = std::getenv("PANELIX_DISPLAY");
   if (!v || !*v || std::strcmp(v, "terminal") == 0) return Impl::terminal;
   if (std::strcmp(v, "memory") == 0) return Impl::memory;
-  std::fprintf(stderr, "panelix: PANELIX_DISPLAY must be \"memory\" or \"terminal\", not \"%s\"\n", v);
+  std::fprintf(stderr, "panelix: PANELIX_DISPLAY must be \"memory\" or \"terminal\", not \"%s\"\n",
+               v);
   return Impl::unknown;
 }
 
@@ -28,13 +29,13 @@ Impl choose() {
 dig_struct *open_record = nullptr;
 void (*impl_close)(dig_struct *) = nullptr;
 
+// Only one display is open at a time, so whichever record closes (the
+// caller may have copied it) ends the open display.
 void close_open_record(dig_struct *d) {
   void (*c)(dig_struct *) = impl_close;
-  if (d == open_record) {
-    open_record = nullptr;
-    impl_close = nullptr;
-    if (d) d->close = c;
-  }
+  open_record = nullptr;
+  impl_close = nullptr;
+  if (d) d->close = c;
   if (c) c(d);
 }
 
@@ -42,9 +43,14 @@ int open_mode(dig_struct *d, int mode) {
   if (!d || open_record || px::mem::is_open()) return 0;
   int ok = 0;
   switch (choose()) {
-  case Impl::memory: ok = px::mem::open_from_env(d, mode); break;
-  case Impl::terminal: ok = px::term::open(d, mode); break;
-  case Impl::unknown: return 0;
+  case Impl::memory:
+    ok = px::mem::open_from_env(d, mode);
+    break;
+  case Impl::terminal:
+    ok = px::term::open(d, mode);
+    break;
+  case Impl::unknown:
+    return 0;
   }
   if (!ok) return 0;
   open_record = d;
@@ -73,9 +79,12 @@ int pc_ModeVGA50(dig_struct *d) { return open_mode(d, PX_MODE_VGA50); }
 
 int pc_EgaPresent(void) {
   switch (choose()) {
-  case Impl::memory: return 1;
-  case Impl::terminal: return px::term::available_rows() >= 43 ? 1 : 0;
-  default: return 0;
+  case Impl::memory:
+    return 1;
+  case Impl::terminal:
+    return px::term::available_rows() >= 43 ? 1 : 0;
+  default:
+    return 0;
   }
 }
 

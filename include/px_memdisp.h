@@ -44,11 +44,11 @@ namespace px::memdisp {
 constexpr int kKeysEndedStatus = 75;
 
 // ---- Opening -----------------------------------------------------------------
-// Opens the memory display in a mode into d (a record of the caller's or, with
-// none, one owned here); nonzero on success, 0 when a display is open already.
+// Opens the memory display in a mode into the caller's record d; nonzero on
+// success, 0 when a display is open already.
 // Reads neither PANELIX_KEYS nor PANELIX_SCREEN.
 int open(dig_struct *d, int mode = PX_MODE_CO80);
-dig_struct *open(int mode = PX_MODE_CO80); // the record owned here, or nullptr
+dig_struct *open_own(int mode = PX_MODE_CO80); // into a record owned here; nullptr on failure
 bool is_open();
 dig_struct *device(); // the open record, or nullptr
 // Calls the open record's close slot (the screen stays readable afterwards).
@@ -73,7 +73,7 @@ void set_on_keys_ended(std::function<void()> handler);
 void feed_key(int code);
 void feed_keys(std::string_view chars); // each byte as the key with scan code 0
 void feed_mouse(int x, int y, int flags);
-void feed_pause(int hundredths);        // the keys fed after it come that much later
+void feed_pause(int hundredths); // the keys fed after it come that much later
 // Feeds a text in the keystroke file format; returns the events queued and
 // appends a line per malformed token to errors (when given).
 int feed_script(std::string_view script, std::string *errors = nullptr);
@@ -83,9 +83,9 @@ int pending(); // events queued, pauses included
 void clear_input();
 
 // ---- Time ------------------------------------------------------------------
-long now();              // virtual hundredths since open
+long now(); // virtual hundredths since open
 void set_clock(long hundredths);
-int clock();             // the clock slot's reading: now() mod 60000
+int clock(); // the clock slot's reading: now() mod 60000
 
 // ---- Screen ------------------------------------------------------------------
 int cols();
@@ -93,10 +93,10 @@ int rows();
 int mode();
 unsigned char char_at(int col, int row);
 int attr_at(int col, int row);
-std::string row_text(int row);   // UTF-8, exactly cols() characters
-std::string text();              // every row, each ended by '\n'
-std::string attrs();             // every row's hex attributes, each ended by '\n'
-std::string dump();              // text() + "--\n" + attrs()
+std::string row_text(int row); // UTF-8, exactly cols() characters
+std::string text();            // every row, each ended by '\n'
+std::string attrs();           // every row's hex attributes, each ended by '\n'
+std::string dump();            // text() + "--\n" + attrs()
 // A part of the screen: rows row .. row + height - 1, columns col .. col + width - 1.
 std::string text(int col, int row, int width, int height);
 std::string attrs(int col, int row, int width, int height);
@@ -116,8 +116,8 @@ struct MouseCursorCounts {
   int cursor_depth() const { return hide17 - show18; }
 };
 MouseCursorCounts mouse_cursor_counts();
-long cells_written();   // cells changed by write cells and clear
-void reset_counters();  // cells written and the mouse cursor counts back to 0
+long cells_written();  // cells changed by write cells and clear
+void reset_counters(); // cells written and the mouse cursor counts back to 0
 struct Sound {
   int tone, hundredths;
 };

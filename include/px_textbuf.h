@@ -51,6 +51,8 @@ typedef struct chunklist_struct {
   long newlines; /* newline characters in the list (element size 1) */
   long nchunks;
   long nmarks;   /* chunks with a line mark set */
+  void *lookup;  /* seek checkpoints: every few chunks with its offset and newlines */
+  long nlookup, caplookup;
 } chunklist_struct, *chunklist;
 
 /* Modes of chunk_Put. */

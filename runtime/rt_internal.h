@@ -72,3 +72,7 @@ bool field_is_current_shown(sed_type s, field_type f);
 int menu_rows(menu_type m); // max(text rows, field rows), recomputed when dirty
 
 } // namespace px::rt
+
+namespace px::rt {
+int goto_field(sed_type s, int n);
+}

@@ -25,6 +25,8 @@
 
 using namespace px::bfile;
 
+bool px::bfile::full_directory_rewrites = false;
+
 namespace {
 
 constexpr unsigned TAG_OBJECT = 200;
@@ -141,7 +143,8 @@ bool put_file_header(bfile_type bf) {
 // ---- chains -------------------------------------------------------------------
 
 // Walks the chain from `first` to its end, checking every header. Fails on a
-// damaged header, a loop, or a block of the directory (unless `dir`).
+// damaged header, a loop, a block past the end or whose used bytes are cut
+// off, or a block of the directory (unless `dir`).
 struct Walk {
   int length = 0;
   int last = -1;
@@ -151,15 +154,19 @@ struct Walk {
 bool walk_chain(bfile_type bf, int first, bool dir, Walk &w) {
   const int limit = nblocks(bf);
   const DirState &ds = dirstate(bf);
+  std::vector<bool> seen(size_t(limit), false);
   int k = first;
   while (k != kEnd) {
-    if (++w.length > limit) return false;
+    if (k < 0 || k >= limit || seen[size_t(k)]) return false;
+    seen[size_t(k)] = true;
     if (!dir && ds.known) {
       for (short d : ds.chain)
         if (d == k) return false;
     }
     Header h;
     if (!read_header(bf, k, h)) return false;
+    if (data_offset(bf->blocksize, k) + h.used > bf->length) return false;
+    ++w.length;
     w.last = k;
     w.last_used = h.used;
     k = h.next;
@@ -478,7 +485,7 @@ bool rewrite_directory(bfile_type bf) {
   try {
     std::string t = directory_text(bf);
     size_t i = 0;
-    if (!ds.known || !canonical(ds, b)) {
+    if (!ds.known || !canonical(ds, b) || full_directory_rewrites) {
       if (!load_dir_chain(bf, ds)) return false;
       ds.known = false;
     } else {
@@ -514,11 +521,14 @@ bool rewrite_directory(bfile_type bf) {
   }
 }
 
-// Opens the chain starting at `first` for reading or rewriting.
+// Opens the chain starting at `first` for reading or rewriting. The whole
+// chain is checked first, so a damaged stream fails here rather than part
+// way through a read.
 int open_chain(bfile_type bf, int first, int handle) {
   bf->hops = 0;
   bf->handle = short(handle);
-  if (!enter(bf, first)) {
+  Walk w;
+  if (!walk_chain(bf, first, handle == kDirHandle, w) || !enter(bf, first)) {
     end_of_chain(bf);
     bf->handle = kNoHandle;
     return 0;
@@ -591,6 +601,20 @@ bool read_directory(bfile_type bf) {
   if (!load_dir_chain(bf, ds)) return false;
   ds.text = std::move(text);
   ds.known = true;
+  return true;
+}
+
+// The whole free list must be sound before anything is taken from it: a
+// loop or a stray number there would hand out one block twice.
+bool free_list_sound(bfile_type bf) {
+  const int n = nblocks(bf);
+  std::vector<bool> seen(size_t(n), false);
+  for (int k = bf->freehead; k != kEnd;) {
+    Header h;
+    if (k < 1 || k >= n || seen[size_t(k)] || !read_header(bf, k, h)) return false;
+    seen[size_t(k)] = true;
+    k = h.next;
+  }
   return true;
 }
 
@@ -675,7 +699,7 @@ bfile_type bfile_Open(const char *filename, int blocksize, const char *title, in
   if (ok) {
     auto *c = static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
     bf->cache = c ? c + kHeaderLen : nullptr;
-    ok = bf->cache && read_directory(bf);
+    ok = bf->cache && read_directory(bf) && (bf->readonly || free_list_sound(bf));
   }
   if (!ok) {
     destroy(bf);

@@ -52,6 +52,10 @@ void format_header(char out[kHeaderLen + 1], int k, int used, int next);
 // "% 5d% 5d %s\n": one directory line.
 std::string format_dir_line(int first, int tag, const char *name);
 
+// For tests: when set, every directory rewrite starts at block 0 instead of
+// skipping the leading blocks that would not change. Both give the same bytes.
+extern bool full_directory_rewrites;
+
 } // namespace px::bfile
 
 #endif

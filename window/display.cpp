@@ -3,15 +3,10 @@
 // map (with the monochrome map), and the drag outline.
 #include <cstring>
 
+#include "device/terminal/pxterm.h"
 #include "window/wmgr_internal.h"
 
 using namespace px::wm;
-
-// Mouse start and stop of the input layer, used around a mode switch.
-extern "C" {
-#pragma weak hard_InitMouse
-#pragma weak mouse_Stop
-}
 
 namespace {
 
@@ -82,6 +77,12 @@ opbox screen_box() {
 
 void shutdown_hook() { disp_Close(); }
 
+// The terminal changed size: reopen the display in the mode in force, which
+// takes the new size, and repaint.
+void resized(int, int) {
+  if (last_mode()) disp_Reinit(last_mode());
+}
+
 } // namespace
 
 extern "C" {
@@ -105,6 +106,7 @@ int disp_Init(dmode_fptr mode, class_fptr bgclass) {
     return 0;
   }
   last_mode() = mode;
+  pxterm_SetResizeHook(resized);
   disp_Repaint();
   return 1;
 }
@@ -117,6 +119,7 @@ void disp_Close(void) {
   s.dig.hard_control(&s.dig, 3, nullptr, nullptr);
   wmgr_Stop();
   kb_stop();
+  pxterm_SetResizeHook(nullptr);
   close_device();
   dig_SetOriginHook(nullptr);
   dig_SetCursorHook(nullptr);
@@ -127,10 +130,11 @@ int disp_Reinit(dmode_fptr mode) {
   State &s = st();
   if (!display_open() || s.closing) return 0;
   bool mouse = kb_running();
-  if (mouse && &mouse_Stop) mouse_Stop();
+  if (mouse) mouse_Stop();
   win_type cur = s.current;
   bool hid = cur && win_HideCursor(cur);
   opbox old = screen_box();
+  dig_struct before = s.dig;
   close_device();
   bool ok = open_device(mode);
   if (ok) {
@@ -139,6 +143,14 @@ int disp_Reinit(dmode_fptr mode) {
     // Neither the new mode nor the old one opens: nothing left to paint on.
     s.generation = 0;
     return 0;
+  }
+  if (kb_RecordMode() != 0) {
+    // Recording or playback stands in for the input slots: keep it there.
+    s.dig.read_input = before.read_input;
+    s.dig.wait_input = before.wait_input;
+    s.dig.flags = static_cast<unsigned char>((s.dig.flags & ~DIG_TYPEAHEAD) |
+                                             (before.flags & DIG_TYPEAHEAD));
+    s.devflags = s.dig.flags;
   }
   opbox full = screen_box();
   s.screen->box = full;
@@ -150,7 +162,7 @@ int disp_Reinit(dmode_fptr mode) {
   }
   disp_Repaint();
   if (hid && win_IsValid(cur)) win_ShowCursor(cur);
-  if (mouse && &hard_InitMouse) hard_InitMouse();
+  if (mouse) hard_InitMouse();
   return ok ? 1 : 0;
 }
 

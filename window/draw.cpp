@@ -80,8 +80,7 @@ int win_DrawTextLines(ptd_struct *ptd, int row, int col, const char *text, int a
 void win_DrawBox(ptd_struct *ptd, const char *set, const ocbox *c, int attr) {
   if (!set || !c || c->rightcol < c->leftcol || c->botrow < c->toprow) return;
   draw_row(ptd, c->toprow, c->leftcol, c->rightcol, set[0], set[1], set[2], attr);
-  if (c->botrow > c->toprow)
-    draw_row(ptd, c->botrow, c->leftcol, c->rightcol, set[6], set[5], set[4], attr);
+  draw_row(ptd, c->botrow, c->leftcol, c->rightcol, set[6], set[5], set[4], attr);
   for (int r = c->toprow + 1; r < c->botrow; ++r) {
     put(ptd, r, c->leftcol, set[7], attr);
     if (c->rightcol > c->leftcol) put(ptd, r, c->rightcol, set[3], attr);

@@ -4,18 +4,6 @@
 
 #include "window/wmgr_internal.h"
 
-// The input layer (window/kb/) may be absent from a program that never reads
-// keys; the manager calls it only when it is linked in.
-extern "C" {
-#pragma weak kb_Start
-#pragma weak kb_Stop
-#pragma weak kb_ForgetWindow
-#pragma weak kb_MouseDispatchActive
-#pragma weak kb_MouseRunning
-#pragma weak kb_MarkMouseRefresh
-#pragma weak kb_CallMouseHandler
-}
-
 namespace px::wm {
 
 State &st() {
@@ -114,22 +102,16 @@ int aux(win_type w, int msg, void *a, void *b) { return w->aux ? w->aux(w, msg, 
 
 void count_piece() { ++st().stats.pieces; }
 
-void kb_start() {
-  if (&kb_Start) kb_Start();
-}
-void kb_stop() {
-  if (&kb_Stop) kb_Stop();
-}
-void kb_forget(win_type w) {
-  if (&kb_ForgetWindow) kb_ForgetWindow(w);
-}
-bool kb_dispatch_active() { return &kb_MouseDispatchActive && kb_MouseDispatchActive(); }
-bool kb_running() { return &kb_MouseRunning && kb_MouseRunning(); }
+void kb_start() { kb_Start(); }
+void kb_stop() { kb_Stop(); }
+void kb_forget(win_type w) { kb_ForgetWindow(w); }
+bool kb_dispatch_active() { return kb_MouseDispatchActive() != 0; }
+bool kb_running() { return kb_MouseRunning() != 0; }
 void kb_refresh() {
-  if (kb_running() && &kb_MarkMouseRefresh) kb_MarkMouseRefresh();
+  if (kb_running()) kb_MarkMouseRefresh();
 }
 void kb_handler(win_type w, int code) {
-  if (w && w->mouse && &kb_CallMouseHandler) kb_CallMouseHandler(w, code);
+  if (w && w->mouse) kb_CallMouseHandler(w, code);
 }
 
 } // namespace px::wm

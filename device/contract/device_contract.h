@@ -124,13 +124,15 @@ protected:
   std::string shown(int col, int row, int width) {
     ScreenReader &s = screen();
     std::string out;
-    for (int x = col; x < col + width; ++x) px::dev::append_utf8(out, s.glyph(x, row));
+    for (int x = col; x < col + width; ++x)
+      px::dev::append_utf8(out, s.glyph(x, row));
     return out;
   }
   std::vector<int> shown_attrs(int col, int row, int width) {
     ScreenReader &s = screen();
     std::vector<int> out;
-    for (int x = col; x < col + width; ++x) out.push_back(s.attr(x, row));
+    for (int x = col; x < col + width; ++x)
+      out.push_back(s.attr(x, row));
     return out;
   }
   // Writes text on the screen itself (NULL window), one row per string.
@@ -143,7 +145,8 @@ protected:
   }
   std::vector<std::string> shown_rows(int col, int row, int width, int height) {
     std::vector<std::string> out;
-    for (int y = row; y < row + height; ++y) out.push_back(shown(col, y, width));
+    for (int y = row; y < row + height; ++y)
+      out.push_back(shown(col, y, width));
     return out;
   }
 
@@ -166,11 +169,11 @@ TEST_P(DeviceContract, DescriptionOfEveryMode) {
     ASSERT_EQ(dm->control(dm, 0, nullptr, &info), 1);
     const int c = (mode == PX_MODE_BW40 || mode == PX_MODE_CO40) ? 40 : 80;
     const int r = mode == PX_MODE_EGA43 ? 43 : mode == PX_MODE_VGA50 ? 50 : 25;
-    const char *name = c == 40 ? "IBM PC 40 COL TEXT"
+    const char *name = c == 40                ? "IBM PC 40 COL TEXT"
                        : mode == PX_MODE_MONO ? "IBM PC MDA TEXT"
-                       : r == 43 ? "IBM PC EGA 43 LINE"
-                       : r == 50 ? "IBM PC VGA 50 LINE"
-                                 : "IBM PC CGA TEXT";
+                       : r == 43              ? "IBM PC EGA 43 LINE"
+                       : r == 50              ? "IBM PC VGA 50 LINE"
+                                              : "IBM PC CGA TEXT";
     const bool mono = mode == PX_MODE_MONO;
     EXPECT_STREQ(info.name, name);
     EXPECT_EQ(info.mode, mode);
@@ -192,7 +195,8 @@ TEST_P(DeviceContract, DescriptionOfEveryMode) {
               DIG_SCROLLROWS | DIG_SCROLLCOLS | DIG_TYPEAHEAD);
     EXPECT_EQ(dm->res0, 0);
     EXPECT_EQ(dm->res1, 0);
-    for (auto g : dm->graphics) EXPECT_EQ(g(dm, 0, nullptr, nullptr), 0);
+    for (auto g : dm->graphics)
+      EXPECT_EQ(g(dm, 0, nullptr, nullptr), 0);
     hm->close();
   }
 }
@@ -222,7 +226,15 @@ TEST_P(DeviceContract, WriteCellsClipsToTheBoxAndTheScreen) {
     const char *expected;       // 12 cells from there
   } cases[] = {
       {"inside", {0, 20, 0, 5}, 2, 1, "hello", 5, 10, 5, "  hello     "},
-      {"cut at the left edge takes text from the skipped place", {3, 20, 0, 5}, 0, 2, "abcdefg", 7, 10, 6, "   defg     "},
+      {"cut at the left edge takes text from the skipped place",
+       {3, 20, 0, 5},
+       0,
+       2,
+       "abcdefg",
+       7,
+       10,
+       6,
+       "   defg     "},
       {"cut at the right edge", {0, 4, 0, 5}, 1, 3, "abcdefg", 7, 10, 7, " abc        "},
       {"row above the box writes nothing", {0, 20, 1, 5}, 0, 1, "zzz", 3, 10, 5, "  hello     "},
       {"row below the box writes nothing", {0, 20, 0, 2}, 0, 3, "zzz", 3, 10, 7, " abc        "},
@@ -246,7 +258,7 @@ TEST_P(DeviceContract, WriteCellsClipsToTheBoxAndTheScreen) {
   EXPECT_EQ(shown(0, 11, 4), "DEF ");
   d->write_cells(d, &req, cols + 3 - 2, 12, "WXYZ", ' ', 0x07, 4);
   EXPECT_EQ(shown(cols - 3, 11, 3), " WX");
-  d->write_cells(d, &req, 0, 0, "QQ", ' ', 0x07, 2);   // above the screen
+  d->write_cells(d, &req, 0, 0, "QQ", ' ', 0x07, 2);        // above the screen
   d->write_cells(d, &req, 0, rows + 1, "QQ", ' ', 0x07, 2); // below it
   EXPECT_EQ(shown(0, 0, 4), "    ");
   EXPECT_EQ(shown(0, rows - 1, 4), "    ");
@@ -279,11 +291,9 @@ TEST_P(DeviceContract, ClearUsesTheColourRule) {
     int colour, attr;
   } cases[] = {
       {0x70, 0x07}, // nibbles swapped
-      {0x42, 0x24},
-      {0x31, 0x13},
+      {0x42, 0x24}, {0x31, 0x13},
       {0x77, 0x7F}, // foreground equals the colour's low three bits: intensity
-      {0x33, 0x3B},
-      {0x00, 0x08},
+      {0x33, 0x3B}, {0x00, 0x08},
       {0x11, 0x11}, // ... but not for foreground 1
   };
   OriginHookScope hook;
@@ -384,7 +394,8 @@ TEST_P(DeviceContract, ReadCellsBack) {
   EXPECT_EQ(d->control(d, 14, &rc, nullptr), 1);
   EXPECT_EQ(std::string(chars, 8), "??ad me?");
   EXPECT_EQ(attrs[1], 0xEE);
-  for (int i = 2; i < 7; ++i) EXPECT_EQ(attrs[i], 0x25) << i;
+  for (int i = 2; i < 7; ++i)
+    EXPECT_EQ(attrs[i], 0x25) << i;
   EXPECT_EQ(attrs[7], 0xEE);
   // Without either buffer nothing is read.
   std::memset(chars, '?', sizeof chars);
@@ -409,7 +420,8 @@ TEST_P(DeviceContract, FixedControlAnswers) {
   struct Case {
     int code, result;
   } cases[] = {{6, 1}, {7, 1}, {13, 1}, {8, 0}, {10, 0}, {11, 0}, {9, -1}, {99, 1}};
-  for (const Case &c : cases) EXPECT_EQ(d->control(d, c.code, nullptr, nullptr), c.result) << c.code;
+  for (const Case &c : cases)
+    EXPECT_EQ(d->control(d, c.code, nullptr, nullptr), c.result) << c.code;
   unsigned char block[24];
   const unsigned char in[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   EXPECT_EQ(d->control(d, 12, const_cast<unsigned char *>(in), block), 1);
@@ -417,7 +429,8 @@ TEST_P(DeviceContract, FixedControlAnswers) {
   EXPECT_EQ(std::memcmp(block, font, 12), 0);
   EXPECT_EQ(std::memcmp(block + 12, in, 10), 0);
   // Mouse cursor brackets are always accepted.
-  for (int code : {15, 16, 17, 18}) EXPECT_EQ(d->control(d, code, nullptr, nullptr), 1) << code;
+  for (int code : {15, 16, 17, 18})
+    EXPECT_EQ(d->control(d, code, nullptr, nullptr), 1) << code;
 }
 
 TEST_P(DeviceContract, HardControlSoundAndMouseShape) {
@@ -470,7 +483,8 @@ TEST_P(DeviceContract, ClockAndElapsedAcrossTheTenMinuteWrap) {
   struct Case {
     int from, to, elapsed;
   } cases[] = {{0, 0, 0}, {100, 250, 150}, {59990, 10, 20}, {59999, 0, 1}, {30000, 29999, 59999}};
-  for (const Case &c : cases) EXPECT_EQ(dig_Elapsed(c.from, c.to), c.elapsed) << c.from << "->" << c.to;
+  for (const Case &c : cases)
+    EXPECT_EQ(dig_Elapsed(c.from, c.to), c.elapsed) << c.from << "->" << c.to;
   const int a = d->clock(d);
   EXPECT_GE(a, 0);
   EXPECT_LT(a, 60000);

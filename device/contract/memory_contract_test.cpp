@@ -43,7 +43,7 @@ px::contract::Factory memory_factory() {
     return h;
   };
   f.open_record = [](dig_struct *d, int mode) { return px::memdisp::open(d, mode); };
-  f.modes = {PX_MODE_BW40, PX_MODE_CO40, PX_MODE_BW80, PX_MODE_CO80,
+  f.modes = {PX_MODE_BW40, PX_MODE_CO40,  PX_MODE_BW80, PX_MODE_CO80,
              PX_MODE_MONO, PX_MODE_EGA43, PX_MODE_VGA50};
   return f;
 }

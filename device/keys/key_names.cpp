@@ -191,4 +191,4 @@ int kb_Ascii(int key) {
   return key & 0xFF;
 }
 
-}  // extern "C"
+} // extern "C"

@@ -27,19 +27,20 @@ TEST(KeyNames, CodesOfTheGroups) {
     const char *name;
     int code;
   } cases[] = {
-      {"HELP_KEY", 0x3A00},   {"ESC", 0x011B},         {"GREYMINUS", 0x4A2D},
+      {"HELP_KEY", 0x3A00},       {"ESC", 0x011B},        {"GREYMINUS", 0x4A2D},
       {"CTRL_BACKSPACE", 0x0E7F}, {"CTRL_PRTSC", 0x7200}, {"SHFT_TAB", 0x0F00},
-      {"SHFT_DEL", 0x532E},   {"FN1", 0x3B00},         {"FN10", 0x4400},
-      {"FN11", 0x8500},       {"SHFT_FN10", 0x5D00},   {"SHFT_FN12", 0x8800},
-      {"CTRL_FN3", 0x6000},   {"CTRL_FN5", 0x6200},    {"CTRL_FN10", 0x6700},
-      {"ALT_FN10", 0x7100},   {"ALT_FN12", 0x8C00},    {"CTRL_6", 0x071E},
-      {"CTRL_BS", 0x2B1C},    {"CTRL_A", 0x1E01},      {"CTRL_M", 0x320D},
-      {"CTRL_Z", 0x2C1A},     {"ALT_1", 0x7800},       {"ALT_9", 0x8000},
-      {"ALT_0", 0x8100},      {"ALT_EQUALS", 0x8300},  {"ALT_A", 0x1E00},
-      {"ALT_Q", 0x1000},      {"ALT_Z", 0x2C00},       {"M", 0x4601},
-      {"PAUSE", 0x4612},      {"PROMPT", 0x4613},
+      {"SHFT_DEL", 0x532E},       {"FN1", 0x3B00},        {"FN10", 0x4400},
+      {"FN11", 0x8500},           {"SHFT_FN10", 0x5D00},  {"SHFT_FN12", 0x8800},
+      {"CTRL_FN3", 0x6000},       {"CTRL_FN5", 0x6200},   {"CTRL_FN10", 0x6700},
+      {"ALT_FN10", 0x7100},       {"ALT_FN12", 0x8C00},   {"CTRL_6", 0x071E},
+      {"CTRL_BS", 0x2B1C},        {"CTRL_A", 0x1E01},     {"CTRL_M", 0x320D},
+      {"CTRL_Z", 0x2C1A},         {"ALT_1", 0x7800},      {"ALT_9", 0x8000},
+      {"ALT_0", 0x8100},          {"ALT_EQUALS", 0x8300}, {"ALT_A", 0x1E00},
+      {"ALT_Q", 0x1000},          {"ALT_Z", 0x2C00},      {"M", 0x4601},
+      {"PAUSE", 0x4612},          {"PROMPT", 0x4613},
   };
-  for (const Case &c : cases) EXPECT_EQ(key_Code(c.name), c.code) << c.name;
+  for (const Case &c : cases)
+    EXPECT_EQ(key_Code(c.name), c.code) << c.name;
   // The rows stand in the table's order: first, the gap at CTRL_FN4, last.
   EXPECT_STREQ(key_NameTable[0].name, "HELP_KEY");
   EXPECT_STREQ(key_NameTable[KEY_NAME_ROWS - 1].name, "PROMPT");
@@ -64,8 +65,9 @@ TEST(KeyNames, MissesAreEmptyOrZero) {
 TEST(KeyNames, AsciiOfAKey) {
   struct Case {
     int key, ascii;
-  } cases[] = {{0x1E61, 'a'},  {0x0061, 'a'},      {KEY_ENTER, 0x0D}, {KEY_GREYPLUS, '+'},
-               {KEY_FN1, 0},   {HELP_KEY, 0},      {0x3A41, 0},       {0x4501, 0},
-               {KEY_MOUSE, 0}, {KEY_PROMPT, 0},    {0x48E0, 0xE0},    {0x007B, '{'}};
-  for (const Case &c : cases) EXPECT_EQ(kb_Ascii(c.key), c.ascii) << std::hex << c.key;
+  } cases[] = {{0x1E61, 'a'},  {0x0061, 'a'},   {KEY_ENTER, 0x0D}, {KEY_GREYPLUS, '+'},
+               {KEY_FN1, 0},   {HELP_KEY, 0},   {0x3A41, 0},       {0x4501, 0},
+               {KEY_MOUSE, 0}, {KEY_PROMPT, 0}, {0x48E0, 0xE0},    {0x007B, '{'}};
+  for (const Case &c : cases)
+    EXPECT_EQ(kb_Ascii(c.key), c.ascii) << std::hex << c.key;
 }

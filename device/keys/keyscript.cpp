@@ -49,7 +49,8 @@ void Reader::skip_line() {
 // allowed, a sign only for the coordinates. False when no digit came.
 bool Reader::read_number(long &value, bool allow_sign) {
   int c = get();
-  while (c == ' ' || c == '\t') c = get();
+  while (c == ' ' || c == '\t')
+    c = get();
   bool negative = false;
   if (allow_sign && (c == '-' || c == '+')) {
     negative = c == '-';
@@ -172,7 +173,8 @@ Event Reader::next() {
 std::vector<Event> parse(std::string_view text) {
   std::vector<Event> out;
   Reader r = Reader::from_text(text);
-  for (Event ev = r.next(); ev.kind != Kind::end; ev = r.next()) out.push_back(std::move(ev));
+  for (Event ev = r.next(); ev.kind != Kind::end; ev = r.next())
+    out.push_back(std::move(ev));
   return out;
 }
 

@@ -22,15 +22,25 @@ std::string picture(const std::vector<Event> &events) {
   for (const Event &e : events) {
     if (!out.empty()) out += ' ';
     switch (e.kind) {
-    case Kind::key: std::snprintf(buf, sizeof buf, "k:%04X", e.code); break;
+    case Kind::key:
+      std::snprintf(buf, sizeof buf, "k:%04X", e.code);
+      break;
     case Kind::mouse:
       std::snprintf(buf, sizeof buf, "m:%d,%d,%d", e.mouse.x, e.mouse.y,
                     static_cast<unsigned short>(e.mouse.event));
       break;
-    case Kind::pause: std::snprintf(buf, sizeof buf, "p"); break;
-    case Kind::prompt: std::snprintf(buf, sizeof buf, "r"); break;
-    case Kind::bad: std::snprintf(buf, sizeof buf, "bad@%d", e.line); break;
-    case Kind::end: std::snprintf(buf, sizeof buf, "end"); break;
+    case Kind::pause:
+      std::snprintf(buf, sizeof buf, "p");
+      break;
+    case Kind::prompt:
+      std::snprintf(buf, sizeof buf, "r");
+      break;
+    case Kind::bad:
+      std::snprintf(buf, sizeof buf, "bad@%d", e.line);
+      break;
+    case Kind::end:
+      std::snprintf(buf, sizeof buf, "end");
+      break;
     }
     out += buf;
   }
@@ -54,7 +64,8 @@ TEST(KeyScript, Tokens) {
       {"", ""},
       {"\n\r\n", ""},
   };
-  for (const Case &c : cases) EXPECT_EQ(picture(px::keys::parse(c.text)), c.expected) << c.text;
+  for (const Case &c : cases)
+    EXPECT_EQ(picture(px::keys::parse(c.text)), c.expected) << c.text;
 }
 
 TEST(KeyScript, LineEndsAreIgnoredAndCounted) {
@@ -76,13 +87,16 @@ TEST(KeyScript, MalformedTokensAreReportedAndSkipped) {
       {"names are case-sensitive", "{home}", "bad@1", "unknown key name \"home\""},
       {"group cut by a line end", "{ENTER\nb", "bad@1 k:0062", "not closed"},
       {"group cut by CRLF", "{ENTER\r\nb", "bad@1 k:0062", "not closed"},
-      {"group too long: rest of the line", "{ABCDEFGHIJKLMNOPQRSTU}x\ny", "bad@1 k:0079", "longer than 20"},
+      {"group too long: rest of the line", "{ABCDEFGHIJKLMNOPQRSTU}x\ny", "bad@1 k:0079",
+       "longer than 20"},
       {"mouse without position", "{M}x\nq", "bad@1 k:0071", "'(' expected"},
       {"mouse with two numbers", "{M}(1,2)z\nq", "bad@1 k:0071", "',' expected after the row"},
       {"mouse with a signed flag", "{M}(1,2,-1)\nq", "bad@1 k:0071", "event flags expected"},
       {"mouse out of range", "{M}(1,2,70000)q\nr", "bad@1 k:0072", "out of range"},
-      {"mouse cut by a line end after a number", "{M}(1\nq", "bad@1 k:0071", "',' expected after the column"},
-      {"mouse cut by a line end", "{M}(1,\n2,3)", "bad@1 k:0032 k:002C k:0033 k:0029", "row expected"},
+      {"mouse cut by a line end after a number", "{M}(1\nq", "bad@1 k:0071",
+       "',' expected after the column"},
+      {"mouse cut by a line end", "{M}(1,\n2,3)", "bad@1 k:0032 k:002C k:0033 k:0029",
+       "row expected"},
       {"error on a later line", "ab\n{X}", "k:0061 k:0062 bad@2", "unknown key name \"X\""},
   };
   for (const Case &c : cases) {
@@ -119,7 +133,8 @@ TEST(KeyScript, ReadsAnOpenStreamAsItGoes) {
   std::rewind(f);
   px::keys::Reader r = px::keys::Reader::from_file(f);
   std::vector<Event> got;
-  for (Event e = r.next(); e.kind != Kind::end; e = r.next()) got.push_back(e);
+  for (Event e = r.next(); e.kind != Kind::end; e = r.next())
+    got.push_back(e);
   EXPECT_EQ(picture(got), "k:0061 k:0062 k:011B m:0,24,8");
   std::fclose(f);
 }
@@ -132,11 +147,16 @@ TEST(KeyScript, EncodeWritesTheRecordingTokens) {
     const char *token;
     int weight;
   } cases[] = {
-      {0x1E61, nullptr, "a", 1},          {0x1A7B, nullptr, "{}", 2},
-      {KEY_GREYPLUS, nullptr, "{GREYPLUS}", 8}, {KEY_GREYMINUS, nullptr, "{GREYMINUS}", 8},
-      {KEY_ENTER, nullptr, "{ENTER}", 7}, {KEY_FN10, nullptr, "{FN10}", 7},
-      {HELP_KEY, nullptr, "{HELP_KEY}", 7}, {KEY_MOUSE, &m, "{M}(10,5,2)", 15},
-      {0x6100, nullptr, "", 0},           {0x4501, nullptr, "", 0},
+      {0x1E61, nullptr, "a", 1},
+      {0x1A7B, nullptr, "{}", 2},
+      {KEY_GREYPLUS, nullptr, "{GREYPLUS}", 8},
+      {KEY_GREYMINUS, nullptr, "{GREYMINUS}", 8},
+      {KEY_ENTER, nullptr, "{ENTER}", 7},
+      {KEY_FN10, nullptr, "{FN10}", 7},
+      {HELP_KEY, nullptr, "{HELP_KEY}", 7},
+      {KEY_MOUSE, &m, "{M}(10,5,2)", 15},
+      {0x6100, nullptr, "", 0},
+      {0x4501, nullptr, "", 0},
       {0x00E9, nullptr, "", 0},
   };
   for (const Case &c : cases) {
@@ -190,7 +210,8 @@ RC_GTEST_PROP(KeyScript, RecordingReadsBack, ()) {
     expected.push_back(picture({e}));
   }
   std::string want;
-  for (const auto &s : expected) want += (want.empty() ? "" : " ") + s;
+  for (const auto &s : expected)
+    want += (want.empty() ? "" : " ") + s;
   RC_ASSERT(picture(px::keys::parse(lf)) == want);
   RC_ASSERT(picture(px::keys::parse(crlf)) == want);
 }

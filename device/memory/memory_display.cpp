@@ -20,9 +20,9 @@ namespace {
 using px::dev::CellGrid;
 using px::dev::Core;
 
-constexpr long kIdleLimit = 6000;       // a virtual minute of timed waits
+constexpr long kIdleLimit = 6000;         // a virtual minute of timed waits
 constexpr long kPollsPerHundredth = 1000; // empty zero-limit polls per virtual hundredth
-constexpr int kPauseLength = 100;       // {PAUSE} in a key script: one second
+constexpr int kPauseLength = 100;         // {PAUSE} in a key script: one second
 
 struct Item {
   enum Kind { key, mouse, pause } kind = key;
@@ -57,25 +57,37 @@ struct State {
   std::vector<px::memdisp::Sound> sounds;
 };
 
-Config cfg;
-State st;
+// Kept for the life of the program (never destroyed), so that a close that
+// comes late during exit still finds the display.
+State &S() {
+  static State *s = new State();
+  return *s;
+}
+Config &C() {
+  static Config *c = new Config();
+  return *c;
+}
 dig_struct owned_record;
 
 void write_dump() {
-  if (st.screen_file.empty()) return;
-  std::FILE *f = std::fopen(st.screen_file.c_str(), "wb");
-  const std::string dump = st.grid.dump();
-  if (!f || std::fwrite(dump.data(), 1, dump.size(), f) != dump.size() || std::fclose(f) != 0) {
-    std::fprintf(stderr, "panelix: cannot write the screen dump to %s: %s\n",
-                 st.screen_file.c_str(), std::strerror(errno));
-    if (f) std::fclose(f);
+  if (S().screen_file.empty()) return;
+  std::FILE *f = std::fopen(S().screen_file.c_str(), "wb");
+  const std::string dump = S().grid.dump();
+  bool ok = f && std::fwrite(dump.data(), 1, dump.size(), f) == dump.size();
+  int err = errno;
+  if (f && std::fclose(f) != 0 && ok) {
+    ok = false;
+    err = errno;
   }
+  if (!ok)
+    std::fprintf(stderr, "panelix: cannot write the screen dump to %s: %s\n",
+                 S().screen_file.c_str(), std::strerror(err ? err : EIO));
 }
 
 // The keys have run out: a handler decides, or the program ends with the dump.
 void keys_ended() {
-  if (cfg.on_ended) {
-    cfg.on_ended();
+  if (C().on_ended) {
+    C().on_ended();
     return;
   }
   write_dump();
@@ -87,18 +99,18 @@ void keys_ended() {
 // The event at the head of the queue; pauses that are over and mouse events
 // while the mouse is off are dropped on the way. nullptr when nothing is left.
 Item *head() {
-  while (!st.queue.empty()) {
-    Item &it = st.queue.front();
+  while (!S().queue.empty()) {
+    Item &it = S().queue.front();
     if (it.kind == Item::pause) {
-      if (it.due < 0) it.due = st.now + it.length;
-      if (st.now >= it.due) {
-        st.queue.pop_front();
+      if (it.due < 0) it.due = S().now + it.length;
+      if (S().now >= it.due) {
+        S().queue.pop_front();
         continue;
       }
       return &it;
     }
-    if (it.kind == Item::mouse && !st.core.mouse_on) {
-      st.queue.pop_front();
+    if (it.kind == Item::mouse && !S().core.mouse_on) {
+      S().queue.pop_front();
       continue;
     }
     return &it;
@@ -107,26 +119,26 @@ Item *head() {
 }
 
 void consumed() {
-  st.idle = 0;
-  st.zero_polls = 0;
+  S().idle = 0;
+  S().zero_polls = 0;
 }
 
 // A poll with limit 0 that found nothing: a program that only polls still
 // sees time pass (slowly), so that it cannot spin forever after the keys end.
 void empty_poll(bool keys_left) {
-  if (++st.zero_polls % kPollsPerHundredth) return;
-  ++st.now;
-  if (!keys_left && ++st.idle >= kIdleLimit) keys_ended();
+  if (++S().zero_polls % kPollsPerHundredth) return;
+  ++S().now;
+  if (!keys_left && ++S().idle >= kIdleLimit) keys_ended();
 }
 
 // ---- Slots -------------------------------------------------------------------
 
 void m_close(dig_struct *d) {
-  if (!st.open) return;
+  if (!S().open) return;
   write_dump();
-  st.open = false;
-  st.d = nullptr;
-  st.queue.clear();
+  S().open = false;
+  S().d = nullptr;
+  S().queue.clear();
   if (d) {
     d->state = nullptr;
     d->statesize = 0;
@@ -135,79 +147,91 @@ void m_close(dig_struct *d) {
 
 int m_control(dig_struct *, int code, void *in, void *out) {
   bool handled = false;
-  const int r = px::dev::control(st.core, code, in, out, &handled);
+  const int r = px::dev::control(S().core, code, in, out, &handled);
   if (handled) return r;
   switch (code) {
-  case 1: st.core.cursor_type = 0; return 1;
+  case 1:
+    S().core.cursor_type = 0;
+    return 1;
   case 2:
-    st.cur_col = st.cur_row = 0;
-    st.core.cursor_type = 5;
+    S().cur_col = S().cur_row = 0;
+    S().core.cursor_type = 5;
     return 1;
   case 14: {
     auto *rc = static_cast<readcells_struct *>(in);
     if (!rc) return 0;
     if (!rc->chars || !rc->attrs) return 1;
     const int n = rc->count > 132 ? 132 : rc->count;
-    const px::dev::Run run = px::dev::clip_run(rc->ptd, rc->col, rc->row, n, st.grid.cols(),
-                                               st.grid.rows());
+    const px::dev::Run run =
+        px::dev::clip_run(rc->ptd, rc->col, rc->row, n, S().grid.cols(), S().grid.rows());
     for (int i = 0; i < run.count; ++i) {
-      const px::dev::Cell c = st.grid.at(run.col + i, run.row);
+      const px::dev::Cell c = S().grid.at(run.col + i, run.row);
       rc->chars[run.skip + i] = static_cast<char>(c.ch);
       rc->attrs[run.skip + i] = c.attr;
     }
     return 1;
   }
-  case 15: ++st.counts.hide15; return 1;
-  case 16: ++st.counts.show16; return 1;
-  case 17: ++st.counts.hide17; return 1;
-  case 18: ++st.counts.show18; return 1;
-  default: return 1;
+  case 15:
+    ++S().counts.hide15;
+    return 1;
+  case 16:
+    ++S().counts.show16;
+    return 1;
+  case 17:
+    ++S().counts.hide17;
+    return 1;
+  case 18:
+    ++S().counts.show18;
+    return 1;
+  default:
+    return 1;
   }
 }
 
 void m_place_cursor(dig_struct *, ptd_struct *ptd, int type) {
   int col, row;
-  if (!px::dev::cursor_cell(ptd, st.grid.cols(), st.grid.rows(), &col, &row)) return;
+  if (!px::dev::cursor_cell(ptd, S().grid.cols(), S().grid.rows(), &col, &row)) return;
   if (type != 0) {
-    st.cur_col = col;
-    st.cur_row = row;
+    S().cur_col = col;
+    S().cur_row = row;
   }
-  if (type != st.core.cursor_type) st.core.cursor_type = type;
+  if (type != S().core.cursor_type) S().core.cursor_type = type;
 }
 
 void m_write_cells(dig_struct *, ptd_struct *ptd, int col, int row, const char *text, int fill,
                    int attr, int count) {
-  const px::dev::Run run = px::dev::clip_run(ptd, col, row, count, st.grid.cols(), st.grid.rows());
-  st.grid.write(run, text, fill, st.core.map(attr));
+  const px::dev::Run run =
+      px::dev::clip_run(ptd, col, row, count, S().grid.cols(), S().grid.rows());
+  S().grid.write(run, text, fill, S().core.map(attr));
 }
 
 void m_clear(dig_struct *, ptd_struct *ptd, int colour) {
-  st.grid.fill(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), ' ',
-               static_cast<unsigned char>(px::dev::clear_attr(colour)));
+  S().grid.fill(px::dev::request_rect(ptd, S().grid.cols(), S().grid.rows()), ' ',
+                static_cast<unsigned char>(px::dev::clear_attr(colour)));
 }
 
 void m_scroll_rows(dig_struct *, ptd_struct *ptd, int n) {
-  st.grid.scroll_rows(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), n);
+  S().grid.scroll_rows(px::dev::request_rect(ptd, S().grid.cols(), S().grid.rows()), n);
 }
 
 void m_scroll_cols(dig_struct *, ptd_struct *ptd, int n) {
-  st.grid.scroll_cols(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), n);
+  S().grid.scroll_cols(px::dev::request_rect(ptd, S().grid.cols(), S().grid.rows()), n);
 }
 
 int m_graphics(dig_struct *, int, void *, void *) { return 0; }
 
 int m_wait_input(dig_struct *, int limit) {
   for (;;) {
-    if (st.break_flag) return KEY_BREAK;
+    if (S().break_flag) return KEY_BREAK;
     Item *h = head();
     if (h && h->kind != Item::pause) return h->kind == Item::mouse ? KEY_MOUSE : h->code;
     if (h) { // a paused key: it comes when the pause is over
-      if (limit < 0 || (limit > 0 && st.now + limit >= h->due)) {
-        st.now = h->due;
+      if (limit < 0 || (limit > 0 && S().now + limit >= h->due)) {
+        S().now = h->due;
         continue;
       }
       if (limit > 0) {
-        st.now += limit;
+        S().now += limit;
         return KEY_NONE;
       }
       empty_poll(true);
@@ -218,9 +242,9 @@ int m_wait_input(dig_struct *, int limit) {
       return KEY_NONE;
     }
     if (limit > 0) {
-      st.now += limit;
-      st.idle += limit;
-      if (st.idle >= kIdleLimit) keys_ended();
+      S().now += limit;
+      S().idle += limit;
+      if (S().idle >= kIdleLimit) keys_ended();
       return KEY_NONE;
     }
     empty_poll(false);
@@ -230,8 +254,8 @@ int m_wait_input(dig_struct *, int limit) {
 
 int m_read_input(dig_struct *, moupos_struct *event) {
   for (;;) {
-    if (st.break_flag) {
-      st.break_flag = false;
+    if (S().break_flag) {
+      S().break_flag = false;
       return KEY_BREAK;
     }
     Item *h = head();
@@ -240,11 +264,11 @@ int m_read_input(dig_struct *, moupos_struct *event) {
       return KEY_NONE;
     }
     if (h->kind == Item::pause) {
-      st.now = h->due;
+      S().now = h->due;
       continue;
     }
     const Item it = *h;
-    st.queue.pop_front();
+    S().queue.pop_front();
     consumed();
     if (it.kind == Item::mouse) {
       if (!event) continue;
@@ -255,28 +279,30 @@ int m_read_input(dig_struct *, moupos_struct *event) {
   }
 }
 
-int m_shift_state(dig_struct *) { return st.shift; }
-int m_clock(dig_struct *) { return static_cast<int>(st.now % 60000); }
+int m_shift_state(dig_struct *) { return S().shift; }
+int m_clock(dig_struct *) { return static_cast<int>(S().now % 60000); }
 void m_delay(dig_struct *, int hundredths) {
-  if (hundredths > 0) st.now += hundredths;
+  if (hundredths > 0) S().now += hundredths;
 }
 void m_sound(dig_struct *d, int tone, int hundredths) {
-  if (!st.core.sound_on) return;
-  st.sounds.push_back({tone, hundredths});
+  if (!S().core.sound_on) return;
+  S().sounds.push_back({tone, hundredths});
   m_delay(d, hundredths);
 }
 
-bool detect_mouse(dig_struct *) { return cfg.mouse_attached; }
+bool detect_mouse(dig_struct *) { return C().mouse_attached; }
 
 int m_hard_control(dig_struct *d, int code, void *in, void *out) {
-  return px::dev::hard_control(d, st.core, code, in, out, detect_mouse);
+  return px::dev::hard_control(d, S().core, code, in, out, detect_mouse);
 }
 
 void queue_events(const std::vector<px::keys::Event> &events) {
   for (const auto &ev : events) {
     Item it;
     switch (ev.kind) {
-    case px::keys::Kind::key: it.code = ev.code; break;
+    case px::keys::Kind::key:
+      it.code = ev.code;
+      break;
     case px::keys::Kind::mouse:
       it.kind = Item::mouse;
       it.code = KEY_MOUSE;
@@ -286,9 +312,10 @@ void queue_events(const std::vector<px::keys::Event> &events) {
       it.kind = Item::pause;
       it.length = kPauseLength;
       break;
-    default: continue; // prompts, bad tokens
+    default:
+      continue; // prompts, bad tokens
     }
-    st.queue.push_back(it);
+    S().queue.push_back(it);
   }
 }
 
@@ -303,22 +330,22 @@ int queue_script(std::string_view text, const std::string &where, std::string *e
     if (ev.kind == px::keys::Kind::end) break;
     events.push_back(std::move(ev));
   }
-  const size_t before = st.queue.size();
+  const size_t before = S().queue.size();
   queue_events(events);
-  return static_cast<int>(st.queue.size() - before);
+  return static_cast<int>(S().queue.size() - before);
 }
 
 int open_display(dig_struct *d, int mode) {
-  if (!d || st.open) return 0;
+  if (!d || S().open) return 0;
   int cols, rows;
   px::dev::mode_size(mode, &cols, &rows);
-  st = State{};
-  st.mode = mode;
-  st.core.reset(mode, cols, rows);
-  st.grid.resize(cols, rows);
-  st.screen_file = cfg.screen_file;
-  st.d = d;
-  st.open = true;
+  S() = State{};
+  S().mode = mode;
+  S().core.reset(mode, cols, rows);
+  S().grid.resize(cols, rows);
+  S().screen_file = C().screen_file;
+  S().d = d;
+  S().open = true;
 
   std::memset(d, 0, sizeof *d);
   d->close = m_close;
@@ -328,7 +355,8 @@ int open_display(dig_struct *d, int mode) {
   d->clear = m_clear;
   d->scroll_rows = m_scroll_rows;
   d->scroll_cols = m_scroll_cols;
-  for (auto &g : d->graphics) g = m_graphics;
+  for (auto &g : d->graphics)
+    g = m_graphics;
   d->wait_input = m_wait_input;
   d->read_input = m_read_input;
   d->shift_state = m_shift_state;
@@ -337,8 +365,8 @@ int open_display(dig_struct *d, int mode) {
   d->sound = m_sound;
   d->hard_control = m_hard_control;
   d->flags = DIG_SCROLLROWS | DIG_SCROLLCOLS | DIG_TYPEAHEAD;
-  d->state = &st;
-  d->statesize = sizeof st;
+  d->state = &S();
+  d->statesize = sizeof(State);
   if (m_hard_control(d, 0, nullptr, nullptr) == 0) {
     m_close(d);
     return 0;
@@ -351,7 +379,7 @@ int open_display(dig_struct *d, int mode) {
 namespace px::mem {
 
 int open_from_env(dig_struct *d, int mode) {
-  if (!d || st.open) return 0;
+  if (!d || S().open) return 0;
   std::string script;
   const char *keys = std::getenv("PANELIX_KEYS");
   if (keys && *keys) {
@@ -360,7 +388,8 @@ int open_from_env(dig_struct *d, int mode) {
     if (f) {
       char buf[4096];
       size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) script.append(buf, n);
+      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        script.append(buf, n);
       failed = std::ferror(f) != 0;
       const int err = errno;
       std::fclose(f);
@@ -373,10 +402,10 @@ int open_from_env(dig_struct *d, int mode) {
     }
   }
   const char *screen = std::getenv("PANELIX_SCREEN");
-  const std::string saved = cfg.screen_file;
-  cfg.screen_file = screen ? screen : "";
+  const std::string saved = C().screen_file;
+  C().screen_file = screen ? screen : "";
   const int ok = open_display(d, mode);
-  cfg.screen_file = saved;
+  C().screen_file = saved;
   if (!ok) return 0;
   if (!script.empty()) {
     std::string errors;
@@ -386,77 +415,81 @@ int open_from_env(dig_struct *d, int mode) {
   return 1;
 }
 
-int start_mode() { return cfg.start_mode; }
-bool forced() { return cfg.forced; }
-bool is_open() { return st.open; }
+int start_mode() { return C().start_mode; }
+bool forced() { return C().forced; }
+bool is_open() { return S().open; }
 
 } // namespace px::mem
 
 namespace px::memdisp {
 
 int open(dig_struct *d, int mode) { return open_display(d, mode); }
-dig_struct *open(int mode) { return open_display(&owned_record, mode) ? &owned_record : nullptr; }
-bool is_open() { return st.open; }
-dig_struct *device() { return st.open ? st.d : nullptr; }
+dig_struct *open_own(int mode) {
+  return open_display(&owned_record, mode) ? &owned_record : nullptr;
+}
+bool is_open() { return S().open; }
+dig_struct *device() { return S().open ? S().d : nullptr; }
 void close() {
-  if (st.open && st.d && st.d->close) st.d->close(st.d);
+  if (S().open && S().d && S().d->close) S().d->close(S().d);
 }
-void force(bool on) { cfg.forced = on; }
-void set_start_mode(int mode) { cfg.start_mode = mode; }
-void set_mouse_attached(bool on) { cfg.mouse_attached = on; }
+void force(bool on) { C().forced = on; }
+void set_start_mode(int mode) { C().start_mode = mode; }
+void set_mouse_attached(bool on) { C().mouse_attached = on; }
 void set_screen_file(const std::string &path) {
-  cfg.screen_file = path;
-  if (st.open) st.screen_file = path;
+  C().screen_file = path;
+  if (S().open) S().screen_file = path;
 }
-void set_on_keys_ended(std::function<void()> handler) { cfg.on_ended = std::move(handler); }
+void set_on_keys_ended(std::function<void()> handler) { C().on_ended = std::move(handler); }
 
 void feed_key(int code) {
   Item it;
   it.code = code & 0xFFFF;
-  st.queue.push_back(it);
+  S().queue.push_back(it);
 }
 void feed_keys(std::string_view chars) {
-  for (unsigned char c : chars) feed_key(c);
+  for (unsigned char c : chars)
+    feed_key(c);
 }
 void feed_mouse(int x, int y, int flags) {
   Item it;
   it.kind = Item::mouse;
   it.code = KEY_MOUSE;
   it.pos = moupos_struct{static_cast<short>(x), static_cast<short>(y), static_cast<short>(flags)};
-  st.queue.push_back(it);
+  S().queue.push_back(it);
 }
 void feed_pause(int hundredths) {
   Item it;
   it.kind = Item::pause;
   it.length = hundredths;
-  st.queue.push_back(it);
+  S().queue.push_back(it);
 }
 int feed_script(std::string_view script, std::string *errors) {
   return queue_script(script, "key script", errors);
 }
-void press_break() { st.break_flag = true; }
-void set_shift_state(int state) { st.shift = state; }
-int pending() { return static_cast<int>(st.queue.size()); }
-void clear_input() { st.queue.clear(); }
+void press_break() { S().break_flag = true; }
+void set_shift_state(int state) { S().shift = state; }
+int pending() { return static_cast<int>(S().queue.size()); }
+void clear_input() { S().queue.clear(); }
 
-long now() { return st.now; }
-void set_clock(long hundredths) { st.now = hundredths < 0 ? 0 : hundredths; }
-int clock() { return static_cast<int>(st.now % 60000); }
+long now() { return S().now; }
+void set_clock(long hundredths) { S().now = hundredths < 0 ? 0 : hundredths; }
+int clock() { return static_cast<int>(S().now % 60000); }
 
-int cols() { return st.grid.cols(); }
-int rows() { return st.grid.rows(); }
-int mode() { return st.mode; }
-unsigned char char_at(int col, int row) { return st.grid.at(col, row).ch; }
-int attr_at(int col, int row) { return st.grid.at(col, row).attr; }
-std::string row_text(int row) { return st.grid.row_text(row); }
-std::string text() { return st.grid.text(); }
-std::string attrs() { return st.grid.attrs(); }
-std::string dump() { return st.grid.dump(); }
+int cols() { return S().grid.cols(); }
+int rows() { return S().grid.rows(); }
+int mode() { return S().mode; }
+unsigned char char_at(int col, int row) { return S().grid.at(col, row).ch; }
+int attr_at(int col, int row) { return S().grid.at(col, row).attr; }
+std::string row_text(int row) { return S().grid.row_text(row); }
+std::string text() { return S().grid.text(); }
+std::string attrs() { return S().grid.attrs(); }
+std::string dump() { return S().grid.dump(); }
 
 std::string text(int col, int row, int width, int height) {
   std::string out;
   for (int y = row; y < row + height; ++y) {
-    for (int x = col; x < col + width; ++x) px::dev::append_cp437(out, st.grid.at(x, y).ch);
+    for (int x = col; x < col + width; ++x)
+      px::dev::append_cp437(out, S().grid.at(x, y).ch);
     out += '\n';
   }
   return out;
@@ -466,7 +499,7 @@ std::string attrs(int col, int row, int width, int height) {
   std::string out;
   for (int y = row; y < row + height; ++y) {
     for (int x = col; x < col + width; ++x) {
-      const unsigned a = st.grid.at(x, y).attr;
+      const unsigned a = S().grid.at(x, y).attr;
       out += hex[a >> 4];
       out += hex[a & 15];
     }
@@ -475,14 +508,14 @@ std::string attrs(int col, int row, int width, int height) {
   return out;
 }
 
-Cursor cursor() { return Cursor{st.cur_col, st.cur_row, st.core.cursor_type}; }
-MouseCursorCounts mouse_cursor_counts() { return st.counts; }
-long cells_written() { return st.grid.cells_written; }
+Cursor cursor() { return Cursor{S().cur_col, S().cur_row, S().core.cursor_type}; }
+MouseCursorCounts mouse_cursor_counts() { return S().counts; }
+long cells_written() { return S().grid.cells_written; }
 void reset_counters() {
-  st.grid.cells_written = 0;
-  st.counts = MouseCursorCounts{};
+  S().grid.cells_written = 0;
+  S().counts = MouseCursorCounts{};
 }
-const std::vector<Sound> &sounds() { return st.sounds; }
-bool mouse_started() { return st.core.mouse_on; }
+const std::vector<Sound> &sounds() { return S().sounds; }
+bool mouse_started() { return S().core.mouse_on; }
 
 } // namespace px::memdisp

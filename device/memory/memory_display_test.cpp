@@ -88,21 +88,25 @@ protected:
 
 std::string repeat(const std::string &s, int n) {
   std::string out;
-  while (n-- > 0) out += s;
+  while (n-- > 0)
+    out += s;
   return out;
 }
 
 // The expected dump of a screen that is blank (attribute 7) but for a few rows.
-std::string blank_dump(int cols, int rows, const std::vector<std::pair<int, std::string>> &text_rows,
+std::string blank_dump(int cols, int rows,
+                       const std::vector<std::pair<int, std::string>> &text_rows,
                        const std::vector<std::pair<int, std::string>> &attr_rows) {
   std::string t, a;
   for (int r = 0; r < rows; ++r) {
     std::string line(cols, ' '), attrs;
-    for (int c = 0; c < cols; ++c) attrs += "07";
+    for (int c = 0; c < cols; ++c)
+      attrs += "07";
     for (auto &[row, s] : text_rows)
       if (row == r) {
         int chars = 0;
-        for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+        for (unsigned char c : s)
+          chars += (c & 0xC0) != 0x80;
         line = s + std::string(cols - chars, ' ');
       }
     for (auto &[row, s] : attr_rows)
@@ -157,7 +161,8 @@ TEST_F(MemoryDisplay, DumpRowsAreExactlyTheWidthInUtf8) {
     ++n;
     if (n <= 25) {
       int chars = 0;
-      for (unsigned char c : line) chars += (c & 0xC0) != 0x80;
+      for (unsigned char c : line)
+        chars += (c & 0xC0) != 0x80;
       EXPECT_EQ(chars, 40) << "row " << n - 1;
     } else if (n == 26) {
       EXPECT_EQ(line, "--");
@@ -191,7 +196,8 @@ TEST_F(MemoryDisplay, EndOfTheKeysWritesTheDumpAndExits75) {
 }
 
 TEST_F(MemoryDisplay, BlockingAndEndlessWaitsEndTheScript) {
-  EnvScope e1("PANELIX_DISPLAY", "memory"), e2("PANELIX_KEYS", nullptr), e3("PANELIX_SCREEN", nullptr);
+  EnvScope e1("PANELIX_DISPLAY", "memory"), e2("PANELIX_KEYS", nullptr),
+      e3("PANELIX_SCREEN", nullptr);
   struct Case {
     const char *what;
     void (*run)(dig_struct &);
@@ -199,10 +205,13 @@ TEST_F(MemoryDisplay, BlockingAndEndlessWaitsEndTheScript) {
       {"wait without limit", [](dig_struct &r) { r.wait_input(&r, -1); }},
       {"timed waits for a virtual minute",
        [](dig_struct &r) {
-         for (int i = 0; i < 121; ++i) r.wait_input(&r, 50);
+         for (int i = 0; i < 121; ++i)
+           r.wait_input(&r, 50);
        }},
-      {"polling without limit for ever", [](dig_struct &r) {
-         for (;;) r.wait_input(&r, 0);
+      {"polling without limit for ever",
+       [](dig_struct &r) {
+         for (;;)
+           r.wait_input(&r, 0);
        }},
   };
   for (const Case &c : cases) {
@@ -221,7 +230,8 @@ TEST_F(MemoryDisplay, BlockingAndEndlessWaitsEndTheScript) {
       {
         dig_struct rec{};
         if (!pc_ModeCO80(&rec)) std::exit(1);
-        for (int i = 0; i < 119; ++i) rec.wait_input(&rec, 50);
+        for (int i = 0; i < 119; ++i)
+          rec.wait_input(&rec, 50);
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -272,6 +282,17 @@ TEST_F(MemoryDisplay, BadScriptsAndFilesFailCleanly) {
     EXPECT_FALSE(px::memdisp::is_open());
   }
   {
+    // A full disk shows only when the stream is closed: still reported.
+    EnvScope e1("PANELIX_DISPLAY", "memory"), e2("PANELIX_KEYS", nullptr),
+        e3("PANELIX_SCREEN", "/dev/full");
+    ASSERT_EQ(pc_ModeCO80(&d), 1);
+    ::testing::internal::CaptureStderr();
+    close_display(d);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(
+                  "panelix: cannot write the screen dump to /dev/full: No space left"),
+              std::string::npos);
+  }
+  {
     EnvScope e1("PANELIX_DISPLAY", "mem");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(pc_ModeCO80(&d), 0);
@@ -284,12 +305,13 @@ TEST_F(MemoryDisplay, BadScriptsAndFilesFailCleanly) {
 
 TEST_F(MemoryDisplay, ModeFunctionsOpenTheirModesOnce) {
   px::memdisp::force(true); // whatever PANELIX_DISPLAY says
-  EnvScope e1("PANELIX_DISPLAY", "terminal"), e2("PANELIX_KEYS", nullptr), e3("PANELIX_SCREEN", nullptr);
+  EnvScope e1("PANELIX_DISPLAY", "terminal"), e2("PANELIX_KEYS", nullptr),
+      e3("PANELIX_SCREEN", nullptr);
   struct Case {
     dmode_fptr fn;
     int mode, cols, rows;
-  } cases[] = {{pc_ModeBW40, 0, 40, 25},    {pc_ModeCO40, 1, 40, 25},  {pc_ModeBW80, 2, 80, 25},
-               {pc_ModeCO80, 3, 80, 25},    {pc_ModeMono, 7, 80, 25},  {pc_ModeEGA43, 259, 80, 43},
+  } cases[] = {{pc_ModeBW40, 0, 40, 25},    {pc_ModeCO40, 1, 40, 25}, {pc_ModeBW80, 2, 80, 25},
+               {pc_ModeCO80, 3, 80, 25},    {pc_ModeMono, 7, 80, 25}, {pc_ModeEGA43, 259, 80, 43},
                {pc_ModeVGA50, 515, 80, 50}, {def_ModeText, 3, 80, 25}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.mode);
@@ -319,8 +341,11 @@ TEST_F(MemoryDisplay, EnhancedKeysAreTranslatedOnReadOnly) {
   open();
   struct Case {
     int fed, waited, read;
-  } cases[] = {{0x48E0, 0x48E0, 0x4800}, {0x93E0, 0x93E0, 0x9300}, {0xE00D, 0xE00D, 0x1C0D},
-               {0x1E61, 0x1E61, 0x1E61}, {0x35E0, 0x35E0, 0x35E0}};
+  } cases[] = {{0x48E0, 0x48E0, 0x4800},
+               {0x93E0, 0x93E0, 0x9300},
+               {0xE00D, 0xE00D, 0x1C0D},
+               {0x1E61, 0x1E61, 0x1E61},
+               {0x35E0, 0x35E0, 0x35E0}};
   for (const Case &c : cases) {
     px::memdisp::feed_key(c.fed);
     EXPECT_EQ(d.wait_input(&d, 0), c.waited);
@@ -449,7 +474,8 @@ TEST_F(MemoryDisplay, CursorRestoreAndMouseCursorCounts) {
   EXPECT_EQ(px::memdisp::cursor().row, 0);
   EXPECT_EQ(px::memdisp::cursor().type, 5);
 
-  for (int code : {15, 17, 15, 16, 16, 18}) d.control(&d, code, nullptr, nullptr);
+  for (int code : {15, 17, 15, 16, 16, 18})
+    d.control(&d, code, nullptr, nullptr);
   const auto counts = px::memdisp::mouse_cursor_counts();
   EXPECT_EQ(counts.paint_depth(), 0);
   EXPECT_EQ(counts.cursor_depth(), 0);

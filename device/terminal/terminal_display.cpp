@@ -1,13 +1,490 @@
-// Terminal display entry points (placeholder until the terminal display lands).
+// The terminal display: the device record over an xterm-like terminal. The
+// painting slots change a cell grid (the device layer's CellGrid, as in the
+// memory display); before every wait for input or delay the writer sends the
+// differences. Input is read raw, decoded by grammar into PC key codes and
+// mouse events, and kept as type-ahead.
 #include "device/terminal/terminal_display.h"
 
+#include <errno.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <string.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "device/cell_grid.h"
+#include "device/device_common.h"
+#include "device/terminal/key_decoder.h"
+#include "device/terminal/pxterm.h"
+#include "device/terminal/screen_writer.h"
+#include "device/terminal/terminfo_colors.h"
+#include "device/terminal/tty_session.h"
 
 namespace px::term {
-int open(dig_struct *, int) {
-  std::fputs("panelix: the terminal display is not available in this build; "
-             "set PANELIX_DISPLAY=memory\n", stderr);
-  return 0;
+
+namespace {
+
+constexpr int kEscMs = 25; // a lone Esc is taken after this long
+
+struct Item {
+  bool mouse = false;
+  uint16_t key = 0;
+  uint8_t mods = 0;
+  moupos_struct pos{};
+};
+
+// Input outlives a reopen of the display (the resize hook reopens it), so
+// type-ahead is kept across it.
+struct Input {
+  KeyDecoder dec;
+  std::vector<uint8_t> buf;
+  long buf_since_ms = 0; // when the undecoded bytes in buf arrived
+  std::deque<Item> items;
+  int buttons = 0; // 1 left, 2 middle, 4 right
+  int mcol = 0, mrow = 0;
+  int shift = 0;
+};
+
+struct State {
+  bool open = false;
+  dig_struct *d = nullptr;
+  int mode = 0;
+  px::dev::Core core;
+  px::dev::CellGrid grid;
+  ScreenWriter writer;
+  WriterOptions wopt;
+  int cur_col = 0, cur_row = 0;
+  bool dirty = true;
+  std::string out;
+};
+
+State st;
+Input in;
+pxterm_ResizeFn g_resize_hook = nullptr;
+pxterm_HangupFn g_hangup_hook = nullptr;
+bool g_in_resize_hook = false;
+bool g_gone = false;
+bool g_exact_blanks = false;
+
+long now_ms() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return long(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
-int available_rows() { return 0; }
+
+bool env_is(const char *name, const char *value) {
+  const char *v = getenv(name);
+  return v && strcmp(v, value) == 0;
+}
+
+// Whether the terminal shows colours: not with NO_COLOR set (to anything but
+// the empty string) or when terminfo offers fewer than 8.
+bool terminal_is_mono(int fd) {
+  const char *nc = getenv("NO_COLOR");
+  if (nc && *nc) return true;
+  int n = terminfo_colors(fd);
+  return n >= 0 && n < 8;
+}
+
+[[noreturn]] void hang_up() {
+  g_gone = true;
+  static bool once = false;
+  if (!once) {
+    once = true;
+    if (g_hangup_hook) g_hangup_hook();
+  }
+  tty::end();
+  std::exit(PXTERM_EXIT_HANGUP);
+}
+
+// DECSCUSR shape for a cursor type: the block shapes blink as a block, the
+// underlines as an underline, the bar across the middle as a bar.
+int decscusr(int type) {
+  switch (type) {
+  case 1: case 2: return 1;
+  case 4: return 5;
+  default: return 3;
+  }
+}
+
+void clip_notice() {
+  char b[120];
+  std::snprintf(b, sizeof b, "The terminal is %dx%d; the screen needs %dx%d and is cut off here.",
+                st.writer.cols(), st.writer.rows(), st.grid.cols(), st.grid.rows());
+  st.writer.set_clip_notice(b);
+}
+
+void do_flush() {
+  if (!st.open || g_gone) return;
+  CursorWant cur;
+  cur.visible = st.core.cursor_type != 0;
+  cur.col = st.cur_col;
+  cur.row = st.cur_row;
+  cur.shape = decscusr(st.core.cursor_type);
+  st.out.clear();
+  st.writer.frame(Grid::of(st.grid), cur, st.out);
+  if (!st.out.empty() && !tty::write_all(st.out)) hang_up();
+}
+
+void take_size() {
+  int c = 80, r = 25;
+  tty::size(&c, &r);
+  st.writer.reset(c, r, st.wopt);
+  clip_notice();
+}
+
+// Signals seen while waiting: a stop and continue repaints everything, a
+// resize takes the new size (through the hook) and repaints, a hangup ends.
+void handle_signals() {
+  if (tty::take_hangup()) hang_up();
+  if (tty::take_continued() && st.open) st.writer.invalidate();
+  if (tty::take_resized() && st.open) {
+    take_size();
+    if (g_resize_hook && !g_in_resize_hook) {
+      g_in_resize_hook = true;
+      g_resize_hook(st.writer.cols(), st.writer.rows());
+      g_in_resize_hook = false;
+    }
+  }
+}
+
+// Turns a decoded mouse report into a mouse event, or nothing when it
+// changes nothing the program can see (or is a wheel turn).
+bool mouse_item(const MouseReport &m, Item &it) {
+  if (m.button >= 64) return false;
+  static constexpr int kBit[3] = {1, 2, 4};
+  int b = in.buttons;
+  if (m.release) b = m.button < 3 ? b & ~kBit[m.button] : 0;
+  else if (m.motion) b = m.button < 3 ? b | kBit[m.button] : 0;
+  else if (m.button < 3) b |= kBit[m.button];
+  const bool moved = m.col != in.mcol || m.row != in.mrow;
+  if (!moved && b == in.buttons) return false;
+  in.buttons = b;
+  in.mcol = m.col;
+  in.mrow = m.row;
+  int flags = 0;
+  if (b & 1) flags |= moved ? MOU_LDRAG : MOU_LHOLD;
+  if (b & 4) flags |= moved ? MOU_RDRAG : MOU_RHOLD;
+  if (b & 2) flags |= moved ? MOU_MDRAG : MOU_MHOLD;
+  if (!b && moved) flags = MOU_MOVED;
+  it.mouse = true;
+  it.pos = moupos_struct{short(m.col), short(m.row), short(flags)};
+  return true;
+}
+
+// Decodes the bytes read so far; more = false once the lone-Esc time passed.
+void decode(bool more) {
+  size_t off = 0;
+  while (off < in.buf.size()) {
+    InputEvent e = in.dec.decode(in.buf.data() + off, in.buf.size() - off, more);
+    if (e.kind == InputEvent::NeedMore) break;
+    off += e.consumed;
+    Item it;
+    it.mods = e.mods;
+    if (e.kind == InputEvent::Key) {
+      it.key = e.key;
+      in.items.push_back(it);
+    } else if (e.kind == InputEvent::Mouse && st.core.mouse_on && mouse_item(e.mouse, it)) {
+      in.items.push_back(it);
+    }
+  }
+  in.buf.erase(in.buf.begin(), in.buf.begin() + long(off));
+  if (!in.buf.empty() && off > 0) in.buf_since_ms = now_ms();
+}
+
+// Reads what the terminal sent, waiting at most wait_ms (-1: no limit).
+void read_some(int wait_ms) {
+  const int fd = tty::in_fd();
+  if (!in.buf.empty()) {
+    long left = in.buf_since_ms + kEscMs - now_ms();
+    if (left <= 0) {
+      decode(false);
+      return;
+    }
+    if (wait_ms < 0 || wait_ms > left) wait_ms = int(left);
+  }
+  pollfd pf{fd, POLLIN, 0};
+  int r = ::poll(&pf, 1, wait_ms);
+  if (r < 0) return; // a signal: the caller looks at it
+  if (r == 0) {
+    if (!in.buf.empty() && now_ms() - in.buf_since_ms >= kEscMs) decode(false);
+    return;
+  }
+  if (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+    uint8_t b[4096];
+    ssize_t n = ::read(fd, b, sizeof b);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    if (n <= 0) hang_up(); // end of file or EIO: the terminal is gone
+    if (in.buf.empty()) in.buf_since_ms = now_ms();
+    in.buf.insert(in.buf.end(), b, b + n);
+    decode(true);
+  }
+}
+
+// Waits for input within limit hundredths (-1: no limit; 0: only what is
+// there); true when an item is queued.
+bool await(int limit) {
+  const long deadline = limit < 0 ? -1 : now_ms() + long(limit) * 10;
+  bool looked = false;
+  for (;;) {
+    handle_signals();
+    if (!st.open) return false;
+    if (!in.items.empty()) return true;
+    do_flush();
+    long wait = -1;
+    if (deadline >= 0) {
+      wait = deadline - now_ms();
+      if (wait < 0) wait = 0;
+    }
+    if (looked && wait == 0) return false;
+    read_some(int(wait));
+    looked = true;
+  }
+}
+
+// ---- Slots -----------------------------------------------------------------
+
+void t_close(dig_struct *d) {
+  if (!st.open) return;
+  st.open = false;
+  if (!g_in_resize_hook) {
+    // A reopen from the resize hook keeps the terminal as it is.
+    if (!g_gone) tty::end();
+    in = Input{};
+  }
+  if (d) {
+    d->state = nullptr;
+    d->statesize = 0;
+  }
+}
+
+int t_control(dig_struct *, int code, void *inp, void *out) {
+  bool handled = false;
+  const int r = px::dev::control(st.core, code, inp, out, &handled);
+  if (handled) return r;
+  switch (code) {
+  case 1:
+    st.core.cursor_type = 0;
+    return 1;
+  case 2:
+    st.cur_col = st.cur_row = 0;
+    st.core.cursor_type = 5;
+    return 1;
+  case 14: {
+    auto *rc = static_cast<readcells_struct *>(inp);
+    if (!rc) return 0;
+    if (!rc->chars || !rc->attrs) return 1;
+    const int n = rc->count > 132 ? 132 : rc->count;
+    const px::dev::Run run =
+        px::dev::clip_run(rc->ptd, rc->col, rc->row, n, st.grid.cols(), st.grid.rows());
+    for (int i = 0; i < run.count; ++i) {
+      const px::dev::Cell c = st.grid.at(run.col + i, run.row);
+      rc->chars[run.skip + i] = static_cast<char>(c.ch);
+      rc->attrs[run.skip + i] = c.attr;
+    }
+    return 1;
+  }
+  default: return 1; // 15-18: the terminal draws its own mouse pointer
+  }
+}
+
+void t_place_cursor(dig_struct *, ptd_struct *ptd, int type) {
+  int col, row;
+  if (!px::dev::cursor_cell(ptd, st.grid.cols(), st.grid.rows(), &col, &row)) return;
+  if (type != 0) {
+    st.cur_col = col;
+    st.cur_row = row;
+  }
+  if (type != st.core.cursor_type) st.core.cursor_type = type;
+}
+
+void t_write_cells(dig_struct *, ptd_struct *ptd, int col, int row, const char *text, int fill,
+                   int attr, int count) {
+  const px::dev::Run run = px::dev::clip_run(ptd, col, row, count, st.grid.cols(), st.grid.rows());
+  st.grid.write(run, text, fill, st.core.map(attr));
+}
+
+void t_clear(dig_struct *, ptd_struct *ptd, int colour) {
+  st.grid.fill(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), ' ',
+               static_cast<unsigned char>(px::dev::clear_attr(colour)));
+}
+
+void t_scroll_rows(dig_struct *, ptd_struct *ptd, int n) {
+  st.grid.scroll_rows(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), n);
+}
+
+void t_scroll_cols(dig_struct *, ptd_struct *ptd, int n) {
+  st.grid.scroll_cols(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), n);
+}
+
+int t_graphics(dig_struct *, int, void *, void *) { return 0; }
+
+int t_wait_input(dig_struct *, int limit) {
+  if (!st.open || !await(limit)) return KEY_NONE;
+  const Item &it = in.items.front();
+  return it.mouse ? KEY_MOUSE : it.key;
+}
+
+int t_read_input(dig_struct *, moupos_struct *event) {
+  for (;;) {
+    if (!st.open || !await(-1)) return KEY_NONE;
+    Item it = in.items.front();
+    in.items.pop_front();
+    if (it.mouse && !event) continue;
+    in.shift = (in.shift & 0x80) | (it.mods & kModShift ? 0x02 : 0) |
+               (it.mods & kModCtrl ? 0x04 : 0) | (it.mods & kModAlt ? 0x08 : 0);
+    if (it.mouse) {
+      *event = it.pos;
+      return KEY_MOUSE;
+    }
+    if (it.key == 0x5200) in.shift ^= 0x80; // Insert toggles the insert state
+    return it.key;
+  }
+}
+
+int t_shift_state(dig_struct *) { return in.shift; }
+
+int t_clock(dig_struct *) {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  const long long h = (long long)ts.tv_sec * 100 + ts.tv_nsec / 10000000;
+  return int(h % 60000);
+}
+
+void t_delay(dig_struct *, int hundredths) {
+  do_flush();
+  if (hundredths <= 0) return;
+  timespec left{hundredths / 100, long(hundredths % 100) * 10000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) handle_signals();
+}
+
+void t_sound(dig_struct *d, int, int hundredths) {
+  if (!st.core.sound_on) return;
+  if (!tty::write_all("\a", 1)) hang_up();
+  t_delay(d, hundredths);
+}
+
+bool detect_mouse(dig_struct *) { return true; }
+
+int t_hard_control(dig_struct *d, int code, void *inp, void *out) {
+  const int r = px::dev::hard_control(d, st.core, code, inp, out, detect_mouse);
+  if (code == 2 || code == 3) { // last position and buttons start at 0
+    tty::set_mouse(st.core.mouse_on);
+    in.buttons = 0;
+    in.mcol = in.mrow = 0;
+  }
+  return r;
+}
+
+bool reported_once = false;
+
+}  // namespace
+
+int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
+  if (!d || st.open) return 0;
+  const bool mono_term = terminal_is_mono(out_fd);
+  const int in_force = mono_term ? PX_MODE_MONO : PX_MODE_CO80;
+  if (mode == PX_MODE_CO80 && mono_term) return 0;
+  const bool had_tty = tty::active();
+  std::string err;
+  if (!had_tty && !tty::begin(in_fd, out_fd, &err)) {
+    if (!reported_once) std::fprintf(stderr, "%s\n", err.c_str());
+    reported_once = true;
+    return 0;
+  }
+  int tc = 80, tr = 25;
+  tty::size(&tc, &tr);
+  int cols, rows;
+  px::dev::mode_size(mode, &cols, &rows);
+  if ((mode == PX_MODE_EGA43 && tr < 43) || (mode == PX_MODE_VGA50 && tr < 50)) {
+    if (!had_tty) tty::end();
+    return 0;
+  }
+  if (mode == in_force) { // the terminal's own size, but never less than 80x25
+    cols = tc > 80 ? tc : 80;
+    rows = tr > 25 ? tr : 25;
+  }
+  g_gone = false;
+  st = State{};
+  st.mode = mode;
+  st.core.reset(mode, cols, rows);
+  st.grid.resize(cols, rows);
+  st.wopt.mono = mono_term || mode == PX_MODE_MONO;
+  st.wopt.blink_bright = env_is("PANELIX_BLINK", "bright");
+  st.wopt.exact_blanks = g_exact_blanks;
+  st.writer.reset(tc, tr, st.wopt);
+  clip_notice();
+  st.d = d;
+  st.open = true;
+
+  memset(d, 0, sizeof *d);
+  d->close = t_close;
+  d->control = t_control;
+  d->place_cursor = t_place_cursor;
+  d->write_cells = t_write_cells;
+  d->clear = t_clear;
+  d->scroll_rows = t_scroll_rows;
+  d->scroll_cols = t_scroll_cols;
+  for (auto &g : d->graphics) g = t_graphics;
+  d->wait_input = t_wait_input;
+  d->read_input = t_read_input;
+  d->shift_state = t_shift_state;
+  d->clock = t_clock;
+  d->delay = t_delay;
+  d->sound = t_sound;
+  d->hard_control = t_hard_control;
+  d->flags = DIG_SCROLLROWS | DIG_SCROLLCOLS | DIG_TYPEAHEAD;
+  d->state = &st;
+  d->statesize = sizeof st;
+  if (t_hard_control(d, 0, nullptr, nullptr) == 0) {
+    t_close(d);
+    return 0;
+  }
+  do_flush();
+  return 1;
+}
+
+int open(dig_struct *d, int mode) {
+  if (!isatty(0) || !isatty(1)) {
+    if (!reported_once)
+      std::fputs("panelix: standard input and output are not a terminal; "
+                 "set PANELIX_DISPLAY=memory to run without one\n",
+                 stderr);
+    reported_once = true;
+    return 0;
+  }
+  return open_on(d, mode, 0, 1);
+}
+
+int available_rows() {
+  if (tty::active()) {
+    int c, r;
+    return tty::size(&c, &r) ? r : 0;
+  }
+  if (!isatty(1)) return 0;
+  int c, r;
+  return tty::size(&c, &r) ? r : 0;
+}
+
+void flush() { do_flush(); }
+void set_exact_blanks(bool on) { g_exact_blanks = on; }
+
 }  // namespace px::term
+
+extern "C" {
+pxterm_ResizeFn pxterm_SetResizeHook(pxterm_ResizeFn fn) {
+  pxterm_ResizeFn old = px::term::g_resize_hook;
+  px::term::g_resize_hook = fn;
+  return old;
+}
+pxterm_HangupFn pxterm_SetHangupHook(pxterm_HangupFn fn) {
+  pxterm_HangupFn old = px::term::g_hangup_hook;
+  px::term::g_hangup_hook = fn;
+  return old;
+}
+}

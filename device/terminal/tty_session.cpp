@@ -178,7 +178,9 @@ bool begin(int in_fd, int out_fd, std::string *err) {
   }
   g_in = in_fd;
   g_out = out_fd;
-  g_resized = g_continued = g_hangup = 0;
+  g_resized = 0;
+  g_continued = 0;
+  g_hangup = 0;
   g_mouse = 0;
   g_active = 1;
   install();

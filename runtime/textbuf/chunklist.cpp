@@ -92,6 +92,92 @@ void set_current(chunklist l, chunk c, long start, long lines) {
   l->curlines = c ? lines : 0;
 }
 
+// ---- Seek checkpoints ----------------------------------------------------
+// Every kSpacing-th chunk is remembered with its offset and the newlines
+// before it, so a seek in a long list starts at most a few chunks away. An
+// edit drops the checkpoints of the chunks it may have changed or freed and
+// shifts the ones behind it; when too few are left they are built again.
+constexpr long kSpacing = 32;
+
+struct Checkpoint {
+  chunk c;
+  long pos;
+  long lines;
+};
+
+Checkpoint *checkpoints(chunklist l) { return static_cast<Checkpoint *>(l->lookup); }
+
+// Drops checkpoints at offsets lo..hi (before the edit) and moves those
+// behind hi by the edit's change of length and newlines.
+void checkpoints_edit(chunklist l, long lo, long hi, long dpos, long dlines) {
+  Checkpoint *cp = checkpoints(l);
+  long k = 0;
+  for (long i = 0; i < l->nlookup; ++i) {
+    if (cp[i].pos >= lo && cp[i].pos <= hi) continue;
+    if (cp[i].pos > hi) {
+      cp[i].pos += dpos;
+      cp[i].lines += dlines;
+    }
+    cp[k++] = cp[i];
+  }
+  l->nlookup = k;
+}
+
+void checkpoints_rebuild(chunklist l) {
+  long want = l->nchunks / kSpacing + 1;
+  if (want > l->caplookup) {
+    void *p = mem_Realloc(TB_TAG_INDEX, l->lookup, sizeof(Checkpoint) * static_cast<size_t>(want));
+    if (!p) { // seeks work without checkpoints, only slower
+      l->nlookup = 0;
+      return;
+    }
+    l->lookup = p;
+    l->caplookup = want;
+  }
+  Checkpoint *cp = checkpoints(l);
+  long n = 0, pos = 0, lines = 0, i = 0;
+  for (chunk c = l->first; c; c = c->next, ++i) {
+    if (i % kSpacing == 0 && n < l->caplookup) cp[n++] = {c, pos, lines};
+    pos += c->used;
+    lines += c->newlines;
+  }
+  l->nlookup = n;
+}
+
+// Rebuilds the checkpoints of a long list when edits have thinned them out.
+void checkpoints_refresh(chunklist l) {
+  if (l->nchunks >= 4 * kSpacing && l->nlookup < l->nchunks / (2 * kSpacing))
+    checkpoints_rebuild(l);
+}
+
+// The last checkpoint at or before pos (by offset) or before the k-th
+// newline (by newlines); NULL when there is none.
+const Checkpoint *checkpoint_by_pos(chunklist l, long pos) {
+  Checkpoint *cp = checkpoints(l);
+  long lo = 0, hi = l->nlookup; // first with cp.pos > pos
+  while (lo < hi) {
+    long mid = (lo + hi) / 2;
+    if (cp[mid].pos <= pos)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo > 0 ? &cp[lo - 1] : nullptr;
+}
+
+const Checkpoint *checkpoint_by_newline(chunklist l, long k) {
+  Checkpoint *cp = checkpoints(l);
+  long lo = 0, hi = l->nlookup; // first with cp.lines >= k
+  while (lo < hi) {
+    long mid = (lo + hi) / 2;
+    if (cp[mid].lines < k)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo > 0 ? &cp[lo - 1] : nullptr;
+}
+
 // Ensures a chunk boundary at pos. False when the needed chunk cannot be had.
 bool split_at(chunklist l, long pos) {
   long o;
@@ -261,6 +347,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
       right->newlines = static_cast<unsigned short>(right->newlines + knl);
     }
   }
+  checkpoints_edit(l, pos - l->largest, pos, n, nl);
   l->length += n;
   l->newlines += nl;
   if (resume)
@@ -305,6 +392,11 @@ long chunk_FindNewline(chunklist l, long k) {
   } else if (k > l->curlines + (l->newlines - l->curlines) / 2 && l->last != c) {
     c = l->last;
     set_current(l, c, l->length - c->used, l->newlines - c->newlines);
+  }
+  checkpoints_refresh(l);
+  if (const Checkpoint *cp = checkpoint_by_newline(l, k)) {
+    long here = k > l->curlines ? k - l->curlines : 2 * (l->curlines - k + 1);
+    if (k - cp->lines < here) set_current(l, c = cp->c, cp->pos, cp->lines);
   }
   while (k <= l->curlines) {
     c = c->prev;
@@ -353,6 +445,7 @@ void chunk_Close(chunklist l) {
     free_chunk(c);
     c = nx;
   }
+  if (l->lookup) mem_Free(TB_TAG_INDEX, l->lookup);
   mem_Free(TB_TAG_LIST, l);
 }
 
@@ -366,12 +459,17 @@ chunk chunk_Seek(chunklist l, long pos, long *offset) {
     *offset = 0;
     return nullptr;
   }
-  // Start from whichever end or the remembered chunk is nearest.
+  // Start from whichever end, checkpoint or the remembered chunk is nearest.
   if (pos < l->curpos / 2) {
     set_current(l, c = l->first, 0, 0);
   } else if (pos > l->curpos + (l->length - l->curpos) / 2 && l->last != c) {
     c = l->last;
     set_current(l, c, l->length - c->used, l->newlines - c->newlines);
+  }
+  checkpoints_refresh(l);
+  if (const Checkpoint *cp = checkpoint_by_pos(l, pos)) {
+    long here = pos >= l->curpos ? pos - l->curpos : 2 * (l->curpos - pos);
+    if (pos - cp->pos < here) set_current(l, c = cp->c, cp->pos, cp->lines);
   }
   while (pos < l->curpos) {
     c = c->prev;
@@ -427,6 +525,7 @@ long chunk_Put(chunklist l, long pos, void *elements, long n, int mode, int attr
       c = c->next;
       o = 0;
     }
+    checkpoints_edit(l, pos - l->largest, pos + inside, 0, delta);
     l->newlines += delta;
     chunk_ClearMarks(l, first);
     return n;
@@ -444,7 +543,7 @@ long chunk_Delete(chunklist l, long pos, long n) {
   chunk before = o > 0 ? c : c->prev;
   long bstart = o > 0 ? startc : (c->prev ? startc - c->prev->used : 0);
   long blines = o > 0 ? linesc : (c->prev ? linesc - c->prev->newlines : 0);
-  long left = n;
+  long left = n, removed_nl = 0;
   while (left > 0 && c) {
     long k = std::min<long>(left, c->used - o);
     unsigned char *at = c->storage + bytes_of(l, o);
@@ -453,6 +552,7 @@ long chunk_Delete(chunklist l, long pos, long n) {
     c->used = static_cast<unsigned short>(c->used - k);
     c->newlines = static_cast<unsigned short>(c->newlines - knl);
     l->newlines -= knl;
+    removed_nl += knl;
     left -= k;
     chunk nx = c->next;
     if (c->used == 0) {
@@ -462,6 +562,7 @@ long chunk_Delete(chunklist l, long pos, long n) {
     c = nx;
     o = 0;
   }
+  checkpoints_edit(l, pos - l->largest, pos + n, -n, -removed_nl);
   l->length -= n;
   // Keep the chunks from fragmenting: join the two sides of the gap.
   chunk after = before ? before->next : l->first;
@@ -491,6 +592,7 @@ int chunk_SetAttr(chunklist l, long pos, long n, int attr) {
     done += k->used;
     last = k;
   }
+  checkpoints_edit(l, pos - l->largest, pos + n + l->largest, 0, 0); // joins free chunks
   // Join equal neighbours from the chunk before the range to the one after it.
   chunk stop = last->next ? last->next->next : nullptr;
   for (chunk k = prev ? prev : l->first; k && k->next && k->next != stop;) {

@@ -219,6 +219,72 @@ RC_GTEST_PROP(TextbufProperty, RandomEditsMatchAStringModel, ()) {
   }
 }
 
+// A text long enough for seek checkpoints: random edits far apart, each
+// followed by seeks to random lines checked against the model.
+RC_GTEST_PROP(TextbufProperty, LongTextEditsKeepSeeksRight, ()) {
+  install_hooks();
+  FakeMenu m;
+  Model md;
+  std::string base;
+  for (int i = 0; base.size() < 90000; ++i) base += "row " + std::to_string(i) + " of the text\n";
+  tb_InsertAt(m.tb, 0, base.data(), static_cast<long>(base.size()), 0);
+  md.ins(0, base, 0);
+  int steps = *rc::gen::inRange(1, 40);
+  for (int s = 0; s < steps; ++s) {
+    long len = static_cast<long>(md.text.size());
+    long at = *rc::gen::inRange(0L, len);
+    int op = *rc::gen::inRange(0, 4);
+    if (op == 0) {
+      std::string t = *rc::gen::container<std::string>(rc::gen::element('z', '\n'));
+      if (*rc::gen::inRange(0, 4) == 0) t += std::string(*rc::gen::inRange(100, 3000), 'y');
+      RC_ASSERT(tb_InsertAt(m.tb, at, t.data(), static_cast<long>(t.size()), 0) == 1);
+      md.ins(std::min(at, len - 1), t, 0);
+    } else if (op == 1) {
+      long n = *rc::gen::inRange(0L, 5000L);
+      long want = at < len - 1 ? std::min(n, len - 1 - at) : 0;
+      RC_ASSERT(tb_DeleteAt(m.tb, at, n) == want);
+      md.text.erase(static_cast<size_t>(at), static_cast<size_t>(want));
+      md.attrs.erase(static_cast<size_t>(at), static_cast<size_t>(want));
+    } else if (op == 2) {
+      long n = *rc::gen::inRange(1L, 2000L);
+      int a = *rc::gen::inRange(0, 2);
+      RC_ASSERT(chunk_SetAttr(m.tb->chunks, at, n, a) == 1);
+      for (long i = at; i < std::min(len, at + n); ++i) md.attrs[static_cast<size_t>(i)] = static_cast<char>(a);
+    } else {
+      std::string t = *rc::gen::container<std::string>(rc::gen::element('q', '\n'));
+      long n = static_cast<long>(t.size());
+      RC_ASSERT(chunk_Put(m.tb->chunks, at, t.data(), n, CHUNK_OVERWRITE, 0) == n || n == 0);
+      m.tb->textlen = m.tb->chunks->length;
+      md.text.replace(static_cast<size_t>(at), static_cast<size_t>(std::min(n, len - at)), t);
+      if (at + n > len) md.attrs.append(static_cast<size_t>(at + n - len), '\0');
+      if (md.text.back() != '\n') { // the final newline was overwritten: give one back
+        tb_InsertAt(m.tb, m.tb->textlen, "\n", 1, 0);
+        chunk_Put(m.tb->chunks, m.tb->chunks->length, const_cast<char *>("\n"), 1, CHUNK_INSERT, 0);
+        m.tb->textlen = m.tb->chunks->length;
+        md.text += '\n';
+        md.attrs += '\0';
+      }
+    }
+    std::vector<long> starts = {0};
+    for (size_t i = 0; i + 1 < md.text.size(); ++i)
+      if (md.text[i] == '\n') starts.push_back(static_cast<long>(i + 1));
+    auto wf = well_formed(m.tb, &starts);
+    if (!wf) RC_FAIL(wf.message());
+    RC_ASSERT(m.tb->chunks->nlookup > 0);
+    for (int i = 0; i < 8; ++i) {
+      int row = *rc::gen::inRange(0, static_cast<int>(starts.size()));
+      RC_ASSERT(tb_FindLine(m.tb, row) == 1);
+      RC_ASSERT(m.tb->linestart == starts[static_cast<size_t>(row)]);
+      long off = *rc::gen::inRange(0L, static_cast<long>(md.text.size()));
+      int r = tb_FindOffset(m.tb, off);
+      RC_ASSERT(starts[static_cast<size_t>(r)] <= off);
+      RC_ASSERT(r + 1 == static_cast<int>(starts.size()) || off < starts[static_cast<size_t>(r) + 1]);
+    }
+    RC_ASSERT(text_of(m.tb) == md.text);
+    RC_ASSERT(attrs_of(m.tb) == md.attrs);
+  }
+}
+
 // The chunk list with 4-byte elements and small chunks, as tables use it.
 RC_GTEST_PROP(TextbufProperty, WideElementListMatchesAVector, ()) {
   chunklist l = chunk_Open(4, 50, 10);

@@ -115,6 +115,24 @@ inline ::testing::AssertionResult well_formed(textbuf tb,
     ++n;
   }
   if (l->last != prev) return ::testing::AssertionFailure() << "last chunk";
+  // Seek checkpoints name live chunks at their true offsets and newline counts.
+  struct Checkpoint {
+    chunk c;
+    long pos, lines;
+  };
+  const auto *cp = static_cast<const Checkpoint *>(l->lookup);
+  long ci = 0, pos = 0, lines = 0;
+  for (chunk c = l->first; c && ci < l->nlookup; c = c->next) {
+    if (cp[ci].c == c) {
+      if (cp[ci].pos != pos || cp[ci].lines != lines)
+        return ::testing::AssertionFailure() << "checkpoint " << ci << " at " << cp[ci].pos
+                                             << " is at " << pos;
+      ++ci;
+    }
+    pos += c->used;
+    lines += c->newlines;
+  }
+  if (ci != l->nlookup) return ::testing::AssertionFailure() << "checkpoint of no chunk in order";
   if (len != l->length || len != tb->textlen) return ::testing::AssertionFailure() << "length";
   if (nl != l->newlines) return ::testing::AssertionFailure() << "newline total";
   if (n != l->nchunks || marks != l->nmarks) return ::testing::AssertionFailure() << "counts";

@@ -16,10 +16,13 @@ void paint_titled_box(void *cd, ptd_struct *p, int attr, PromptPart *pp, int pro
     text(p, -1, (C - width) / 2, t, attr, width);
     if (pp) pp->shown_title = static_cast<short>(width);
   }
-  if (pp) {
-    const int width = std::min(static_cast<int>(std::strlen(pp->prompt.text)), C);
-    text(p, prompt_row, 0, pp->prompt.text, attr, width);
-    pp->shown_prompt = static_cast<short>(width);
+  // A prompt is written over the bottom line padded to the content width; an
+  // empty one leaves the line as it is.
+  if (pp && pp->prompt.text[0]) {
+    text(p, prompt_row, 0, pp->prompt.text, attr, C);
+    pp->shown_prompt = static_cast<short>(C);
+  } else if (pp) {
+    pp->shown_prompt = 0;
   }
 }
 
@@ -66,6 +69,14 @@ int frame(void *cd, int msg, void *in, void *out, int id, const char *set) {
   }
   }
   return bd_Class(cd, msg, in, out);
+}
+
+// Shows bd_null's text line: directly above its window when that is shown,
+// otherwise on top of the display, so that the prompt is always visible.
+void show_line(NullData *d) {
+  if (!d->line || !win_IsValid(d->line)) return;
+  win_type w = d->c.win;
+  win_Employ(d->line, win_IsShown(w) && w->prev ? w->prev : wmgr_Employed());
 }
 
 void boxlight_state(void *cd) {
@@ -168,6 +179,10 @@ int bd_bar(void *cd, int msg, void *in, void *out) {
     const int R = rows(w), C = cols(w);
     Bar b{};
     compute_vbar(w, b, 0, R - 1);
+    if (b.thumb_hi < b.thumb_lo) { // everything visible: the thumb covers the side
+      b.thumb_lo = 0;
+      b.thumb_hi = static_cast<short>(R - 1);
+    }
     vline(req(in), "\xB1\xB1\xB1", C, b.thumb_lo, b.thumb_hi, attr);
     return 1;
   }
@@ -275,7 +290,7 @@ int bd_null(void *cd, int msg, void *in, void *out) {
     }
     d->line->attr = object(cd)->attr;
     linewin_SetText(d->line, d->prompt.text);
-    if (win_IsShown(d->c.win)) win_Employ(d->line, d->c.win->prev);
+    show_line(d);
     return 1;
   }
   case WMSG_CLOSE: {
@@ -290,8 +305,8 @@ int bd_null(void *cd, int msg, void *in, void *out) {
     d->line->attr = object(cd)->attr;
     if (win_IsShown(d->line))
       win_Paint(d->line, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
-    else if (win_IsShown(d->c.win))
-      win_Employ(d->line, d->c.win->prev);
+    else
+      show_line(d);
     return 1;
   }
   }

@@ -18,8 +18,9 @@ int round_div(long a, long b) { return static_cast<int>((a + b / 2) / b); }
 void thumb(Bar &b, int p, int q, int extent_len, int off, int visible) {
   const int n = q - p + 1;
   if (!(b.more_lo || b.more_hi) || n <= 1 || extent_len <= 0) {
+    // Nothing to scroll: no thumb (thumb_hi below thumb_lo).
     b.thumb_lo = static_cast<short>(p);
-    b.thumb_hi = static_cast<short>(q);
+    b.thumb_hi = static_cast<short>(p - 1);
     return;
   }
   int start = p + round_div(static_cast<long>(off) * n, extent_len);
@@ -226,6 +227,8 @@ int mouse_class(void *cd, int msg, void *in, void *out, bool two) {
     paint_titled_box(cd, req(in), attr, &d->p, R);
     paint_vbar(req(in), d->v, C, R, attr);
     if (two) {
+      // The prompt row lies between the sides here, so it is always filled.
+      text(req(in), R, 0, d->p.prompt.text, attr, C);
       paint_hbar(req(in), d2->h, R + 1, C, attr);
       vline(req(in), "\xC3\xC0\xC0", -1, R, R + 1, attr);
       vline(req(in), "\xB4\xD9\xD9", C, R, R + 1, attr);

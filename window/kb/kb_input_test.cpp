@@ -113,7 +113,7 @@ TEST_F(KbInput, CaptureWindowGetsEventsOutsideItWithStateBitTwo) {
   ASSERT_EQ(codes_of(a), (std::vector<int>{5}));
   EXPECT_TRUE(codes_of(b).empty());
   EXPECT_EQ(calls()[0].x, 25);
-  EXPECT_EQ(calls()[0].state, MOU_CURRENT | MOU_OUTSIDEBOX);
+  EXPECT_EQ(calls()[0].state, MOU_OUTSIDE | MOU_CURRENT | MOU_OUTSIDEBOX);
   wobj_Close(a); // closing forgets the capture window
   EXPECT_EQ(mouse_Capture(), nullptr);
 }

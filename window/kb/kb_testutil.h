@@ -80,9 +80,50 @@ protected:
     win_type w = win_OpenChar(win_Class, &c);
     if (!w) return nullptr;
     win_SetAttr(w, attr);
-    win_Employ(w, nullptr);
+    win_Employ(w, wmgr_Employed());
     return w;
   }
 };
+
+} // namespace px::kbtest
+
+namespace px::kbtest {
+
+// A window class for tests: fills its content with its attribute, writes the
+// text kept for it on the first row, and lets the base class paint the border.
+inline std::string &text_of(win_type w) {
+  static std::vector<std::pair<win_type, std::string>> texts;
+  for (auto &t : texts)
+    if (t.first == w) return t.second;
+  texts.emplace_back(w, std::string());
+  return texts.back().second;
+}
+
+inline int text_class(void *cd, int msg, void *in, void *out) {
+  const int r = bgwin_Class(cd, msg, in, out);
+  if ((msg == WMSG_PAINT || msg == WMSG_SHADOWPAINT) && cd) {
+    auto w = static_cast<win_type>(wobj_OfClassData(cd));
+    auto *ptd = static_cast<ptd_struct *>(in);
+    opbox b = *ptd->relboxp;
+    if (opbox_ClipSize(w->cbox.x1 - w->cbox.x0, w->cbox.y1 - w->cbox.y0, &b) & OPBOX_INSIDE) {
+      ptd_struct p{w, &b, nullptr};
+      int rows = 0, cols = 0;
+      win_GetSize(w, &rows, &cols);
+      win_DrawText(&p, 0, 0, text_of(w).c_str(), w->attr, cols);
+    }
+  }
+  return r;
+}
+
+// A shown text window (text_class) with its content at the cells given.
+inline win_type open_text_window(int left, int top, int width, int height, int attr) {
+  ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1),
+          static_cast<short>(top), static_cast<short>(top + height - 1)};
+  win_type w = win_OpenChar(text_class, &c);
+  if (!w) return nullptr;
+  text_of(w).clear();
+  win_SetAttr(w, attr);
+  return w;
+}
 
 } // namespace px::kbtest

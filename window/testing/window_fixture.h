@@ -167,6 +167,13 @@ protected:
   zor_TrapFn old_trap_ = nullptr;
 };
 
+// Frees a fill window that the window layer refused to close (a test of a
+// fatal error leaves it behind; a real program would have ended).
+inline void release_refused(win_type w) {
+  delete fw(w)->log;
+  mem_Free(650, w);
+}
+
 // Runs f and returns the zor_Error number it raised (0 when none).
 template <class F> int error_of(F f) {
   try {

@@ -1,0 +1,32 @@
+/* Terminal display hooks, callable from C: what an application (or the
+ * window layer) is told when the terminal changes size or goes away. */
+#ifndef PXTERM_H
+#define PXTERM_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Resize hook: called (from the input slots, never from a signal handler)
+ * with the terminal's new columns and rows after SIGWINCH. The window layer
+ * reopens the display there (disp_Reinit with the mode function in force) so
+ * that the screen takes the new size. Without a hook the display keeps its
+ * size: it is cut to a smaller terminal, with a notice on the last row. */
+typedef void (*pxterm_ResizeFn)(int cols, int rows);
+pxterm_ResizeFn pxterm_SetResizeHook(pxterm_ResizeFn fn); /* NULL: none; returns old */
+
+/* Hangup hook: called once when the terminal goes away (end of file, EIO or
+ * SIGHUP), for instance to save modified work. After it returns (or without
+ * one) the terminal is restored as far as it can be and the program exits
+ * with status 129, so that input never spins on a dead terminal. */
+typedef void (*pxterm_HangupFn)(void);
+pxterm_HangupFn pxterm_SetHangupHook(pxterm_HangupFn fn); /* NULL: the default; returns old */
+
+/* Exit status after a hangup. */
+#define PXTERM_EXIT_HANGUP 129
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

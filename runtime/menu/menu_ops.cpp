@@ -1,0 +1,255 @@
+// Operations on the fields of a menu: neighbours by row and place, names,
+// moving, swapping, deleting fields and rows, marking and copying a field.
+// Every operation that renumbers fields keeps the row links, the row index,
+// the bob list, the field names and the designer annotations in step.
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "runtime/rt_internal.h"
+
+using namespace px::rt;
+
+namespace {
+
+field_type need_field(menu_type m, int n, int err) {
+  field_type f = field_at(m, n);
+  if (!f) fatal(err);
+  return f;
+}
+
+
+int at_place(menu_type m, int row, int place) {
+  int k = rowindex_get(m, row) - 1;
+  while (k >= 0 && field_at(m, k)->place != place && field_at(m, k)->next >= 0)
+    k = field_at(m, k)->next;
+  return k;
+}
+
+// Applies a renumbering to every stored field number.
+void renumber(menu_type m, const std::function<int(int)> &map) {
+  for (int i = 0; i < m->nfields; ++i) {
+    field_type f = field_at(m, i);
+    if (f->prev >= 0) f->prev = static_cast<short>(map(f->prev));
+    if (f->next >= 0) f->next = static_cast<short>(map(f->next));
+  }
+  int rows = static_cast<int>(m->rowindex->slots);
+  for (int r = 0; r < rows; ++r) {
+    int v = rowindex_get(m, r);
+    if (v > 0) rowindex_set(m, r, map(v - 1) + 1);
+  }
+  for (int i = 0; i < m->nbobs; ++i) {
+    short b = 0;
+    darray_Get(m->boblist, static_cast<unsigned>(i), &b);
+    b = static_cast<short>(map(b));
+    darray_Put(m->boblist, static_cast<unsigned>(i), &b);
+  }
+  if (m->names) {
+    int count = nindex_Count(m->names);
+    for (int p = 0; p < count; ++p) {
+      int h = nindex_HandleAt(m->names, p);
+      auto *d = static_cast<short *>(nindex_Data(m->names, h));
+      if (d && *d >= 0) *d = static_cast<short>(map(*d));
+    }
+  }
+}
+
+void swap_annotation(darray a, int n, int k) {
+  if (!a) return;
+  short x = 0, y = 0;
+  darray_Get(a, static_cast<unsigned>(n), &x);
+  darray_Get(a, static_cast<unsigned>(k), &y);
+  darray_Put(a, static_cast<unsigned>(n), &y);
+  darray_Put(a, static_cast<unsigned>(k), &x);
+}
+
+bool name_used_elsewhere(menu_type m, int handle, int n) {
+  for (int i = 0; i < m->nfields; ++i)
+    if (i != n && field_at(m, i)->name == handle) return true;
+  return false;
+}
+
+void drop_name(menu_type m, int n) {
+  field_type f = field_at(m, n);
+  if (f->name < 0 || !m->names) return;
+  int h = f->name;
+  f->name = -1;
+  if (!name_used_elsewhere(m, h, -1)) {
+    nindex_Delete(m->names, h);
+    return;
+  }
+  auto *d = static_cast<short *>(nindex_Data(m->names, h));
+  if (d && *d == n) *d = -1;
+}
+
+} // namespace
+
+extern "C" {
+
+int menu_FieldRowOf(menu_type m, int row) { return rowindex_get(check_menu(m, 41), row) - 1; }
+
+int menu_FieldAbove(menu_type m, int n) {
+  field_type f = need_field(check_menu(m, 52), n, 52);
+  for (int r = f->row - 1; r >= 0; --r)
+    if (rowindex_get(m, r) > 0) return at_place(m, r, f->place);
+  return -1;
+}
+
+int menu_FieldBelow(menu_type m, int n) {
+  field_type f = need_field(check_menu(m, 43), n, 43);
+  for (int r = f->row + 1; r < m->fieldrows; ++r)
+    if (rowindex_get(m, r) > 0) return at_place(m, r, f->place);
+  return -1;
+}
+
+int menu_FieldLeft(menu_type m, int n) { return need_field(check_menu(m, 45), n, 45)->prev; }
+
+int menu_FieldRight(menu_type m, int n) { return need_field(check_menu(m, 47), n, 47)->next; }
+
+int menu_FindFieldName(menu_type m, const char *name) {
+  check_menu(m, 41);
+  if (!m->names || !name) return -1;
+  int h = nindex_Find(m->names, name);
+  if (h < 0) return -1;
+  auto *d = static_cast<short *>(nindex_Data(m->names, h));
+  return d ? *d : -1;
+}
+
+const char *menu_GetFieldName(menu_type m, int n) {
+  field_type f = field_at(check_menu(m, 41), n);
+  if (!f || f->name < 0 || !m->names) return nullptr;
+  return nindex_Name(m->names, f->name);
+}
+
+int menu_NameField(menu_type m, int n, const char *name) {
+  need_field(check_menu(m, 41), n, 41);
+  drop_name(m, n);
+  if (!name || !*name) return 1;
+  if (!m->names) m->names = nindex_Create(8, sizeof(short));
+  if (!m->names) return 0;
+  short num = static_cast<short>(n);
+  int h = nindex_Add(m->names, name, &num);
+  if (h < 0) return 0;
+  field_at(m, n)->name = static_cast<short>(h);
+  return 1;
+}
+
+int menu_MoveField(menu_type m, int n, int row, int col) {
+  need_field(check_menu(m, 80), n, 81);
+  if (row < 0 || col < 0 || row > 32767 || col > 32767) fatal(81);
+  field_unlink(m, n);
+  if (!field_link(m, n, row, col)) return 0;
+  m->flags |= MENU_DIRTY;
+  return 1;
+}
+
+int menu_SwapFields(menu_type m, int n, int k) {
+  check_menu(m, 41);
+  need_field(m, n, 41);
+  need_field(m, k, 41);
+  if (n == k) return 1;
+  auto *slots = static_cast<field_type *>(m->fields->storage);
+  std::swap(slots[n], slots[k]);
+  renumber(m, [n, k](int v) { return v == n ? k : v == k ? n : v; });
+  swap_annotation(m->ann_funcs, n, k);
+  swap_annotation(m->ann_var, n, k);
+  swap_annotation(m->ann_type, n, k);
+  return 1;
+}
+
+int menu_DeleteField(menu_type m, int n) {
+  field_type f = need_field(check_menu(m, 82), n, 82);
+  field_unlink(m, n);
+  drop_name(m, n);
+  // Out of the bob list.
+  for (int i = 0; i < m->nbobs; ++i) {
+    short b = 0;
+    darray_Get(m->boblist, static_cast<unsigned>(i), &b);
+    if (b == n) {
+      darray_Remove(m->boblist, static_cast<unsigned>(i), 1);
+      --m->nbobs;
+      break;
+    }
+  }
+  field_free(f);
+  darray_Remove(m->fields, static_cast<unsigned>(n), 1);
+  --m->nfields;
+  renumber(m, [n](int v) { return v > n ? v - 1 : v; });
+  for (darray a : {m->ann_funcs, m->ann_var, m->ann_type})
+    if (a) darray_Remove(a, static_cast<unsigned>(n), 1);
+  m->flags |= MENU_DIRTY;
+  return 1;
+}
+
+int menu_DeleteRows(menu_type m, int start, int count) {
+  check_menu(m, 84);
+  int rows = std::max(m->textrows, m->fieldrows);
+  if (start < 0 || start >= rows) fatal(85);
+  if (count < 1) return 1;
+  count = std::min(count, rows - start);
+  for (int i = m->nfields - 1; i >= 0; --i) {
+    field_type f = field_at(m, i);
+    if (f->row >= start && f->row < start + count) menu_DeleteField(m, i);
+  }
+  textbuf t = m->tb;
+  if (tb_FindLine(t, start) == 1) {
+    long from = t->linestart;
+    long to = tb_FindLine(t, start + count) == 1 ? t->linestart : t->textlen - 1;
+    if (to > from) tb_DeleteAt(t, from, to - from);
+  }
+  for (int i = 0; i < m->nfields; ++i) {
+    field_type f = field_at(m, i);
+    if (f->row >= start + count) f->row = static_cast<short>(f->row - count);
+  }
+  darray_Remove(m->rowindex, static_cast<unsigned>(start), static_cast<unsigned>(count));
+  m->flags |= MENU_DIRTY;
+  if (m->currow >= start + count)
+    m->currow = static_cast<short>(m->currow - count);
+  else if (m->currow >= start)
+    m->currow = static_cast<short>(start);
+  return 1;
+}
+
+void menu_MarkField(menu_type m, int n, int attr, int selattr) {
+  field_type f = need_field(check_menu(m, 120), n, 120);
+  f->flags |= FLD_MARKED;
+  f->markattr = static_cast<unsigned char>(attr);
+  f->markselattr = static_cast<unsigned char>(selattr);
+}
+
+int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
+  check_menu(to, 41);
+  field_type f = need_field(check_menu(from, 41), n, 41);
+  // Every template character may take two characters of markup.
+  size_t size = 2 * static_cast<size_t>(f->tlen) + 80;
+  auto *buf = static_cast<char *>(mem_Alloc(MENU_TAG_COPY, size));
+  if (!buf) return -1;
+  menu_GetFieldMarkup(from, n, buf, row, col, MARKUP_STORAGE);
+  int made = -1;
+  int err = menu_ReadMarkup(to, buf, to->scratch, f->funcs, &made);
+  mem_Free(MENU_TAG_COPY, buf);
+  if (err != 0 || made < 0) return -1;
+  field_type g = field_at(to, made);
+  for (int i = 0; i < g->datacount && i < f->datacount; ++i) g->data[i] = f->data[i];
+  g->flags = static_cast<unsigned short>(g->flags | (f->flags & FLD_MARKED));
+  g->markattr = f->markattr;
+  g->markselattr = f->markselattr;
+  darray src[3] = {from->ann_funcs, from->ann_var, from->ann_type};
+  darray *dst[3] = {&to->ann_funcs, &to->ann_var, &to->ann_type};
+  for (int i = 0; i < 3; ++i) {
+    if (!src[i]) continue;
+    if (!*dst[i]) *dst[i] = darray_Create(8, sizeof(short));
+    short h = 0;
+    darray_Get(src[i], static_cast<unsigned>(n), &h);
+    if (from != to && h >= 0) { // handles name texts of the menu's own pool
+      const char *text = from->strings ? nindex_Name(from->strings, h) : nullptr;
+      if (text && !to->strings) to->strings = nindex_Create(8, 0);
+      h = static_cast<short>(text && to->strings ? nindex_Add(to->strings, text, nullptr) : -1);
+    }
+    if (*dst[i]) darray_Put(*dst[i], static_cast<unsigned>(made), &h);
+  }
+  return made;
+}
+
+} // extern "C"

@@ -1,0 +1,153 @@
+// The current field and the cursor of a sed: placing the hardware cursor,
+// setting the cursor position inside the field (scrolling the field
+// horizontally), making a field current, and scrolling the sed to show a
+// field.
+#include <algorithm>
+
+#include "px_border.h"
+#include "runtime/rt_internal.h"
+
+using namespace px::rt;
+
+namespace {
+
+int cellw(sed_type s) { return std::max(1, win_CellWidth(&s->w)); }
+int cellh(sed_type s) { return std::max(1, win_CellHeight(&s->w)); }
+
+// Whether a field looks different as the active current field.
+bool colours_differ(sed_type s, field_type f) {
+  if (!(s->goflags & SED_ACTIVE)) return false;
+  if (f->flags & FLD_MARKED) return f->markattr != f->markselattr;
+  return s->regattr != s->selattr || (field_HiPos(f) >= 0 && s->hiregattr != s->hiselattr);
+}
+
+void field_rect(sed_type s, field_type f, int *top, int *bottom, int *left, int *right) {
+  if (f->bob && bob_dependent(f->bob) && wobj_IsLive(f->bob)) {
+    opbox cb;
+    win_ContentBox(&s->w, &cb);
+    int r0 = (f->bob->w.box.y0 - cb.y0) / cellh(s) + s->srow;
+    int c0 = (f->bob->w.box.x0 - cb.x0) / cellw(s) + s->scol;
+    int rows, cols;
+    field_cover(f, &rows, &cols);
+    *top = r0;
+    *bottom = r0 + std::max(rows, 1) - 1;
+    *left = c0;
+    *right = c0 + std::max(cols, 1) - 1;
+    return;
+  }
+  *top = *bottom = f->row;
+  *left = f->col;
+  *right = f->col + std::max<int>(f->width, 1) - 1;
+}
+
+} // namespace
+
+namespace px::rt {
+
+void place_cursor(sed_type s) {
+  field_type f = s->field;
+  if ((s->goflags & SED_ACTIVE) && s->menu->nfields > 0 && f && s->fieldpos != -1) {
+    int tpos = field_TemplatePos(f, s->fieldpos);
+    int row = f->row - s->srow;
+    int col = f->col + tpos - f->hoffset - s->scol;
+    win_SetCursor(&s->w, col * cellw(s), (row + 1) * cellh(s));
+    win_ShowCursor(&s->w);
+  } else {
+    win_HideCursor(&s->w);
+  }
+}
+
+void set_cursor_pos(sed_type s, int pos) {
+  if (pos < -1) fatal(22);
+  if (s->menu->nfields == 0 || !s->field) fatal(23);
+  field_type f = s->field;
+  if (pos >= f->wcount) pos = f->wcount - 1;
+  s->fieldpos = static_cast<short>(pos);
+  if (pos != -1) {
+    int col = field_TemplatePos(f, pos);
+    int shift = -1;
+    if (col < f->hoffset)
+      shift = col;
+    else if (col >= f->hoffset + f->width)
+      shift = col - f->width + 1;
+    if (shift >= 0 && shift != f->hoffset) {
+      f->hoffset = static_cast<short>(shift);
+      repaint_field(s, s->fieldno);
+    }
+  }
+  place_cursor(s);
+}
+
+void make_current(sed_type s, int n) {
+  menu_type m = s->menu;
+  if (m->nfields == 0) fatal(115);
+  if (n < 0 || n >= m->nfields) fatal(116);
+  int old = s->fieldno;
+  field_type nf = field_at(m, n);
+  if (old != n) {
+    s->fieldno = static_cast<short>(n);
+    s->field = nf;
+    s->fieldpos = static_cast<short>(nf->wcount > 0 ? 0 : -1);
+    nf->hoffset = 0;
+    field_type of = field_at(m, old);
+    if (of && colours_differ(s, of)) repaint_field(s, old);
+  }
+  if (colours_differ(s, nf) || old != n) repaint_field(s, n);
+  int sel = (nf->flags & FLD_MARKED) ? nf->markselattr : s->selattr;
+  win_SetCursorAttr(&s->w, disp_CursorAttr(sel));
+  place_cursor(s);
+}
+
+void scroll_by(sed_type s, int drows, int dcols) {
+  if (drows == 0 && dcols == 0) return;
+  hide_mouse();
+  s->srow = static_cast<short>(std::max(0, s->srow + drows));
+  s->scol = static_cast<short>(std::max(0, s->scol + dcols));
+  if (s->movemethod) s->movemethod(s, s->textrow, s->textcol);
+  win_Scroll(&s->w, dcols * cellw(s), drows * cellh(s));
+  menu_type m = s->menu;
+  for (int i = 0; i < m->nbobs; ++i) {
+    short b = -1;
+    darray_Get(m->boblist, static_cast<unsigned>(i), &b);
+    field_type f = field_at(m, b);
+    if (f && f->bob && bob_dependent(f->bob) && wobj_IsLive(f->bob))
+      win_Move(&f->bob->w, f->bob->w.box.x0 - dcols * cellw(s), f->bob->w.box.y0 - drows * cellh(s));
+  }
+  bd_Send(&s->w, BMSG_SCROLLED, nullptr, nullptr);
+  place_cursor(s);
+  show_mouse();
+}
+
+void scroll_to_field(sed_type s, int n) {
+  field_type f = field_at(s->menu, n);
+  if (!f) return;
+  int top, bottom, left, right;
+  field_rect(s, f, &top, &bottom, &left, &right);
+  int h = sed_rows(s), w = sed_cols(s);
+  int dy = 0, dx = 0;
+  if (top < s->srow)
+    dy = top - s->srow;
+  else if (bottom > s->srow + h - 1)
+    dy = std::min(bottom - (s->srow + h - 1), top - s->srow);
+  if (left < s->scol)
+    dx = left - s->scol;
+  else if (right > s->scol + w - 1)
+    dx = std::min(right - (s->scol + w - 1), left - s->scol);
+  scroll_by(s, dy, dx);
+}
+
+} // namespace px::rt
+
+extern "C" {
+
+void sed_PlaceCursor(sed_type s) { place_cursor(check_sed(s, 130)); }
+
+void sed_SetCursorPos(sed_type s, int pos) { set_cursor_pos(check_sed(s, 23), pos); }
+
+void sed_MakeCurrent(sed_type s, int n) { make_current(check_sed(s, 117), n); }
+
+void sed_ScrollToField(sed_type s, int n) { scroll_to_field(check_sed(s, 131), n); }
+
+void sed_Scroll(sed_type s, int rows, int cols) { scroll_by(check_sed(s, 131), rows, cols); }
+
+} // extern "C"
