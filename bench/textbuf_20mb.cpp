@@ -12,6 +12,8 @@
 
 #include <malloc.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,12 +61,11 @@ void install_hooks() {
 }
 
 // Writes about `bytes` of words, lines of 10 to 110 characters, some tabs.
-long generate(const char *path, long bytes) {
-  FILE *f = std::fopen(path, "wb");
+long generate(FILE *f, long bytes) {
   if (!f) return -1;
   std::mt19937 rng(12345);
-  static const char *words[] = {"field", "screen", "menu", "attribute", "row", "column",
-                                "text", "buffer", "chunk", "line", "mark", "block"};
+  static const char *words[] = {"field", "screen", "menu",  "attribute", "row",  "column",
+                                "text",  "buffer", "chunk", "line",      "mark", "block"};
   std::string line;
   long total = 0;
   while (total < bytes) {
@@ -87,8 +88,24 @@ long generate(const char *path, long bytes) {
 
 int main(int argc, char **argv) {
   long mb = argc > 1 ? std::atol(argv[1]) : 20;
-  std::string path = argc > 2 ? argv[2] : "/tmp/bench_textbuf_20mb.txt";
-  long size = generate(path.c_str(), mb * 1000L * 1000L);
+  // The text file: the one named, or a fresh file of our own in the
+  // temporary directory (never a predictable name someone else could plant).
+  std::string path;
+  FILE *out = nullptr;
+  if (argc > 2) {
+    path = argv[2];
+    out = std::fopen(path.c_str(), "wb");
+  } else {
+    const char *dir = std::getenv("TMPDIR");
+    path = std::string(dir && *dir ? dir : "/tmp") + "/bench_textbuf_XXXXXX";
+    int fd = mkstemp(path.data());
+    out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  }
+  struct Cleanup {
+    std::string path;
+    ~Cleanup() { std::remove(path.c_str()); }
+  } cleanup{out ? path : std::string()};
+  long size = generate(out, mb * 1000L * 1000L);
   if (size < 0) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return 1;
@@ -126,6 +143,17 @@ int main(int argc, char **argv) {
   int r = tb_FindLine(m.tb, 0x7fffffff);
   int last = -r;
   double t_last = seconds_since(t0);
+
+  // --- the same with wrapping at 80 columns: the line rule scans the text ---
+  tb_FindLine(m.tb, 0);
+  tb_SetWrapWidth(m.tb, 80);
+  t0 = Clock::now();
+  int wrapped_last = -tb_FindLine(m.tb, 0x7fffffff);
+  double t_last_wrap = seconds_since(t0);
+  t0 = Clock::now();
+  tb_FindLine(m.tb, wrapped_last / 2); // from the line marks left by the first scan
+  double t_mid_wrap = seconds_since(t0);
+  tb_SetWrapWidth(m.tb, TB_NOWRAP);
 
   // --- 10,000 random lines: seek, insert, delete ---
   std::mt19937 rng(777);
@@ -180,19 +208,22 @@ int main(int argc, char **argv) {
   std::printf("raw memcpy of the text:     %8.4f s\n", t_memcpy);
   std::printf("load (1000-byte writes):    %8.4f s   %6.1fx fread   %6.1fx memcpy\n", t_load,
               t_load / t_fread, t_load / t_memcpy);
-  std::printf("seek to the last line:      %8.4f s   %6.1fx fread   %6.1fx memcpy\n", t_last,
+  std::printf("seek to the last line:      %8.1f us  %6.4fx fread   %6.4fx memcpy\n", t_last * 1e6,
               t_last / t_fread, t_last / t_memcpy);
-  std::printf("10,000 seek+insert+delete:  %8.4f s   %6.1fx fread   %6.1fx memcpy  (%.2f us each)\n",
-              t_ops, t_ops / t_fread, t_ops / t_memcpy, t_ops / kOps * 1e6);
+  std::printf("  wrapped at 80, last line: %8.4f s   %6.1fx fread   %6.1fx memcpy  (%d lines)\n",
+              t_last_wrap, t_last_wrap / t_fread, t_last_wrap / t_memcpy, wrapped_last + 1);
+  std::printf("  wrapped, then the middle: %8.1f us\n", t_mid_wrap * 1e6);
+  std::printf(
+      "10,000 seek+insert+delete:  %8.4f s   %6.1fx fread   %6.1fx memcpy  (%.2f us each)\n", t_ops,
+      t_ops / t_fread, t_ops / t_memcpy, t_ops / kOps * 1e6);
   std::printf("heap held by the buffer:    %8.1f MB   %5.2fx text (after load)\n",
               static_cast<double>(heap1 - heap0) / 1e6, static_cast<double>(heap1 - heap0) / size);
   std::printf("                            %8.1f MB   %5.2fx text (after the edits)\n",
               static_cast<double>(heap2 - heap0) / 1e6, static_cast<double>(heap2 - heap0) / size);
-  std::printf("peak RSS growth:            %8.1f MB   %5.2fx text (peak RSS %.1f MB, %.1f MB before)\n",
-              static_cast<double>(hwm2 - rss0) / 1e3, (hwm2 - rss0) * 1e3 / size, hwm2 / 1e3,
-              rss0 / 1e3);
+  std::printf(
+      "peak RSS growth:            %8.1f MB   %5.2fx text (peak RSS %.1f MB, %.1f MB before)\n",
+      static_cast<double>(hwm2 - rss0) / 1e3, (hwm2 - rss0) * 1e3 / size, hwm2 / 1e3, rss0 / 1e3);
   (void)hwm1;
   tb_Close(m.tb);
-  std::remove(path.c_str());
   return 0;
 }

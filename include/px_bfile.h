@@ -23,39 +23,39 @@
 extern "C" {
 #endif
 
-#define BFILE_DIRNAME "___dirname\n"   /* opens the directory stream itself */
-#define BFILE_TITLE "BLOCKFILE\n"      /* title of a new file when none is given */
-#define BFILE_END (-3)                 /* end of a chain or of the free list */
-#define BFILE_MAXNUMBER 9999           /* largest block number, used count and size */
-#define BFILE_MAXNAME 87               /* longest name a 99-byte directory line holds */
+#define BFILE_DIRNAME "___dirname\n" /* opens the directory stream itself */
+#define BFILE_TITLE "BLOCKFILE\n"    /* title of a new file when none is given */
+#define BFILE_END (-3)               /* end of a chain or of the free list */
+#define BFILE_MAXNUMBER 9999         /* largest block number, used count and size */
+#define BFILE_MAXNAME 87             /* longest name a 99-byte directory line holds */
 #define BFILE_TITLELEN 50
 #define BFILE_HEADERLEN 18
-#define BFILE_TAG_SCREEN 801           /* tag of screen records */
+#define BFILE_TAG_SCREEN 801 /* tag of screen records */
 
 /* Open block file object (allocation tag 200, the file name copied behind it).
  * Callers read the directory through the bfile_Name... functions below; the
  * members are the module's own. */
 typedef struct bfile_struct {
-  short blocksize;    /* B */
-  nindex directory;   /* name -> { short first block, short tag } */
-  int fd;             /* file handle */
-  char *name;         /* the file name (copy) */
-  short freehead;     /* first free block, -3 for none */
-  short handle;       /* directory handle of the open named block; -2 directory; -1 none */
-  short block, next;  /* current block (-1: none / end) and its successor */
-  short count;        /* reading: bytes not yet read in block; writing: bytes used */
-  short fresh;        /* set by open: the first write restarts the block */
-  darray stack;       /* saved positions (created on first use) */
-  short depth;        /* top of the stack, -1 when empty */
+  short blocksize;   /* B */
+  nindex directory;  /* name -> { short first block, short tag } */
+  int fd;            /* file handle */
+  char *name;        /* the file name (copy) */
+  short freehead;    /* first free block, -3 for none */
+  short handle;      /* directory handle of the open named block; -2 directory; -1 none */
+  short block, next; /* current block (-1: none / end) and its successor */
+  short count;       /* reading: bytes not yet read in block; writing: bytes used */
+  short fresh;       /* set by open: the first write restarts the block */
+  darray stack;      /* saved positions (created on first use) */
+  short depth;       /* top of the stack, -1 when empty */
   /* ---- private ---- */
   short readonly;
-  int hops;           /* blocks entered on the current chain, bounds loops */
-  long pos;           /* file position of the next byte read or written */
-  long length;        /* file length */
+  int hops;             /* blocks entered on the current chain, bounds loops */
+  long pos;             /* file position of the next byte read or written */
+  long length;          /* file length */
   unsigned char *cache; /* data of block cacheblock while reading (B bytes) */
   short cacheblock;
   short cachelen;
-  void *dirstate;     /* the directory as last written, to rewrite only what changed */
+  void *dirstate; /* the directory as last written, to rewrite only what changed */
 } bfile_struct, *bfile_type;
 
 /* Opens the file, or creates it (update mode) with this block size (1..9999)

@@ -26,9 +26,9 @@ typedef struct bdobj_struct {
   void *cd;
   unsigned short tag;
   short name;
-  aux_fptr aux;            /* not used by borders */
-  unsigned char attr;      /* border attribute, the window's when attached */
-  unsigned char features;  /* BD_* */
+  aux_fptr aux;           /* not used by borders */
+  unsigned char attr;     /* border attribute, the window's when attached */
+  unsigned char features; /* BD_* */
 } bdobj_struct, *bd_type;
 
 /* Border features. */
@@ -36,8 +36,9 @@ typedef struct bdobj_struct {
 #define BD_RESIZE 0x02
 #define BD_OUTLINE 0x04
 #define BD_TOP 0x08
-#define BD_PASSMOUSE 0x80 /* set while a nested screen runs: mouse events over
-                             the border go on to the window instead of being used */
+#define BD_PASSMOUSE                                                                               \
+  0x80 /* set while a nested screen runs: mouse events over                                        \
+          the border go on to the window instead of being used */
 
 /* Border messages (beside WMSG_INIT, WMSG_CLOSE, WMSG_SIZES and WMSG_ISA). */
 #define BMSG_TITLE 22       /* in: text or NULL; copied. 0 when out of memory */
@@ -47,7 +48,7 @@ typedef struct bdobj_struct {
 #define BMSG_SHADOWPAINT 33 /* in: the window's paint request */
 #define BMSG_RESIZED 34
 #define BMSG_SCROLLED 35
-#define BMSG_MOUSEIN 36     /* in: mouse_struct * */
+#define BMSG_MOUSEIN 36 /* in: mouse_struct * */
 #define BMSG_MOUSE 37
 #define BMSG_MOUSEOUT 38
 
@@ -94,14 +95,14 @@ int bd_xref(void *cd, int msg, void *in, void *out);
 
 /* Helpers for the screen runtime. Each does nothing (and answers 1, or 0 for
  * the queries) for a window without a border. */
-bd_type bd_Of(win_type win);              /* the window's border object or NULL */
+bd_type bd_Of(win_type win); /* the window's border object or NULL */
 int bd_Send(win_type win, int msg, void *in, void *out);
 int bd_SetTitle(win_type win, const char *title); /* BMSG_TITLE, repaints the border */
 const char *bd_GetTitle(win_type win);
 int bd_SetPrompt(win_type win, const char *prompt); /* BMSG_PROMPT */
 void bd_SetFeatures(win_type win, int features);
 int bd_GetFeatures(win_type win);
-void bd_SetAttr(win_type win, int attr);  /* repaints the border */
+void bd_SetAttr(win_type win, int attr); /* repaints the border */
 int bd_GetAttr(win_type win);
 
 #ifdef __cplusplus

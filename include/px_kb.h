@@ -12,7 +12,8 @@
  *   kb_MouseRunning()          nonzero between hard_InitMouse and mouse_Stop
  *   kb_MarkMouseRefresh()      after a z-order change, move, resize or change of
  *                              the current window (does nothing without a mouse)
- *   kb_CallMouseHandler(w, c)  runs w's mouse handler with code 8 or 9 */
+ *   kb_CallMouseHandler(w, c)  runs w's mouse handler with code 8 or 9
+ *   kb_Reattach()              after disp_Reinit reopened the device */
 #ifndef PX_KB_H
 #define PX_KB_H
 
@@ -30,8 +31,8 @@ extern "C" {
 #ifndef KEY_IGNORE
 #define KEY_IGNORE 0x4603 /* nothing for the caller */
 #endif
-#define MOU_HERE    0x4604 /* a mouse event was read for the window asked about */
-#define MOU_DOUBLE  0x4606 /* a second press within the double-click time */
+#define MOU_HERE 0x4604    /* a mouse event was read for the window asked about */
+#define MOU_DOUBLE 0x4606  /* a second press within the double-click time */
 #define MOU_TIMEOUT 0x4607 /* a mouse wait ran out of time */
 
 /* Event flags value meaning "no event"; a handler sets it to use an event up. */
@@ -40,15 +41,15 @@ extern "C" {
 #define MOU_BUTTONDOWN(f) ((((f) | ((f) << 1)) & 0x54) != 0)
 
 /* Mouse record state flags. */
-#define MOU_OUTSIDE   0x01 /* the point lies outside the content (over the border) */
-#define MOU_CURRENT   0x02 /* the window is the current window */
+#define MOU_OUTSIDE 0x01    /* the point lies outside the content (over the border) */
+#define MOU_CURRENT 0x02    /* the window is the current window */
 #define MOU_OUTSIDEBOX 0x04 /* the point lies outside the box (capture window) */
 
 /* The window-relative form of a mouse event. */
 typedef struct mouse_struct {
-  short x, y;         /* relative to the window's content origin, display units */
-  short event;        /* event flags; MOU_NOEVENT once used */
-  win_type win;       /* the window the record is for */
+  short x, y;          /* relative to the window's content origin, display units */
+  short event;         /* event flags; MOU_NOEVENT once used */
+  win_type win;        /* the window the record is for */
   unsigned char state; /* MOU_OUTSIDE, MOU_CURRENT, MOU_OUTSIDEBOX */
 } mouse_struct;
 
@@ -60,9 +61,9 @@ typedef struct mouse_struct {
 
 /* Input flags (kb_InputFlags). */
 #define KBF_DISPATCH 0x01 /* the mouse dispatch is running */
-#define KBF_REFRESH  0x02 /* the mouse state must be refreshed */
-#define KBF_MOUSEIN  0x04 /* the last input came from the mouse */
-#define KBF_STORED   0x08 /* the mouse dispatch runs for the stored event */
+#define KBF_REFRESH 0x02  /* the mouse state must be refreshed */
+#define KBF_MOUSEIN 0x04  /* the last input came from the mouse */
+#define KBF_STORED 0x08   /* the mouse dispatch runs for the stored event */
 
 /* ---- Key reader ----------------------------------------------------------- */
 int kb_Read(void);
@@ -75,14 +76,17 @@ int kb_Pending(int word);
 unsigned kb_InputFlags(void);
 
 /* ---- Recording and playback ----------------------------------------------- */
-#define KB_RECOFF    0
-#define KB_RECORD    1
-#define KB_PLAYBACK  2
+#define KB_RECOFF 0
+#define KB_RECORD 1
+#define KB_PLAYBACK 2
 /* mode 1 records all input into the open file, mode 2 plays it back, mode 0
  * stops and gives the device its own input slots back. The display must be
  * open (error 1007). pace: hundredths between played-back events. */
 void kb_Record(FILE *file, int mode, int pace);
 int kb_RecordMode(void); /* 0, 1 or 2 */
+/* After disp_Reinit opened the device again: recording or playback stands in
+ * for the new device record's input slots too. */
+void kb_Reattach(void);
 
 /* ---- Mouse ---------------------------------------------------------------- */
 int hard_InitMouse(void);

@@ -16,11 +16,11 @@ extern "C" {
 #endif
 
 /* ---- Allocation tags ---------------------------------------------------- */
-#define TB_TAG_CHUNK 300     /* chunk record */
-#define TB_TAG_STORAGE 301   /* chunk storage */
-#define TB_TAG_LIST 302      /* chunk-list header */
-#define TB_TAG_INDEX 303     /* chunk-list lookup pages */
-#define TB_TAG_BUFFER 1013   /* text buffer record */
+#define TB_TAG_CHUNK 300   /* chunk record */
+#define TB_TAG_STORAGE 301 /* chunk storage */
+#define TB_TAG_LIST 302    /* chunk-list header */
+#define TB_TAG_INDEX 303   /* chunk-list lookup pages */
+#define TB_TAG_BUFFER 1013 /* text buffer record */
 
 /* ---- Chunk list ---------------------------------------------------------- */
 #define CHUNK_LARGEST 484 /* most elements in one text chunk */
@@ -50,8 +50,8 @@ typedef struct chunklist_struct {
   long length;   /* elements in the list */
   long newlines; /* newline characters in the list (element size 1) */
   long nchunks;
-  long nmarks;   /* chunks with a line mark set */
-  void *lookup;  /* seek checkpoints: every few chunks with its offset and newlines */
+  long nmarks;  /* chunks with a line mark set */
+  void *lookup; /* seek checkpoints: every few chunks with its offset and newlines */
   long nlookup, caplookup;
 } chunklist_struct, *chunklist;
 
@@ -115,15 +115,15 @@ chunk chunk_Seek(chunklist list, long pos, long *offset);
 
 typedef struct textbuf_struct {
   chunklist chunks;
-  long linestart;      /* offset of the current line's first character */
-  long cursor;         /* offset of the cursor */
-  int curcol;          /* the cursor's display column in its line */
-  int goalcol;         /* column that vertical cursor moves aim for */
-  long linelen;        /* characters of the current line including its line end */
-  long linewidth;      /* display columns of the current line */
-  int wrapwidth;       /* TB_NOWRAP: no wrapping */
-  int tabsize;         /* 4 at creation */
-  long textlen;        /* characters in the buffer, 1 at creation */
+  long linestart; /* offset of the current line's first character */
+  long cursor;    /* offset of the cursor */
+  int curcol;     /* the cursor's display column in its line */
+  int goalcol;    /* column that vertical cursor moves aim for */
+  long linelen;   /* characters of the current line including its line end */
+  long linewidth; /* display columns of the current line */
+  int wrapwidth;  /* TB_NOWRAP: no wrapping */
+  int tabsize;    /* 4 at creation */
+  long textlen;   /* characters in the buffer, 1 at creation */
   long sizelimit;
   unsigned char flags; /* TB_* flags above */
   int blockmode;       /* TB_STREAM, TB_RECT or TB_NOBLOCK */
@@ -136,13 +136,14 @@ typedef struct textbuf_struct {
 } textbuf_struct, *textbuf;
 
 textbuf tb_Open(void);
-void tb_Close(textbuf tb);               /* fatal error 170 for NULL */
-void tb_Reset(textbuf tb);               /* back to one empty line */
-int tb_FindLine(textbuf tb, int n);      /* 1, or -(number of the last line) */
+void tb_Close(textbuf tb);                         /* fatal error 170 for NULL */
+void tb_Reset(textbuf tb);                         /* back to one empty line */
+int tb_FindLine(textbuf tb, int n);                /* 1, or -(number of the last line) */
 int tb_FindPosition(textbuf tb, int row, int col); /* 1 when col lies inside line row */
 int tb_FindOffset(textbuf tb, long offset); /* current line := the one holding offset; its number */
 int tb_LineNumber(textbuf tb);
-long tb_LineOffset(textbuf tb);          /* cursor - line start */
+int tb_LineCount(textbuf tb);   /* lines in the text (with wrapping, as laid out) */
+long tb_LineOffset(textbuf tb); /* cursor - line start */
 long tb_Length(textbuf tb);
 int tb_SetSizeLimit(textbuf tb, long limit);
 int tb_SetWrapWidth(textbuf tb, int width); /* below 1 or above 31999: no wrapping */
@@ -153,10 +154,13 @@ long tb_CountSpan(textbuf tb, int row, int col, int width, int *eol);
 int tb_SetAttr(textbuf tb, int row, int col, long n, int attr);
 /* Characters from offset into dst (n at most); the number copied. */
 long tb_Read(textbuf tb, long offset, char *dst, long n);
-int tb_CharAt(textbuf tb, long offset);  /* the character, -1 outside the text */
-int tb_AttrAt(textbuf tb, long offset);  /* its attribute, -1 outside the text */
+int tb_CharAt(textbuf tb, long offset); /* the character, -1 outside the text */
+int tb_AttrAt(textbuf tb, long offset); /* its attribute, -1 outside the text */
 /* Offset-based editing without a menu: attr -1 takes the joined chunk's
- * attribute. Insert returns 1, or 0 on memory or size-limit failure. */
+ * attribute; an offset at or past the final newline inserts just before it
+ * (so appending a file's text is tb_InsertAt(tb, tb_Length(tb), ...)).
+ * Insert returns 1, or 0 on memory or size-limit failure, the text then
+ * unchanged. Both leave the cursor behind the edit. */
 int tb_InsertAt(textbuf tb, long offset, const char *text, long n, int attr);
 long tb_DeleteAt(textbuf tb, long offset, long n); /* never the final newline */
 
@@ -171,7 +175,14 @@ long tb_Delete(void *menu, int row, int col, long n);
 int tb_DeleteToEnd(void *menu, int row, int col);
 int tb_Copy(void *menu, int row, int col, textbuf src, int srow, int scol, long n);
 
-/* Sed operations. */
+/* tb_Write returns 0 and leaves the buffer as it was when memory or the size
+ * limit stops it. tb_Copy may stop part way on a memory failure (what it
+ * wrote stays) and returns 0 then.
+ *
+ * Sed operations. The block is taken from its corner rows and columns when an
+ * operation runs (the offsets are refreshed from them), so edits made since
+ * marking cannot make it cover the wrong text. A block copy into the sed's
+ * own menu is refused (0): resetting the target would wipe the block. */
 int tb_BlockMode(void *sed);
 int tb_MarkBlock(void *sed, int kind);
 int tb_BlockOp(void *sed, void *target, int attr, int bits);
@@ -180,12 +191,12 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits);
  * The screen runtime registers these once; until then menu and sed
  * operations find no buffer and return 0. */
 typedef struct tb_menuhooks_struct {
-  textbuf (*buffer)(void *menu);          /* NULL: not a valid menu (fatal error 176) */
-  int (*rows)(void *menu);                /* text rows */
+  textbuf (*buffer)(void *menu); /* NULL: not a valid menu (fatal error 176) */
+  int (*rows)(void *menu);       /* text rows */
   void (*set_rows)(void *menu, int rows);
   int (*width)(void *menu);
   void (*set_width)(void *menu, int width);
-  void (*dirty)(void *menu);              /* extent to be recomputed before use */
+  void (*dirty)(void *menu); /* extent to be recomputed before use */
 } tb_menuhooks;
 
 typedef struct tb_sedhooks_struct {

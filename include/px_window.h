@@ -71,11 +71,11 @@ typedef struct opoint {
 /* Header and leading members shared by every window-layer object (windows,
  * borders, user-function objects). */
 typedef struct wobj_struct {
-  class_fptr cls;   /* class function */
-  void *cd;         /* class data */
+  class_fptr cls;     /* class function */
+  void *cd;           /* class data */
   unsigned short tag; /* class identity, the object's allocation tag */
-  short name;       /* handle in the window-name index, -1 when unnamed */
-  aux_fptr aux;     /* aux function, NULL when none */
+  short name;         /* handle in the window-name index, -1 when unnamed */
+  aux_fptr aux;       /* aux function, NULL when none */
 } wobj_struct, *wobj_type;
 
 /* The window part. Derived classes may extend it (a struct whose first member
@@ -86,38 +86,38 @@ struct win_struct {
   unsigned short tag;
   short name;
   aux_fptr aux;
-  win_type parent;         /* the window this one lies inside, NULL: top level */
-  unsigned char clip;      /* bit 0: clipped to the parent's content */
-  short reserved;          /* -1 */
-  unsigned char listflags; /* WLF_EMPLOYED: in the employed list (or its head) */
-  win_type prev, next;     /* neighbours in its list */
-  opbox box;               /* outer box on the display, border included */
-  opbox cbox;              /* content box relative to box.x0, box.y0 */
-  void *border;            /* border object (px_border.h), NULL when none */
-  short shadow_w, shadow_h; /* display units, 0: no shadow */
+  win_type parent;           /* the window this one lies inside, NULL: top level */
+  unsigned char clip;        /* bit 0: clipped to the parent's content */
+  short reserved;            /* -1 */
+  unsigned char listflags;   /* WLF_EMPLOYED: in the employed list (or its head) */
+  win_type prev, next;       /* neighbours in its list */
+  opbox box;                 /* outer box on the display, border included */
+  opbox cbox;                /* content box relative to box.x0, box.y0 */
+  void *border;              /* border object (px_border.h), NULL when none */
+  short shadow_w, shadow_h;  /* display units, 0: no shadow */
   unsigned char shadow_attr; /* bare background under a shadow (screen window) */
-  ofont_struct *font;      /* the window's font record */
-  unsigned char fontflags; /* bit 0: no font */
-  unsigned char attr;      /* colours, 7 after init */
-  short cursx, cursy;      /* cursor x, and y of the cell's bottom, in content units */
-  unsigned char cursflags; /* WCF_HIDDEN, WCF_DRAWN */
-  short curstype;          /* 5 after init */
-  short curscolor;         /* the attribute map's cursor entry */
-  win_type gochain;        /* window to run next when this one's run ends */
-  short fieldreq;          /* field to make current at the next run, -1: none */
-  winmouse_fptr mouse;     /* the window's mouse handler, NULL: none */
-  unsigned char flags;     /* WF_* */
-  class_fptr extra;        /* answers WMSG_EXTRA (explode effects), NULL: none */
+  ofont_struct *font;        /* the window's font record */
+  unsigned char fontflags;   /* bit 0: no font */
+  unsigned char attr;        /* colours, 7 after init */
+  short cursx, cursy;        /* cursor x, and y of the cell's bottom, in content units */
+  unsigned char cursflags;   /* WCF_HIDDEN, WCF_DRAWN */
+  short curstype;            /* 5 after init */
+  short curscolor;           /* the attribute map's cursor entry */
+  win_type gochain;          /* window to run next when this one's run ends */
+  short fieldreq;            /* field to make current at the next run, -1: none */
+  winmouse_fptr mouse;       /* the window's mouse handler, NULL: none */
+  unsigned char flags;       /* WF_* */
+  class_fptr extra;          /* answers WMSG_EXTRA (explode effects), NULL: none */
   unsigned short generation; /* display generation when made */
-  short subclass[5];       /* -1 at init, for derived classes */
+  short subclass[5];         /* -1 at init, for derived classes */
 };
 
 /* Class data of the base window class; derived classes' class data begins
  * with it. */
 typedef struct wincd_struct {
-  win_type win;     /* back pointer */
-  short focus;      /* 1 while the window is current */
-  void *cursimage;  /* device cursor image, NULL when the device draws it */
+  win_type win;    /* back pointer */
+  short focus;     /* 1 while the window is current */
+  void *cursimage; /* device cursor image, NULL when the device draws it */
 } wincd_struct;
 
 /* Output of WMSG_SIZES: bytes of the object record (header included, for
@@ -163,7 +163,22 @@ typedef struct wgetsize_struct {
 #define WID_SLED 611
 #define WID_USERFUNC 703
 
-/* ---- Messages ------------------------------------------------------------- */
+/* ---- Messages -------------------------------------------------------------
+ * What the in and out pointers carry:
+ *   WMSG_INIT in: the creation argument; out: the wsizes_struct
+ *   WMSG_SIZES out: wsizes_struct (class data NULL)
+ *   WMSG_OPEN in: wopen_struct          WMSG_ISA in: int identity
+ *   painting messages (22-27, 30, 31, 33) in: ptd_struct; its data is an
+ *     opoint offset for WMSG_SCROLL and an int attribute for WMSG_FILL
+ *   WMSG_FOCUS, WMSG_UNFOCUS, WMSG_RUN, WMSG_GO, WMSG_CHILDQUERY out: int
+ *   WMSG_SETFONT in: ofont_struct or NULL
+ *   WMSG_GETSIZE out: wgetsize_struct
+ *   WMSG_RESIZE in: opoint width, height; WMSG_MOVE in: opoint x, y of the
+ *     content origin; WMSG_SCROLLVIEW in: opoint offset
+ *   WMSG_EMPLOY in: the window to go behind itself (win_type), NULL: the top
+ *   WMSG_SHOW in: int flags or NULL     WMSG_CHILDCLOSED in: the child
+ * Aux arguments: AUX_MOVE and AUX_RESIZE a: opoint; AUX_PAINT and
+ * AUX_SHADOWPAINT a: ptd_struct (clipped to the content). */
 #define WMSG_INIT 0
 #define WMSG_CLOSE 1
 #define WMSG_SIZES 2
@@ -246,6 +261,11 @@ typedef struct linewin_struct {
 } linewin_struct;
 void linewin_SetText(win_type win, const char *text);
 
+/* The screen-record reader and writer answer WMSG_LOAD and WMSG_SAVE for the
+ * base window class; the storage layer installs them here. The handler gets
+ * the class function's arguments; without one the base answers 0. */
+class_fptr win_SetRecordHandler(class_fptr fn); /* returns the old */
+
 /* ---- Objects -------------------------------------------------------------- */
 void *wobj_Open(class_fptr cls, void *arg);
 void wobj_Close(void *obj);
@@ -325,8 +345,8 @@ extern const char win_SingleBox[9]; /* 218 196 191 179 217 196 192 179 */
 /* ---- Window manager ------------------------------------------------------- */
 int wmgr_Start(class_fptr bgclass);
 void wmgr_Stop(void);
-int wmgr_PaintRegion(win_type start, win_type stop, const opbox *box, int msg, void *data,
-                     int smsg, void *sdata);
+int wmgr_PaintRegion(win_type start, win_type stop, const opbox *box, int msg, void *data, int smsg,
+                     void *sdata);
 win_type wmgr_SetCurrent(win_type win, win_type chain);
 win_type wmgr_Current(void);
 win_type wmgr_PrevCurrent(void);
@@ -344,9 +364,9 @@ unsigned char wmgr_DeviceFlags(void);
 void wmgr_Dump(FILE *fp);
 /* Counters of device painting calls since the last reset (tests, benchmarks). */
 typedef struct wmgr_stats {
-  long pieces;       /* region pieces painted by a window or the background */
-  long paint_calls;  /* WMSG_PAINT/WMSG_SHADOWPAINT requests sent by the walk */
-  long cells;        /* display units painted by those requests and the background */
+  long pieces;      /* region pieces painted by a window or the background */
+  long paint_calls; /* WMSG_PAINT/WMSG_SHADOWPAINT requests sent by the walk */
+  long cells;       /* display units painted by those requests and the background */
 } wmgr_stats;
 void wmgr_GetStats(wmgr_stats *out);
 void wmgr_ResetStats(void);

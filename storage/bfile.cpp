@@ -44,6 +44,7 @@ struct DirEntry {
 struct DirState {
   bool known = false;
   std::string text;
+  std::vector<size_t> starts; // offset of each line in text, in name order
   std::vector<short> chain;
   std::vector<short> used;
 };
@@ -116,7 +117,8 @@ bool parse_header(bfile_type bf, const char *b, Header &h) {
 bool read_header(bfile_type bf, int k, Header &h) {
   if (k < 0 || k > kMaxNumber) return false;
   char b[kHeaderLen];
-  return get(bf, header_offset(bf->blocksize, k), b, sizeof b) == kHeaderLen && parse_header(bf, b, h);
+  return get(bf, header_offset(bf->blocksize, k), b, sizeof b) == kHeaderLen &&
+         parse_header(bf, b, h);
 }
 
 // A whole block image: header, f bytes, blanks to the block size.
@@ -249,15 +251,19 @@ bool enter(bfile_type bf, int k) {
   return true;
 }
 
+// Makes the cache hold the current block's data.
+bool load_cache(bfile_type bf) {
+  if (bf->cacheblock == bf->block) return true;
+  long got = get(bf, data_offset(bf->blocksize, bf->block), bf->cache, size_t(bf->blocksize));
+  if (got < 0) return false;
+  bf->cacheblock = bf->block;
+  bf->cachelen = short(got);
+  return true;
+}
+
 bool fetch(bfile_type bf, void *dst, int m) {
   long off = bf->pos - data_offset(bf->blocksize, bf->block);
-  if (bf->cacheblock != bf->block) {
-    long got = get(bf, data_offset(bf->blocksize, bf->block), bf->cache, size_t(bf->blocksize));
-    if (got < 0) return false;
-    bf->cacheblock = bf->block;
-    bf->cachelen = short(got);
-  }
-  if (off < 0 || off + m > bf->cachelen) return false;
+  if (!load_cache(bf) || off < 0 || off + m > bf->cachelen) return false;
   std::memcpy(dst, bf->cache + off, size_t(m));
   return true;
 }
@@ -292,21 +298,30 @@ int read_line(bfile_type bf, char *buf, int limit, int term, bool *newline, bool
       return 0;
     }
     if (r == 0) break;
-    char c;
-    if (!fetch(bf, &c, 1)) {
+    long off = bf->pos - data_offset(bf->blocksize, bf->block);
+    if (!load_cache(bf) || off < 0 || off + bf->count > bf->cachelen) {
       end_of_chain(bf);
       *failed = true;
       return 0;
     }
-    if (c != '\n' && i == limit - 1) break;
-    ++bf->pos;
-    --bf->count;
-    if (c == '\n') {
+    const unsigned char *src = bf->cache + off;
+    // A newline may still take the last place, as it becomes the terminator.
+    int window = bf->count < limit - i ? bf->count : limit - i;
+    if (auto *nl = static_cast<const unsigned char *>(std::memchr(src, '\n', size_t(window)))) {
+      int j = int(nl - src);
+      std::memcpy(buf + i, src, size_t(j));
+      bf->pos += j + 1;
+      bf->count = short(bf->count - j - 1);
+      buf[i + j] = char(term);
       *newline = true;
-      buf[i] = char(term);
-      return i + 1;
+      return i + j + 1;
     }
-    buf[i++] = c;
+    int take = bf->count < limit - 1 - i ? bf->count : limit - 1 - i;
+    std::memcpy(buf + i, src, size_t(take));
+    bf->pos += take;
+    bf->count = short(bf->count - take);
+    i += take;
+    if (i == limit - 1 && bf->count > 0) break;
   }
   buf[i] = char(term);
   return i;
@@ -331,7 +346,6 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
   Walk tail;
   if (bf->next != kEnd && !walk_chain(bf, bf->next, dir, tail)) return false;
   if (!can_allocate(bf, blocks_needed(b, start, n), tail.length)) return false;
-  bf->cacheblock = -1;
 
   if (bf->next != kEnd) {
     // Cut the chain first, so the tail is never in two chains at once.
@@ -343,20 +357,31 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
   bf->fresh = 0;
   bf->count = short(start);
 
+  // The cache mirrors the current block's used bytes, so that a write into
+  // a block goes out as one write of its header and data.
   std::vector<char> out;
+  auto keep = [&](int k, const char *data, int f) {
+    bf->cacheblock = short(k);
+    bf->cachelen = short(f);
+    if (f > 0) std::memcpy(bf->cache, data, size_t(f));
+  };
   if (blank && n == 0) {
     block_image(out, b, bf->block, 0, kEnd, nullptr, 0);
     if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
+    keep(bf->block, nullptr, 0);
   }
   while (n > 0) {
     if (bf->count == b) {
       int d = allocate(bf);
       if (d < 0) return false;
       int f = int(n < b ? n : b);
+      // The new block is written whole before the current one points to it.
       block_image(out, b, d, f, kEnd, p, f);
+      bf->cacheblock = -1;
       if (!put(bf, header_offset(b, d), out.data(), out.size())) return false;
       if (!put_header(bf, bf->block, b, d)) return false;
       if (allocated) allocated->push_back(short(d));
+      keep(d, p, f);
       bf->block = short(d);
       bf->count = short(f);
       p += f;
@@ -368,9 +393,23 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
     if (blank) {
       // A restarted block: header, bytes and blanks in one write.
       block_image(out, b, bf->block, f, kEnd, p, f);
+      bf->cacheblock = -1;
       if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
+      keep(bf->block, p, f);
       blank = false;
+    } else if (bf->cacheblock == bf->block && bf->cachelen == bf->count) {
+      char h[kHeaderLen + 1];
+      format_header(h, bf->block, bf->count + f, kEnd);
+      unsigned char *image = bf->cache - kHeaderLen;
+      std::memcpy(image, h, kHeaderLen);
+      std::memcpy(bf->cache + bf->count, p, size_t(f));
+      bf->cacheblock = -1;
+      if (!put(bf, header_offset(b, bf->block), image, size_t(kHeaderLen + bf->count + f)))
+        return false;
+      bf->cacheblock = bf->block;
+      bf->cachelen = short(bf->count + f);
     } else {
+      bf->cacheblock = -1;
       if (!put(bf, data_offset(b, bf->block) + bf->count, p, size_t(f))) return false;
       if (!put_header(bf, bf->block, bf->count + f, kEnd)) return false;
     }
@@ -430,15 +469,38 @@ bool valid_name(const char *name) {
   return n >= 1 && n <= size_t(kMaxName) && !std::memchr(name, '\n', n);
 }
 
-std::string directory_text(bfile_type bf) {
+// The directory text built from the index, with the offset of every line.
+std::string directory_text(bfile_type bf, std::vector<size_t> &starts) {
   std::string t;
+  starts.clear();
   int n = nindex_Count(bf->directory);
   for (int i = 0; i < n; ++i) {
     int h = nindex_HandleAt(bf->directory, i);
     auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, h));
+    starts.push_back(t.size());
     t += format_dir_line(e->first, e->tag, nindex_Name(bf->directory, h));
   }
   return t;
+}
+
+size_t directory_size(bfile_type bf) {
+  size_t n = 0;
+  for (int i = 0; i < nindex_Count(bf->directory); ++i)
+    n += 12 + std::strlen(nindex_Name(bf->directory, nindex_HandleAt(bf->directory, i)));
+  return n;
+}
+
+// Position of a name in the index's name order (binary search).
+int position_of(nindex x, const char *name) {
+  int lo = 0, hi = nindex_Count(x);
+  while (lo < hi) {
+    int mid = lo + (hi - lo) / 2;
+    if (std::strcmp(nindex_Name(x, nindex_HandleAt(x, mid)), name) < 0)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  return lo;
 }
 
 // Reads the directory chain's blocks and used counts from the file.
@@ -477,23 +539,43 @@ int dir_growth(bfile_type bf, size_t bytes) {
 }
 
 // Writes the directory from the index, in name order, as a fresh write from
-// block 0. Leading blocks whose bytes and links would come out the same are
-// left alone.
-bool rewrite_directory(bfile_type bf) {
+// block 0. `delta` says what changed since the last rewrite: +1 the name at
+// position `pos` was added, -1 the one there was removed, 0 unknown. With a
+// known change the text is edited in place, and the leading blocks before
+// the change, whose bytes and links would come out the same, are left alone.
+bool rewrite_directory(bfile_type bf, int pos, int delta) {
   DirState &ds = dirstate(bf);
-  const int b = bf->blocksize;
+  const size_t b = size_t(bf->blocksize);
   try {
-    std::string t = directory_text(bf);
-    size_t i = 0;
-    if (!ds.known || !canonical(ds, b) || full_directory_rewrites) {
-      if (!load_dir_chain(bf, ds)) return false;
+    size_t changed = 0; // bytes before this offset are as on disk
+    if (!ds.known || !canonical(ds, bf->blocksize) || full_directory_rewrites || delta == 0) {
       ds.known = false;
+      if (!load_dir_chain(bf, ds)) return false;
+      ds.text = directory_text(bf, ds.starts);
+    } else if (delta > 0) {
+      int h = nindex_HandleAt(bf->directory, pos);
+      auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, h));
+      std::string line = format_dir_line(e->first, e->tag, nindex_Name(bf->directory, h));
+      changed = size_t(pos) < ds.starts.size() ? ds.starts[size_t(pos)] : ds.text.size();
+      ds.known = false; // until the file matches again
+      ds.text.insert(changed, line);
+      ds.starts.insert(ds.starts.begin() + pos, changed);
+      for (size_t j = size_t(pos) + 1; j < ds.starts.size(); ++j)
+        ds.starts[j] += line.size();
     } else {
-      if (t == ds.text) return true;
-      while (i + 1 < ds.chain.size() && t.size() > (i + 1) * size_t(b) &&
-             std::memcmp(t.data() + i * b, ds.text.data() + i * b, size_t(b)) == 0)
-        ++i;
+      changed = ds.starts[size_t(pos)];
+      size_t end = size_t(pos) + 1 < ds.starts.size() ? ds.starts[size_t(pos) + 1] : ds.text.size();
+      ds.known = false;
+      ds.text.erase(changed, end - changed);
+      ds.starts.erase(ds.starts.begin() + pos);
+      for (size_t j = size_t(pos); j < ds.starts.size(); ++j)
+        ds.starts[j] -= end - changed;
     }
+    const std::string &t = ds.text;
+    size_t i = 0;
+    while (i + 1 < ds.chain.size() && t.size() > (i + 1) * b && (i + 1) * b <= changed)
+      ++i;
+
     if (!save(bf)) return false;
     bf->handle = kDirHandle;
     bf->block = ds.chain[i];
@@ -504,15 +586,11 @@ bool rewrite_directory(bfile_type bf) {
     std::vector<short> added;
     bool ok = write_bytes(bf, t.data() + i * b, long(t.size() - i * b), &added);
     restore(bf);
-    if (!ok) {
-      ds.known = false;
-      return false;
-    }
+    if (!ok) return false;
     ds.chain.resize(i + 1);
     ds.chain.insert(ds.chain.end(), added.begin(), added.end());
     ds.used.assign(ds.chain.size(), short(b));
-    ds.used.back() = short(t.size() - (ds.chain.size() - 1) * size_t(b));
-    ds.text = std::move(t);
+    ds.used.back() = short(t.size() - (ds.chain.size() - 1) * b);
     ds.known = true;
     return true;
   } catch (const std::bad_alloc &) {
@@ -546,7 +624,7 @@ int open_named(bfile_type bf, const char *name, int tag) {
     // The new block and any growth of the directory must fit below 10000.
     size_t line = 12 + std::strlen(name);
     int growth = dir_growth(bf, dirstate(bf).known ? dirstate(bf).text.size() + line
-                                                     : directory_text(bf).size() + line);
+                                                   : directory_size(bf) + line);
     if (growth < 0 || !can_allocate(bf, growth + 1, 0)) return 0;
     DirEntry e{0, short(tag)};
     h = nindex_Add(bf->directory, name, &e);
@@ -558,8 +636,9 @@ int open_named(bfile_type bf, const char *name, int tag) {
     }
     e.first = short(d);
     nindex_SetData(bf->directory, h, &e);
-    if (!rewrite_directory(bf)) {
+    if (!rewrite_directory(bf, position_of(bf->directory, name), +1)) {
       nindex_Delete(bf->directory, h);
+      dirstate(bf).known = false;
       return 0;
     }
   }
@@ -599,8 +678,10 @@ bool read_directory(bfile_type bf) {
     text += '\n';
   }
   if (!load_dir_chain(bf, ds)) return false;
-  ds.text = std::move(text);
-  ds.known = true;
+  // The lines were in name order when the file is sound; build the text
+  // from the index so that it is, whatever the file held.
+  ds.text = directory_text(bf, ds.starts);
+  ds.known = ds.text == text;
   return true;
 }
 
@@ -697,7 +778,8 @@ bfile_type bfile_Open(const char *filename, int blocksize, const char *title, in
     bf->freehead = short(f);
   }
   if (ok) {
-    auto *c = static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
+    auto *c =
+        static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
     bf->cache = c ? c + kHeaderLen : nullptr;
     ok = bf->cache && read_directory(bf) && (bf->readonly || free_list_sound(bf));
   }
@@ -724,8 +806,8 @@ int bfile_AppendBlock(bfile_type bf, const char *name, int tag) {
     }
   }
   const int b = bf->blocksize;
-  bf->cacheblock = -1;
-  if (bf->count < b && !put(bf, data_offset(b, bf->block) + bf->count, blanks, size_t(b - bf->count))) {
+  if (bf->count < b &&
+      !put(bf, data_offset(b, bf->block) + bf->count, blanks, size_t(b - bf->count))) {
     end_of_chain(bf);
     return 0;
   }
@@ -785,10 +867,11 @@ int bfile_DeleteBlock(bfile_type bf, const char *name) {
       e->block = -1;
     }
   }
+  int pos = position_of(bf->directory, name);
   nindex_Delete(bf->directory, h);
   // The name leaves the directory before its blocks join the free list; a
   // damaged chain is left out of both rather than freed.
-  if (!rewrite_directory(bf)) return 0;
+  if (!rewrite_directory(bf, pos, -1)) return 0;
   if (sound && !free_chain(bf, first, w.last, w.last_used)) return 0;
   return 1;
 }

@@ -16,7 +16,8 @@ long hdr(int k) { return 61 + long(k) * (B + 18); }
 
 std::string data_a() {
   std::string s;
-  for (int i = 0; s.size() < 1200; ++i) s += "line " + std::to_string(i) + " of a\n";
+  for (int i = 0; s.size() < 1200; ++i)
+    s += "line " + std::to_string(i) + " of a\n";
   return s.substr(0, 1200);
 }
 const std::string data_b = "thirty bytes of the b stream.\n";
@@ -36,17 +37,19 @@ std::string good_file(const ScratchDir &dir) {
   return bytes;
 }
 
-void set(std::string &f, long at, const std::string &text) { f.replace(size_t(at), text.size(), text); }
+void set(std::string &f, long at, const std::string &text) {
+  f.replace(size_t(at), text.size(), text);
+}
 
 // What a damaged file still allows: which modes open, and whether "a"
 // reads ("b" always reads when the file opens).
 struct Expect {
   bool ro_opens, rw_opens, a_reads;
 };
-constexpr Expect NO{false, false, false};   // no open succeeds
-constexpr Expect RO{true, false, true};     // read-only works, update refused
-constexpr Expect RA{true, true, false};     // both open, "a" fails to read
-constexpr Expect RO_A{true, false, false};  // read-only, and "a" fails
+constexpr Expect NO{false, false, false};  // no open succeeds
+constexpr Expect RO{true, false, true};    // read-only works, update refused
+constexpr Expect RA{true, true, false};    // both open, "a" fails to read
+constexpr Expect RO_A{true, false, false}; // read-only, and "a" fails
 
 struct Case {
   const char *what;
@@ -65,8 +68,8 @@ const Case cases[] = {
     {"header marker gone", [](std::string &f) { set(f, hdr(3) + 1, "#"); }, RA},
     {"header numbers unreadable", [](std::string &f) { set(f, hdr(3) + 7, "  x12"); }, RA},
     {"first block past the end", [](std::string &f) { set(f, 79, "   88"); }, RA},
-    {"cut inside the data of a's last block", [](std::string &f) { f.resize(size_t(hdr(4) + 18 + 100)); },
-     RO_A},
+    {"cut inside the data of a's last block",
+     [](std::string &f) { f.resize(size_t(hdr(4) + 18 + 100)); }, RO_A},
     {"no blank in column 11", [](std::string &f) { set(f, 79 + 10, "x"); }, NO},
     {"letters for a block number", [](std::string &f) { set(f, 79, "  abc"); }, NO},
     {"tag too wide", [](std::string &f) { set(f, 79 + 18, "99999"); }, NO},
@@ -156,7 +159,8 @@ TEST(BfileDamage, DeletingADamagedStreamLeavesItsBlocksOutOfTheFreeList) {
   // Only the three leaked blocks remain to report.
   std::vector<std::string> problems = check(path);
   EXPECT_EQ(problems.size(), 3u);
-  for (auto &p : problems) EXPECT_NE(p.find("in no chain"), std::string::npos) << p;
+  for (auto &p : problems)
+    EXPECT_NE(p.find("in no chain"), std::string::npos) << p;
 }
 
 // The check names what is wrong.
@@ -168,15 +172,22 @@ TEST(BfileDamage, CheckSaysWhatIsWrong) {
     std::function<void(std::string &)> damage;
     std::string message;
   } wants[] = {
-      {[](std::string &f) { set(f, hdr(4) + 12, "    2"); }, "\"a\": block 2 loops back into the chain"},
-      {[](std::string &f) { set(f, hdr(3) + 12, "   77"); }, "\"a\": block 77 is past the end of the file (6 blocks)"},
-      {[](std::string &f) { set(f, hdr(3) + 7, "  600"); }, "block 3: used count 600 outside 0..500"},
+      {[](std::string &f) { set(f, hdr(4) + 12, "    2"); },
+       "\"a\": block 2 loops back into the chain"},
+      {[](std::string &f) { set(f, hdr(3) + 12, "   77"); },
+       "\"a\": block 77 is past the end of the file (6 blocks)"},
+      {[](std::string &f) { set(f, hdr(3) + 7, "  600"); },
+       "block 3: used count 600 outside 0..500"},
       {[](std::string &f) { set(f, 79, "    1"); }, "\"b\": block 1 also belongs to \"a\""},
       {[](std::string &f) { set(f, 55, "    1"); }, "free list: block 1 also belongs to \"b\""},
-      {[](std::string &f) { set(f, 79 + 24, "0"); }, "directory line 2: \"0\" is out of name order (after \"a\")"},
-      {[](std::string &f) { set(f, 55, "   -3"); }, "block 5 is in no chain and not on the free list"},
-      {[](std::string &f) { f.resize(size_t(hdr(5) + 10)); }, "file ends inside the header of block 5 (10 stray bytes)"},
-      {[](std::string &f) { set(f, 79 + 10, "x"); }, "directory line 1 does not parse:     2  801xa\\x0a"},
+      {[](std::string &f) { set(f, 79 + 24, "0"); },
+       "directory line 2: \"0\" is out of name order (after \"a\")"},
+      {[](std::string &f) { set(f, 55, "   -3"); },
+       "block 5 is in no chain and not on the free list"},
+      {[](std::string &f) { f.resize(size_t(hdr(5) + 10)); },
+       "file ends inside the header of block 5 (10 stray bytes)"},
+      {[](std::string &f) { set(f, 79 + 10, "x"); },
+       "directory line 1 does not parse:     2  801xa\\x0a"},
   };
   for (const auto &w : wants) {
     std::string bytes = good;
@@ -184,7 +195,8 @@ TEST(BfileDamage, CheckSaysWhatIsWrong) {
     spit(path, bytes);
     std::vector<std::string> got = check(path);
     bool found = false;
-    for (auto &g : got) found = found || g == w.message;
+    for (auto &g : got)
+      found = found || g == w.message;
     EXPECT_TRUE(found) << w.message << "\n got: " << ::testing::PrintToString(got);
   }
   EXPECT_EQ(bfile_Check(dir.file("none").c_str(), nullptr, nullptr), -1);

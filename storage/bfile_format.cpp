@@ -32,18 +32,22 @@ bool number_at(const char *p, size_t n, size_t &i, int &out) {
 
 bool parse_two(const char *p, size_t n, int &a, int &b) {
   size_t i = 0;
-  while (i < n && is_blank(p[i])) ++i;
+  while (i < n && is_blank(p[i]))
+    ++i;
   if (!number_at(p, n, i, a)) return false;
   if (i >= n || !is_blank(p[i])) return false;
-  while (i < n && is_blank(p[i])) ++i;
+  while (i < n && is_blank(p[i]))
+    ++i;
   if (!number_at(p, n, i, b)) return false;
-  while (i < n && is_blank(p[i])) ++i;
+  while (i < n && is_blank(p[i]))
+    ++i;
   return i == n;
 }
 
 bool parse_field(const char *p, int width, int &value) {
   size_t i = 0, n = size_t(width);
-  while (i < n && p[i] == ' ') ++i;
+  while (i < n && p[i] == ' ')
+    ++i;
   return number_at(p, n, i, value) && i == n;
 }
 

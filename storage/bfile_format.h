@@ -11,14 +11,14 @@
 namespace px::bfile {
 
 constexpr int kTitleLen = 50;
-constexpr long kFileHeader = 61;     // title, block size, free head, newline
-constexpr int kHeaderLen = 18;       // "\n!" number used next "\n"
-constexpr int kOpenCheck = 68;       // bytes read when an existing file is opened
-constexpr int kEnd = -3;             // end of a chain
-constexpr int kMaxNumber = 9999;     // "% 5d" keeps a sign position: four digits
-constexpr int kMaxLine = 99;         // a directory line, newline included
+constexpr long kFileHeader = 61; // title, block size, free head, newline
+constexpr int kHeaderLen = 18;   // "\n!" number used next "\n"
+constexpr int kOpenCheck = 68;   // bytes read when an existing file is opened
+constexpr int kEnd = -3;         // end of a chain
+constexpr int kMaxNumber = 9999; // "% 5d" keeps a sign position: four digits
+constexpr int kMaxLine = 99;     // a directory line, newline included
 constexpr int kMaxName = kMaxLine - 12;
-constexpr int kMinTag = -9999;       // a tag must fit its five columns and 16 bits
+constexpr int kMinTag = -9999; // a tag must fit its five columns and 16 bits
 constexpr int kMaxTag = 9999;
 
 constexpr long header_offset(int b, int k) { return kFileHeader + long(k) * (b + kHeaderLen); }
@@ -26,7 +26,9 @@ constexpr long data_offset(int b, int k) { return header_offset(b, k) + kHeaderL
 
 // Blocks whose whole header lies inside a file of this length.
 constexpr int complete_blocks(int b, long length) {
-  return length < kFileHeader + kHeaderLen ? 0 : int((length - kFileHeader - kHeaderLen) / (b + kHeaderLen)) + 1;
+  return length < kFileHeader + kHeaderLen
+             ? 0
+             : int((length - kFileHeader - kHeaderLen) / (b + kHeaderLen)) + 1;
 }
 
 // The number a block allocated at the end of the file receives.

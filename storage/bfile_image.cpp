@@ -36,9 +36,11 @@ void read_blocks(Image &img) {
     } else if (!parse_field(h + 2, 5, number) || number != k) {
       problem(img, where + "header names block " + escape(std::string(h + 2, 5)));
     } else if (!parse_two(h + 7, 11, bi.used, bi.next)) {
-      problem(img, where + "used count and next block unreadable: " + escape(std::string(h + 7, 11)));
+      problem(img,
+              where + "used count and next block unreadable: " + escape(std::string(h + 7, 11)));
     } else if (bi.used < 0 || bi.used > b) {
-      problem(img, where + "used count " + std::to_string(bi.used) + " outside 0.." + std::to_string(b));
+      problem(img,
+              where + "used count " + std::to_string(bi.used) + " outside 0.." + std::to_string(b));
     } else if (bi.next != kEnd && (bi.next < 1 || bi.next > kMaxNumber)) {
       problem(img, where + "next block " + std::to_string(bi.next) + " is not a block number");
     } else {
@@ -174,9 +176,11 @@ void analyse(Image &img) {
   std::vector<const Chain *> chains{&img.directory};
   walk(img, img.directory, 0, owner, chains);
   read_directory(img);
-  for (Chain &c : img.entries) chains.push_back(&c);
+  for (Chain &c : img.entries)
+    chains.push_back(&c);
   chains.push_back(&img.freelist);
-  for (size_t i = 0; i < img.entries.size(); ++i) walk(img, img.entries[i], int(i + 1), owner, chains);
+  for (size_t i = 0; i < img.entries.size(); ++i)
+    walk(img, img.entries[i], int(i + 1), owner, chains);
   walk(img, img.freelist, int(chains.size() - 1), owner, chains);
 
   for (size_t k = 0; k < owner.size(); ++k)
@@ -224,6 +228,7 @@ extern "C" int bfile_Check(const char *path, bfile_ReportFn report, void *ctx) {
     return -1;
   }
   if (report)
-    for (const auto &p : img.problems) report(ctx, p.text.c_str());
+    for (const auto &p : img.problems)
+      report(ctx, p.text.c_str());
   return int(img.problems.size());
 }

@@ -16,21 +16,21 @@ struct BlockInfo {
   bool header_ok = false; // marker, number, used count and next all readable and in range
   int used = 0;
   int next = kEnd;
-  bool data_ok = false;   // the used bytes lie inside the file
+  bool data_ok = false; // the used bytes lie inside the file
 };
 
 struct Chain {
-  std::string label;      // "directory", "free list" or the quoted name
-  std::string name;       // the name of a directory entry
+  std::string label; // "directory", "free list" or the quoted name
+  std::string name;  // the name of a directory entry
   int tag = 0;
   int first = kEnd;
   std::vector<int> blocks;
-  long bytes = 0;         // used bytes of the blocks walked
-  bool complete = false;  // the walk reached the end of the chain
+  long bytes = 0;        // used bytes of the blocks walked
+  bool complete = false; // the walk reached the end of the chain
 };
 
 struct Problem {
-  bool leak = false;      // a block no chain reaches: wasted space, no data at risk
+  bool leak = false; // a block no chain reaches: wasted space, no data at risk
   std::string text;
 };
 

@@ -25,7 +25,8 @@ std::string content(long i) {
   std::mt19937 r{static_cast<unsigned>(i)};
   size_t n = r() % 700;
   std::string s(head);
-  for (size_t k = 0; k < n; ++k) s += char('a' + r() % 26);
+  for (size_t k = 0; k < n; ++k)
+    s += char('a' + r() % 26);
   return s;
 }
 
@@ -95,7 +96,8 @@ TEST(BfileKill, KilledWriterLeavesEveryOtherBlockIntact) {
 
     bfile_type bf = bfile_Open(path.c_str(), B, nullptr, 0);
     ASSERT_NE(bf, nullptr) << "after kill " << kills;
-    for (const auto &[name, data] : others) ASSERT_EQ(read_all(bf, name), data) << "after kill " << kills;
+    for (const auto &[name, data] : others)
+      ASSERT_EQ(read_all(bf, name), data) << "after kill " << kills;
     std::string v = read_all(bf, "victim");
     ASSERT_TRUE(plausible(v)) << "after kill " << kills << ": " << v;
     if (v.size() < content(std::atol(v.c_str() + 5)).size()) ++mid_write;
@@ -111,8 +113,8 @@ TEST(BfileKill, KilledWriterLeavesEveryOtherBlockIntact) {
       ++leaked;
     }
   }
-  std::printf("kills tried: %d (victim cut mid-write %d times), blocks leaked at the end: %zu\n", kills,
-              mid_write, leaked);
+  std::printf("kills tried: %d (victim cut mid-write %d times), blocks leaked at the end: %zu\n",
+              kills, mid_write, leaked);
   ::testing::Test::RecordProperty("kills", kills);
   EXPECT_GE(kills, 50);
   // The file is still fully usable.

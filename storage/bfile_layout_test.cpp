@@ -16,7 +16,8 @@ constexpr int B = 500;
 // Bytes that show misplaced data: every value, newlines and NULs included.
 std::string pattern(size_t n, int seed = 0) {
   std::string s(n, '\0');
-  for (size_t i = 0; i < n; ++i) s[i] = char((i * 7 + size_t(seed) * 13) % 256);
+  for (size_t i = 0; i < n; ++i)
+    s[i] = char((i * 7 + size_t(seed) * 13) % 256);
   return s;
 }
 
@@ -60,9 +61,10 @@ TEST_F(BfileTest, TwelveHundredBytesTakeThreeChainedBlocks) {
   open();
   std::string data = pattern(1200);
   ASSERT_TRUE(write_block(bf, "scr", data));
-  std::string want = file_header("BLOCKFILE\n", B, -3) + block(0, 15, -3, dir_line(1, 801, "scr"), B) +
-                     block(1, 500, 2, data.substr(0, 500), B) + block(2, 500, 3, data.substr(500, 500), B) +
-                     block(3, 200, -3, data.substr(1000), B);
+  std::string want =
+      file_header("BLOCKFILE\n", B, -3) + block(0, 15, -3, dir_line(1, 801, "scr"), B) +
+      block(1, 500, 2, data.substr(0, 500), B) + block(2, 500, 3, data.substr(500, 500), B) +
+      block(3, 200, -3, data.substr(1000), B);
   EXPECT_EQ(slurp(path), want);
   EXPECT_EQ(slurp(path).substr(2133 - 300), std::string(300, ' '));
   EXPECT_EQ(read_all(bf, "scr"), data);
@@ -78,14 +80,15 @@ TEST_F(BfileTest, RewritingFreesTheTailAndTheNextAllocationReusesIt) {
   std::string dir0 = block(0, 15, -3, dir_line(1, 801, "scr"), B);
   std::string b2 = block(2, 500, 3, data.substr(500, 500), B);
   std::string b3 = block(3, 200, -3, data.substr(1000), B);
-  EXPECT_EQ(slurp(path), file_header("BLOCKFILE\n", B, 2) + dir0 + block(1, 100, -3, small, B) + b2 + b3);
+  EXPECT_EQ(slurp(path),
+            file_header("BLOCKFILE\n", B, 2) + dir0 + block(1, 100, -3, small, B) + b2 + b3);
   expect_clean();
 
   ASSERT_TRUE(bfile_OpenBlock(bf, "new", 7));
   std::string dirs = dir_line(2, 7, "new") + dir_line(1, 801, "scr");
-  EXPECT_EQ(slurp(path), file_header("BLOCKFILE\n", B, 3) + block(0, int(dirs.size()), -3, dirs, B) +
-                             block(1, 100, -3, small, B) + block_header(2, 0, -3) +
-                             data.substr(500, 500) + b3);
+  EXPECT_EQ(slurp(path), file_header("BLOCKFILE\n", B, 3) +
+                             block(0, int(dirs.size()), -3, dirs, B) + block(1, 100, -3, small, B) +
+                             block_header(2, 0, -3) + data.substr(500, 500) + b3);
   expect_clean();
   EXPECT_EQ(read_all(bf, "scr"), small);
   EXPECT_EQ(read_all(bf, "new"), "");
@@ -93,9 +96,9 @@ TEST_F(BfileTest, RewritingFreesTheTailAndTheNextAllocationReusesIt) {
 
 TEST_F(BfileTest, DeletePutsTheWholeChainAtTheHeadOfTheFreeList) {
   open();
-  ASSERT_TRUE(write_block(bf, "a", pattern(1200)));    // blocks 1 2 3
-  ASSERT_TRUE(write_block(bf, "b", pattern(600, 1)));  // blocks 4 5
-  ASSERT_TRUE(write_block(bf, "c", "keep"));           // block 6
+  ASSERT_TRUE(write_block(bf, "a", pattern(1200)));   // blocks 1 2 3
+  ASSERT_TRUE(write_block(bf, "b", pattern(600, 1))); // blocks 4 5
+  ASSERT_TRUE(write_block(bf, "c", "keep"));          // block 6
   EXPECT_EQ(bfile_DeleteBlock(bf, "b"), 1);
   EXPECT_EQ(bfile_DeleteBlock(bf, "a"), 1);
   EXPECT_EQ(bfile_DeleteBlock(bf, "a"), -1);
@@ -103,7 +106,8 @@ TEST_F(BfileTest, DeletePutsTheWholeChainAtTheHeadOfTheFreeList) {
   EXPECT_EQ(f.substr(50, 11), "  500    1\n");
   // 1 -> 2 -> 3 -> 4 -> 5 -> end
   int chain[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, -3}};
-  for (auto [k, next] : chain) EXPECT_EQ(f.substr(size_t(61 + k * 518 + 12), 5), num5(next)) << k;
+  for (auto [k, next] : chain)
+    EXPECT_EQ(f.substr(size_t(61 + k * 518 + 12), 5), num5(next)) << k;
   EXPECT_EQ(f.substr(61, 18 + 13), block_header(0, 13, -3) + dir_line(6, 801, "c"));
   expect_clean();
   // The free blocks come back in list order.
@@ -117,7 +121,8 @@ TEST_F(BfileTest, DeletePutsTheWholeChainAtTheHeadOfTheFreeList) {
 TEST_F(BfileTest, DirectoryStaysInByteOrderAndNamesComeBackWithoutNewline) {
   open();
   const char *names[] = {"m", "c", "x", "a", "B", "a b", "\x80high"};
-  for (const char *n : names) ASSERT_TRUE(bfile_OpenBlock(bf, n, 801)) << n;
+  for (const char *n : names)
+    ASSERT_TRUE(bfile_OpenBlock(bf, n, 801)) << n;
   std::string want = dir_line(5, 801, "B") + dir_line(4, 801, "a") + dir_line(6, 801, "a b") +
                      dir_line(2, 801, "c") + dir_line(1, 801, "m") + dir_line(3, 801, "x") +
                      dir_line(7, 801, "\x80high");
@@ -125,7 +130,8 @@ TEST_F(BfileTest, DirectoryStaysInByteOrderAndNamesComeBackWithoutNewline) {
   open(B);
   ASSERT_EQ(bfile_NameCount(bf), 7);
   const char *order[] = {"B", "a", "a b", "c", "m", "x", "\x80high"};
-  for (int i = 0; i < 7; ++i) EXPECT_STREQ(bfile_NameAt(bf, i), order[i]);
+  for (int i = 0; i < 7; ++i)
+    EXPECT_STREQ(bfile_NameAt(bf, i), order[i]);
   EXPECT_EQ(bfile_NameAt(bf, 7), nullptr);
   EXPECT_EQ(bfile_Tag(bf, "c"), 801);
   EXPECT_EQ(bfile_Tag(bf, "zz"), -1);
@@ -136,10 +142,13 @@ TEST_F(BfileTest, DirectoryStaysInByteOrderAndNamesComeBackWithoutNewline) {
 TEST_F(BfileTest, DirectorySpanningManyBlocksSurvivesReopenAndDeletes) {
   open(16);
   std::vector<std::string> names;
-  for (int i = 0; i < 40; ++i) names.push_back("name" + std::to_string((i * 17) % 40));
-  for (auto &n : names) ASSERT_TRUE(write_block(bf, n, "data of " + n, 3));
+  for (int i = 0; i < 40; ++i)
+    names.push_back("name" + std::to_string((i * 17) % 40));
+  for (auto &n : names)
+    ASSERT_TRUE(write_block(bf, n, "data of " + n, 3));
   expect_clean();
-  for (int i = 0; i < 40; i += 3) ASSERT_EQ(bfile_DeleteBlock(bf, ("name" + std::to_string(i)).c_str()), 1);
+  for (int i = 0; i < 40; i += 3)
+    ASSERT_EQ(bfile_DeleteBlock(bf, ("name" + std::to_string(i)).c_str()), 1);
   expect_clean();
   open(500);
   EXPECT_EQ(bf->blocksize, 16);
@@ -174,7 +183,8 @@ TEST_F(BfileTest, AppendContinuesBehindTheLastUsedByte) {
   ASSERT_EQ(bfile_Write(bf, more.data(), 150), 1);
   ASSERT_EQ(bfile_Write(bf, more.data() + 150, 200), 1);
   std::string f = slurp(path);
-  EXPECT_EQ(f.substr(61 + 3 * 518, 518), block(3, 500, 4, data.substr(1000) + more.substr(0, 300), B));
+  EXPECT_EQ(f.substr(61 + 3 * 518, 518),
+            block(3, 500, 4, data.substr(1000) + more.substr(0, 300), B));
   EXPECT_EQ(f.substr(61 + 4 * 518), block(4, 50, -3, more.substr(300), B));
   EXPECT_EQ(read_all(bf, "a"), data + more);
   // Appending to a missing name creates it.
@@ -193,8 +203,8 @@ TEST_F(BfileTest, ReadLineSplitsOnNewlinesAndNeverOverrunsTheBuffer) {
     int result;
     std::string text;
   } steps[] = {
-      {10, 4, "one"},      {10, 1, ""},           {10, 9, "abcdefghi"}, {10, 2, "j"},
-      {10, 10, "123456789"}, {10, 4, "last"},     {10, 0, ""},
+      {10, 4, "one"},        {10, 1, ""},     {10, 9, "abcdefghi"}, {10, 2, "j"},
+      {10, 10, "123456789"}, {10, 4, "last"}, {10, 0, ""},
   };
   for (const auto &s : steps) {
     char buf[16];
@@ -221,7 +231,8 @@ TEST_F(BfileTest, PositionStackLetsAReaderVisitAnotherBlock) {
     got.push_back(line);
     ASSERT_EQ(bfile_SavePosition(bf), 1);
     EXPECT_EQ(read_all(bf, "other"), pattern(40));
-    ASSERT_TRUE(bfile_OpenBlock(bf, ("seen" + std::to_string(got.size())).c_str(), 1)); // grows the directory
+    ASSERT_TRUE(bfile_OpenBlock(bf, ("seen" + std::to_string(got.size())).c_str(),
+                                1)); // grows the directory
     ASSERT_EQ(bfile_RestorePosition(bf), 1);
   }
   EXPECT_EQ(got, (std::vector<std::string>{"alpha", "beta", "gamma"}));
@@ -252,9 +263,14 @@ TEST_F(BfileTest, NamesAndTagsThatADirectoryLineCannotHoldAreRefused) {
     int tag;
     int ok;
   } cases[] = {
-      {std::string(87, 'n'), 801, 1}, {std::string(88, 'n'), 801, 0}, {"two\nlines", 801, 0},
-      {"", 801, 0},                   {"t", -9999, 1},                {"u", -10000, 0},
-      {"v", 9999, 1},                 {"w", 10000, 0},
+      {std::string(87, 'n'), 801, 1},
+      {std::string(88, 'n'), 801, 0},
+      {"two\nlines", 801, 0},
+      {"", 801, 0},
+      {"t", -9999, 1},
+      {"u", -10000, 0},
+      {"v", 9999, 1},
+      {"w", 10000, 0},
   };
   for (const auto &c : cases) {
     before = slurp(path);
@@ -318,7 +334,8 @@ TEST_F(BfileTest, DeletingTheLastNameEmptiesTheDirectory) {
   open();
   ASSERT_TRUE(write_block(bf, "only", "x"));
   EXPECT_EQ(bfile_DeleteBlock(bf, "only"), 1);
-  EXPECT_EQ(slurp(path), file_header("BLOCKFILE\n", B, 1) + block(0, 0, -3, "", B) + block(1, 1, -3, "x", B));
+  EXPECT_EQ(slurp(path),
+            file_header("BLOCKFILE\n", B, 1) + block(0, 0, -3, "", B) + block(1, 1, -3, "x", B));
   open();
   EXPECT_EQ(bfile_NameCount(bf), 0);
   expect_clean();
@@ -371,7 +388,8 @@ TEST_F(BfileTest, OnlyRegularFilesOpen) {
 // frees what was made (the sanitizer build checks for leaks).
 TEST_F(BfileTest, MemoryFailuresDuringOpenGiveNull) {
   open(32);
-  for (int i = 0; i < 12; ++i) ASSERT_TRUE(write_block(bf, "n" + std::to_string(i), "x"));
+  for (int i = 0; i < 12; ++i)
+    ASSERT_TRUE(write_block(bf, "n" + std::to_string(i), "x"));
   bfile_Close(bf);
   bf = nullptr;
   int opened = 0;

@@ -19,8 +19,8 @@ enum class Op { Write, Append, Delete, Read, ReadLines, Interleave, Reopen };
 
 struct Step {
   Op op;
-  int name;              // index into the name pool
-  int other;             // second name for Interleave
+  int name;  // index into the name pool
+  int other; // second name for Interleave
   std::vector<std::string> chunks;
   int readsize;
 };
@@ -52,9 +52,12 @@ rc::Gen<Step> gen_step(int b) {
                                                             {1, Op::Reopen}})),
       rc::gen::set(&Step::name, rc::gen::inRange(0, names)),
       rc::gen::set(&Step::other, rc::gen::inRange(0, names)),
-      rc::gen::set(&Step::chunks, rc::gen::mapcat(rc::gen::inRange(1, 5), [b](int n) {
-                     return rc::gen::container<std::vector<std::string>>(size_t(n), gen_bytes(b));
-                   })),
+      rc::gen::set(&Step::chunks,
+                   rc::gen::mapcat(rc::gen::inRange(1, 5),
+                                   [b](int n) {
+                                     return rc::gen::container<std::vector<std::string>>(
+                                         size_t(n), gen_bytes(b));
+                                   })),
       rc::gen::set(&Step::readsize, rc::gen::inRange(1, 2 * b + 3)));
 }
 
@@ -115,9 +118,11 @@ void apply(Subject &s, const Step &st, const std::map<std::string, std::string> 
   switch (st.op) {
   case Op::Write:
   case Op::Append: {
-    int ok = st.op == Op::Write ? bfile_OpenBlock(bf, name.c_str(), 801) : bfile_AppendBlock(bf, name.c_str(), 801);
+    int ok = st.op == Op::Write ? bfile_OpenBlock(bf, name.c_str(), 801)
+                                : bfile_AppendBlock(bf, name.c_str(), 801);
     RC_ASSERT(ok == 1);
-    for (const auto &c : st.chunks) RC_ASSERT(bfile_Write(bf, c.data(), int(c.size())) == 1);
+    for (const auto &c : st.chunks)
+      RC_ASSERT(bfile_Write(bf, c.data(), int(c.size())) == 1);
     break;
   }
   case Op::Delete:
@@ -158,7 +163,8 @@ void check_subject(Subject &s, const std::map<std::string, std::string> &model) 
   if (!problems.empty()) RC_FAIL("check: " + problems.front());
   RC_ASSERT(bfile_NameCount(s.bf) == int(model.size()));
   int i = 0;
-  for (const auto &[name, data] : model) RC_ASSERT(std::string(bfile_NameAt(s.bf, i++)) == name);
+  for (const auto &[name, data] : model)
+    RC_ASSERT(std::string(bfile_NameAt(s.bf, i++)) == name);
 }
 
 RC_GTEST_PROP(BfileProperty, RandomOperationsMatchTheModel, ()) {
@@ -174,7 +180,8 @@ RC_GTEST_PROP(BfileProperty, RandomOperationsMatchTheModel, ()) {
     apply(full, st, model);
     const std::string &name = pool()[size_t(st.name)];
     std::string data;
-    for (const auto &c : st.chunks) data += c;
+    for (const auto &c : st.chunks)
+      data += c;
     if (st.op == Op::Write) model[name] = data;
     if (st.op == Op::Append) model[name] += data;
     if (st.op == Op::Delete) model.erase(name);
@@ -182,7 +189,8 @@ RC_GTEST_PROP(BfileProperty, RandomOperationsMatchTheModel, ()) {
     check_subject(full, model);
     RC_ASSERT(slurp(quick.path) == slurp(full.path));
   }
-  for (const auto &[name, data] : model) RC_ASSERT(read_bytes(quick.bf, name, 97) == data);
+  for (const auto &[name, data] : model)
+    RC_ASSERT(read_bytes(quick.bf, name, 97) == data);
   quick.close();
   full.close();
 }

@@ -68,7 +68,8 @@ inline std::string dir_line(int first, int tag, const std::string &name) {
 inline std::vector<std::string> check(const std::string &path) {
   std::vector<std::string> out;
   int n = bfile_Check(
-      path.c_str(), [](void *ctx, const char *m) { static_cast<std::vector<std::string> *>(ctx)->push_back(m); },
+      path.c_str(),
+      [](void *ctx, const char *m) { static_cast<std::vector<std::string> *>(ctx)->push_back(m); },
       &out);
   if (n < 0) out.push_back("unreadable");
   return out;
@@ -80,11 +81,13 @@ inline std::string read_all(bfile_type bf, const std::string &name) {
   std::string s;
   char buf[777];
   int n;
-  while ((n = bfile_Read(bf, buf, sizeof buf)) > 0) s.append(buf, size_t(n));
+  while ((n = bfile_Read(bf, buf, sizeof buf)) > 0)
+    s.append(buf, size_t(n));
   return s;
 }
 
-inline bool write_block(bfile_type bf, const std::string &name, const std::string &data, int tag = 801) {
+inline bool write_block(bfile_type bf, const std::string &name, const std::string &data,
+                        int tag = 801) {
   return bfile_OpenBlock(bf, name.c_str(), tag) &&
          bfile_Write(bf, data.data(), int(data.size())) == 1;
 }

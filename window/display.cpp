@@ -115,15 +115,22 @@ void disp_Close(void) {
   State &s = st();
   if (!s.dig_open || s.closing) return;
   s.closing = true;
+  // The device is given back and the state cleared even when a class
+  // function raises a fatal error while the windows are destroyed.
+  struct Finish {
+    ~Finish() {
+      State &s = st();
+      pxterm_SetResizeHook(nullptr);
+      close_device();
+      dig_SetOriginHook(nullptr);
+      dig_SetCursorHook(nullptr);
+      s = State{};
+    }
+  } finish;
   s.dig.control(&s.dig, 17, nullptr, nullptr);
   s.dig.hard_control(&s.dig, 3, nullptr, nullptr);
   wmgr_Stop();
   kb_stop();
-  pxterm_SetResizeHook(nullptr);
-  close_device();
-  dig_SetOriginHook(nullptr);
-  dig_SetCursorHook(nullptr);
-  s = State{};
 }
 
 int disp_Reinit(dmode_fptr mode) {
@@ -148,8 +155,8 @@ int disp_Reinit(dmode_fptr mode) {
     // Recording or playback stands in for the input slots: keep it there.
     s.dig.read_input = before.read_input;
     s.dig.wait_input = before.wait_input;
-    s.dig.flags = static_cast<unsigned char>((s.dig.flags & ~DIG_TYPEAHEAD) |
-                                             (before.flags & DIG_TYPEAHEAD));
+    s.dig.flags =
+        static_cast<unsigned char>((s.dig.flags & ~DIG_TYPEAHEAD) | (before.flags & DIG_TYPEAHEAD));
     s.devflags = s.dig.flags;
   }
   opbox full = screen_box();

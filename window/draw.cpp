@@ -49,7 +49,8 @@ int win_DrawText(ptd_struct *ptd, int row, int col, const char *text, int attr, 
   if (width <= 0) return 0;
   int n = 0;
   if (text)
-    while (n < width && text[n]) ++n;
+    while (n < width && text[n])
+      ++n;
   write(ptd, row, col, text, ' ', attr, n);
   if (n < width) {
     Cell c = cell_of(ptd);
@@ -115,8 +116,10 @@ void win_DrawLine(ptd_struct *ptd, const char *three, const ocbox *line, int att
   int last = horizontal ? line->rightcol : line->botrow;
   int from = a, to = b;
   auto at = [&](int i, char ch) {
-    if (horizontal) put(ptd, fixed, i, ch, attr);
-    else put(ptd, i, fixed, ch, attr);
+    if (horizontal)
+      put(ptd, fixed, i, ch, attr);
+    else
+      put(ptd, i, fixed, ch, attr);
   };
   if (a == first) {
     at(a, three[0]);
@@ -130,7 +133,8 @@ void win_DrawLine(ptd_struct *ptd, const char *three, const ocbox *line, int att
     if (horizontal)
       write(ptd, fixed, from, nullptr, static_cast<unsigned char>(three[1]), attr, to - from + 1);
     else
-      for (int i = from; i <= to; ++i) at(i, three[1]);
+      for (int i = from; i <= to; ++i)
+        at(i, three[1]);
   }
 }
 

@@ -56,8 +56,8 @@ int opbox_Clip(const opbox *clip, opbox *box) {
   if (box->y0 < clip->y0) flags |= OPBOX_TOP;
   if (box->x0 < clip->x0) flags |= OPBOX_LEFT;
   if (box->y1 > clip->y1) flags |= OPBOX_BOTTOM;
-  bool beside = box->x0 >= clip->x1 || box->x1 <= clip->x0 || box->y0 >= clip->y1 ||
-                box->y1 <= clip->y0;
+  bool beside =
+      box->x0 >= clip->x1 || box->x1 <= clip->x0 || box->y0 >= clip->y1 || box->y1 <= clip->y0;
   box->x0 = clamp16(box->x0, clip->x0, clip->x1);
   box->x1 = clamp16(box->x1, clip->x0, clip->x1);
   box->y0 = clamp16(box->y0, clip->y0, clip->y1);
@@ -75,16 +75,20 @@ int opbox_ClipSize(int width, int height, opbox *box) {
 int opbox_ScrollRows(opbox *box, int n) {
   int h = box->y1 - box->y0;
   if (n == 0 || h <= 0) return 0;
-  if (n > 0 && n < h) box->y0 = static_cast<short>(box->y1 - n);
-  else if (n < 0 && -n < h) box->y1 = static_cast<short>(box->y0 - n);
+  if (n > 0 && n < h)
+    box->y0 = static_cast<short>(box->y1 - n);
+  else if (n < 0 && -n < h)
+    box->y1 = static_cast<short>(box->y0 - n);
   return !opbox_Empty(box);
 }
 
 int opbox_ScrollCols(opbox *box, int n) {
   int w = box->x1 - box->x0;
   if (n == 0 || w <= 0) return 0;
-  if (n > 0 && n < w) box->x0 = static_cast<short>(box->x1 - n);
-  else if (n < 0 && -n < w) box->x1 = static_cast<short>(box->x0 - n);
+  if (n > 0 && n < w)
+    box->x0 = static_cast<short>(box->x1 - n);
+  else if (n < 0 && -n < w)
+    box->x1 = static_cast<short>(box->x0 - n);
   return !opbox_Empty(box);
 }
 

@@ -16,11 +16,15 @@ opbox uncovered(const opbox &a, const opbox &b) {
   bool same_cols = a.x0 == b.x0 && a.x1 == b.x1;
   if (!opbox_Meets(&a, &b)) return r;
   if (same_rows && !same_cols) {
-    if (b.x0 > a.x0) r.x1 = b.x0; // moved right: the left strip is left behind
-    else r.x0 = b.x1;
+    if (b.x0 > a.x0)
+      r.x1 = b.x0; // moved right: the left strip is left behind
+    else
+      r.x0 = b.x1;
   } else if (same_cols && !same_rows) {
-    if (b.y0 > a.y0) r.y1 = b.y0;
-    else r.y0 = b.y1;
+    if (b.y0 > a.y0)
+      r.y1 = b.y0;
+    else
+      r.y0 = b.y1;
   } else if (same_rows && same_cols) {
     r.x1 = r.x0; // nothing uncovered
   }

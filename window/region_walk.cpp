@@ -101,8 +101,8 @@ void walk(const Walk &wk, win_type w, bool paint, const Piece &pc, const opbox &
 
 extern "C" {
 
-int wmgr_PaintRegion(win_type start, win_type stop, const opbox *box, int msg, void *data,
-                     int smsg, void *sdata) {
+int wmgr_PaintRegion(win_type start, win_type stop, const opbox *box, int msg, void *data, int smsg,
+                     void *sdata) {
   State &s = st();
   if (!display_open()) zor_Error(0, WERR_PAINT_NODISPLAY, 0);
   if (!s.started || !s.employed) zor_Error(0, WERR_PAINT_NOMANAGER, 0);

@@ -215,7 +215,8 @@ void win_SetCursorAttr(win_type win, int attr) {
 
 win_type win_Root(win_type win) {
   if (!win) return nullptr;
-  while (win->parent) win = win->parent;
+  while (win->parent)
+    win = win->parent;
   return win;
 }
 

@@ -11,6 +11,11 @@ namespace {
 
 win_type win_of(void *cd) { return static_cast<wincd_struct *>(cd)->win; }
 
+class_fptr &record_handler() {
+  static class_fptr h = nullptr;
+  return h;
+}
+
 void set_out(void *out, int v) {
   if (out) *static_cast<int *>(out) = v;
 }
@@ -26,7 +31,8 @@ int base_init(win_type w) {
   w->flags |= WF_SNAP | WF_INIT;
   w->fieldreq = -1;
   w->name = -1;
-  for (short &s : w->subclass) s = -1;
+  for (short &s : w->subclass)
+    s = -1;
   return 1;
 }
 
@@ -108,6 +114,9 @@ int win_Class(void *cd, int msg, void *in, void *out) {
     int id = in ? *static_cast<int *>(in) : 0;
     return id == WID_BASE || id == WID_BASE2;
   }
+  case WMSG_LOAD:
+  case WMSG_SAVE:
+    return record_handler() ? record_handler()(cd, msg, in, out) : 0;
   case WMSG_PAINT:
   case WMSG_SHADOWPAINT:
   case WMSG_CURSOR:
@@ -244,6 +253,12 @@ int linewin_Class(void *cd, int msg, void *in, void *out) {
   default:
     return win_Class(cd, msg, in, out);
   }
+}
+
+class_fptr win_SetRecordHandler(class_fptr fn) {
+  class_fptr old = record_handler();
+  record_handler() = fn;
+  return old;
 }
 
 void linewin_SetText(win_type win, const char *text) {

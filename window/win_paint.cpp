@@ -99,8 +99,10 @@ int base_setfont(win_type w, ofont_struct *font) {
   auto *cd = static_cast<wincd_struct *>(w->cd);
   State &s = st();
   w->font = font;
-  if (font) w->fontflags &= static_cast<unsigned char>(~1);
-  else w->fontflags |= 1;
+  if (font)
+    w->fontflags &= static_cast<unsigned char>(~1);
+  else
+    w->fontflags |= 1;
   if (cd->cursimage) {
     if (s.dig_open && s.dig.graphics[0]) s.dig.graphics[0](&s.dig, 1, cd->cursimage, nullptr);
     cd->cursimage = nullptr;

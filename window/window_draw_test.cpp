@@ -24,13 +24,14 @@ TEST_F(WindowTest, DrawTextPadsAndCuts) {
   EXPECT_EQ(5, win_DrawText(&s.ptd, 1, 2, "ab", 0x1e, 5));
   EXPECT_EQ(3, win_DrawText(&s.ptd, 2, 2, "abcdef", 0x1e, 3));
   EXPECT_EQ(3, win_DrawTextLines(&s.ptd, 3, 2, "one\ntwo-two\n", 0x1f, 4));
-  EXPECT_SCREEN(0, 1, (std::vector<std::string>{
-                          "  ab     ",
-                          "  abc    ",
-                          "  one    ",
-                          "  two-   ",
-                          "         ",
-                      }));
+  EXPECT_SCREEN(0, 1,
+                (std::vector<std::string>{
+                    "  ab     ",
+                    "  abc    ",
+                    "  one    ",
+                    "  two-   ",
+                    "         ",
+                }));
   EXPECT_EQ(0x1e, md::attr_at(6, 1)) << "the padding takes the attribute too";
   EXPECT_EQ(0x1f, md::attr_at(5, 5)) << "an empty last line is padded";
 }
@@ -40,12 +41,13 @@ TEST_F(WindowTest, DrawBoxShapes) {
   win_DrawBox(&s.ptd, "12345678", std::vector<ocbox>{{1, 5, 0, 3}}.data(), 0x07);
   win_DrawBox(&s.ptd, "abcdefgh", std::vector<ocbox>{{8, 10, 1, 1}}.data(), 0x07);
   win_DrawBox(&s.ptd, "ABCDEFGH", std::vector<ocbox>{{12, 12, 0, 2}}.data(), 0x07);
-  EXPECT_SCREEN(0, 0, (std::vector<std::string>{
-                          " 12223      A",
-                          " 8   4  gfe H",
-                          " 8   4      G",
-                          " 76665       ",
-                      }));
+  EXPECT_SCREEN(0, 0,
+                (std::vector<std::string>{
+                    " 12223      A",
+                    " 8   4  gfe H",
+                    " 8   4      G",
+                    " 76665       ",
+                }));
 }
 
 TEST_F(WindowTest, DrawLineIsClippedAndKeepsEndsOnlyWhenNotCut) {
@@ -88,27 +90,51 @@ TEST_F(WindowTest, OutlineIsDrawnOverEverythingAndErasedByRepainting) {
   win_type w = show_fill(2, 1, 4, 2, 'w', 0x1f);
   opbox box{8, 13, 2, 6};
   disp_DrawOutline(w, &box);
-  EXPECT_SCREEN(6, 1, (std::vector<std::string>{
-                          ".........",
-                          "..\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90..",
-                          "..\xE2\x94\x82...\xE2\x94\x82..",
-                          "..\xE2\x94\x82...\xE2\x94\x82..",
-                          "..\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x98..",
-                          ".........",
-                      }));
+  EXPECT_SCREEN(6, 1,
+                (std::vector<std::string>{
+                    ".........",
+                    "..\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x90..",
+                    "..\xE2\x94\x82...\xE2\x94\x82..",
+                    "..\xE2\x94\x82...\xE2\x94\x82..",
+                    "..\xE2\x94\x94\xE2\x94\x80\xE2\x94\x80\xE2\x94\x80\xE2\x94\x98..",
+                    ".........",
+                }));
   EXPECT_EQ(0x1f, md::attr_at(8, 2)) << "drawn in the window's attribute";
   auto counts = md::mouse_cursor_counts();
   EXPECT_EQ(0, counts.paint_depth());
   EXPECT_EQ(0, counts.cursor_depth());
   disp_EraseOutline(w, &box);
-  EXPECT_SCREEN(6, 1, (std::vector<std::string>{".........", ".........", ".........",
-                                                 ".........", ".........", "........."}));
+  EXPECT_SCREEN(6, 1,
+                (std::vector<std::string>{".........", ".........", ".........", ".........",
+                                          ".........", "........."}));
   // An installed outline hook that draws makes the default outline unused.
   disp_SetOutlineHook([](ptd_struct *, win_type, const opbox *) { return 1; });
   md::reset_counters();
   disp_DrawOutline(w, &box);
   EXPECT_EQ(0, md::cells_written());
   disp_SetOutlineHook(nullptr);
+}
+
+TEST_F(WindowTest, TextLineAndPlainWindows) {
+  opbox b{2, 12, 1, 3};
+  win_type line = win_Open(linewin_Class, &b, disp_DefaultFont(), wmgr_Unemployed());
+  ASSERT_NE(nullptr, line);
+  EXPECT_TRUE(wobj_IsA(line, WID_TEXTLINE));
+  EXPECT_TRUE(wobj_IsA(line, WID_BASE));
+  line->attr = 0x4f;
+  static const char text[] = "a much longer prompt";
+  linewin_SetText(line, text);
+  win_Show(line);
+  EXPECT_SCREEN(2, 1, (std::vector<std::string>{"a much lon", "          "}));
+  EXPECT_EQ(0x4f, md::attr_at(11, 2));
+  // A plain window is never painted: what lies below shows through.
+  opbox p{0, 5, 0, 5};
+  win_type plain = win_Open(plainwin_Class, &p, disp_DefaultFont(), wmgr_Unemployed());
+  EXPECT_TRUE(wobj_IsA(plain, WID_PLAIN));
+  md::reset_counters();
+  win_Show(plain);
+  EXPECT_FALSE(win_IsShown(plain)) << "a plain window does not employ itself";
+  EXPECT_EQ(0, md::cells_written());
 }
 
 // Explode effects: the frames are caught at each delay of the device.
@@ -189,13 +215,16 @@ TEST_F(Explode, OnlyTheVisiblePartsOfAPartlyCoveredWindowGetTheEffect) {
   w->extra = exp_BeamMeUp;
   win_Employ(w, cover); // shown, but below the cover
   for (int y = 0; y < 25; ++y)
-    for (int x = 0; x < 30; ++x) ASSERT_EQ('c', md::char_at(x, y)) << x << "," << y;
+    for (int x = 0; x < 30; ++x)
+      ASSERT_EQ('c', md::char_at(x, y)) << x << "," << y;
   int stars = 0;
   for (int y = 0; y < 20; ++y)
-    for (int x = 30; x < 60; ++x) stars += md::char_at(x, y) == '*' || md::char_at(x, y) == '!';
+    for (int x = 30; x < 60; ++x)
+      stars += md::char_at(x, y) == '*' || md::char_at(x, y) == '!';
   EXPECT_GT(stars, 20);
   for (int y = 20; y < 25; ++y)
-    for (int x = 30; x < 80; ++x) ASSERT_EQ(' ', md::char_at(x, y));
+    for (int x = 30; x < 80; ++x)
+      ASSERT_EQ(' ', md::char_at(x, y));
 }
 
 TEST_F(Explode, EffectsIgnoreOtherMessagesAndEmptyWindows) {

@@ -22,22 +22,24 @@ TEST_F(WindowTest, MovingOneColumnRepaintsOnlyTheLeftStripAndTheWindow) {
   wmgr_stats s;
   wmgr_GetStats(&s);
   EXPECT_EQ(5 + 9 * 5, s.cells);
-  EXPECT_SCREEN(4, 1, (std::vector<std::string>{
-                          "............",
-                          "..wwwwwwww..",
-                          "..wwwwwwww..",
-                          "..wwwwwwww..",
-                          "..wwwwwwww..",
-                          "............",
-                      }));
-  EXPECT_ATTRS(4, 1, (std::vector<std::string>{
-                         "070707070707070707070707",
-                         "07071f1f1f1f1f1f1f1f0707",
-                         "07071f1f1f1f1f1f1f1f0807",
-                         "07071f1f1f1f1f1f1f1f0807",
-                         "07071f1f1f1f1f1f1f1f0807",
-                         "070707080808080808080807",
-                     }));
+  EXPECT_SCREEN(4, 1,
+                (std::vector<std::string>{
+                    "............",
+                    "..wwwwwwww..",
+                    "..wwwwwwww..",
+                    "..wwwwwwww..",
+                    "..wwwwwwww..",
+                    "............",
+                }));
+  EXPECT_ATTRS(4, 1,
+               (std::vector<std::string>{
+                   "070707070707070707070707",
+                   "07071f1f1f1f1f1f1f1f0707",
+                   "07071f1f1f1f1f1f1f1f0807",
+                   "07071f1f1f1f1f1f1f1f0807",
+                   "07071f1f1f1f1f1f1f1f0807",
+                   "070707080808080808080807",
+               }));
 }
 
 TEST_F(WindowTest, MovesInEveryDirectionAndFarAway) {
@@ -86,27 +88,29 @@ TEST_F(WindowTest, ResizeGrowsAndShrinksWithShadow) {
   show_fill(0, 0, 14, 8, '.', 0x07);
   win_type w = show_fill(2, 1, 4, 2, 'w', 0x1f, 1);
   win_Resize(w, 6, 4);
-  EXPECT_SCREEN(0, 0, (std::vector<std::string>{
-                          "..............",
-                          "..wwwwww......",
-                          "..wwwwww......",
-                          "..wwwwww......",
-                          "..wwwwww......",
-                          "..............",
-                          "..............",
-                      }));
+  EXPECT_SCREEN(0, 0,
+                (std::vector<std::string>{
+                    "..............",
+                    "..wwwwww......",
+                    "..wwwwww......",
+                    "..wwwwww......",
+                    "..wwwwww......",
+                    "..............",
+                    "..............",
+                }));
   EXPECT_EQ(0x08, md::attr_at(8, 2));
   EXPECT_EQ(0x08, md::attr_at(3, 5));
   EXPECT_EQ(0x07, md::attr_at(2, 5));
   win_Resize(w, 2, 1);
-  EXPECT_SCREEN(0, 0, (std::vector<std::string>{
-                          "..............",
-                          "..ww..........",
-                          "..............",
-                          "..............",
-                          "..............",
-                          "..............",
-                      }));
+  EXPECT_SCREEN(0, 0,
+                (std::vector<std::string>{
+                    "..............",
+                    "..ww..........",
+                    "..............",
+                    "..............",
+                    "..............",
+                    "..............",
+                }));
   // Only the new shadow remains shadowed.
   for (int y = 0; y < 7; ++y)
     for (int x = 0; x < 14; ++x) {
@@ -150,7 +154,8 @@ struct Lines : WindowTest {
   }
   std::string column() { // first character of each content row
     std::string s;
-    for (int y = 1; y < 5; ++y) s += static_cast<char>(md::char_at(2, y));
+    for (int y = 1; y < 5; ++y)
+      s += static_cast<char>(md::char_at(2, y));
     return s;
   }
 };
@@ -172,16 +177,29 @@ TEST_F(Lines, ScrollingRowsUsesTheDeviceAndPaintsOnlyTheNewRow) {
   EXPECT_EQ("EFGH", column());
 }
 
+TEST_F(Lines, ScrollingMovesTheCursorTheOtherWay) {
+  win_SetCursor(w, 1, 3); // content column 1, row 2
+  wmgr_SetCurrent(w, nullptr);
+  EXPECT_EQ(3, md::cursor().col);
+  EXPECT_EQ(3, md::cursor().row);
+  fw(w)->top = 1;
+  win_Scroll(w, 0, 1); // the text moves up a row, and the cursor with it
+  EXPECT_EQ(2, w->cursy);
+  EXPECT_EQ(2, md::cursor().row);
+  EXPECT_TRUE(md::cursor().visible());
+}
+
 TEST_F(Lines, ScrollingAPartlyCoveredWindowKeepsEveryVisibleCellRight) {
   win_type cover = show_fill(4, 2, 10, 2, 'x', 0x70, 1);
   fw(w)->top = 2;
   win_Scroll(w, 0, 2);
-  EXPECT_SCREEN(2, 1, (std::vector<std::string>{
-                          "CCCCC",
-                          "DDxxx",
-                          "EExxx",
-                          "FFFFF",
-                      }));
+  EXPECT_SCREEN(2, 1,
+                (std::vector<std::string>{
+                    "CCCCC",
+                    "DDxxx",
+                    "EExxx",
+                    "FFFFF",
+                }));
   // Under the cover's shadow the rows are repainted in the shadow attribute.
   EXPECT_EQ(0x08, md::attr_at(5, 4));
   EXPECT_EQ('F', md::char_at(5, 4));
@@ -212,32 +230,68 @@ TEST(WindowOps, RandomOperationsKeepTheScreenRight) {
       ws.push_back(show_fill(*rc::gen::inRange(0, 70), *rc::gen::inRange(0, 20),
                              *rc::gen::inRange(1, 20), *rc::gen::inRange(1, 8), char('a' + i),
                              0x10 + i, *rc::gen::inRange(0, 2), 0x80 + i));
+    for (win_type w : ws)
+      fw(w)->rows_differ = true;
+    disp_Repaint();
     int steps = *rc::gen::inRange(1, 12);
+    std::string trace; // the operations, for the failure message
     for (int k = 0; k < steps; ++k) {
-      win_type w = ws[*rc::gen::inRange(0, 5)];
-      switch (*rc::gen::inRange(0, 6)) {
+      int i = *rc::gen::inRange(0, 5);
+      win_type w = ws[i];
+      char line[80];
+      switch (*rc::gen::inRange(0, 9)) {
       case 0: {
         int dx = *rc::gen::inRange(-3, 4), dy = *rc::gen::inRange(-3, 4);
         if (*rc::gen::inRange(0, 2)) dy = 0;
+        std::snprintf(line, sizeof line, "move %c by %d,%d\n", 'a' + i, dx, dy);
         win_Move(w, w->box.x0 + dx, w->box.y0 + dy);
         break;
       }
-      case 1:
-        win_Resize(w, *rc::gen::inRange(1, 20), *rc::gen::inRange(1, 8));
+      case 1: {
+        int cw = *rc::gen::inRange(1, 20), ch = *rc::gen::inRange(1, 8);
+        std::snprintf(line, sizeof line, "resize %c to %dx%d\n", 'a' + i, cw, ch);
+        win_Resize(w, cw, ch);
         break;
+      }
       case 2:
+        std::snprintf(line, sizeof line, "raise %c\n", 'a' + i);
         win_Employ(w, nullptr);
         break;
-      case 3:
-        win_Employ(w, ws[*rc::gen::inRange(0, 5)]);
+      case 3: {
+        int j = *rc::gen::inRange(0, 5);
+        std::snprintf(line, sizeof line, "employ %c behind %c\n", 'a' + i, 'a' + j);
+        win_Employ(w, ws[j]);
         break;
+      }
+      case 6: {
+        int n = *rc::gen::inRange(0, 3);
+        std::snprintf(line, sizeof line, "shadow %c %d\n", 'a' + i, n);
+        win_SetShadow(w, n);
+        break;
+      }
+      case 7: {
+        int n = *rc::gen::inRange(-3, 4);
+        std::snprintf(line, sizeof line, "scroll %c by %d rows\n", 'a' + i, n);
+        fw(w)->top += n;
+        win_Scroll(w, 0, n);
+        break;
+      }
       case 4:
+        std::snprintf(line, sizeof line, "unemploy %c\n", 'a' + i);
         win_Unemploy(w);
         break;
       default:
+        std::snprintf(line, sizeof line, "show %c\n", 'a' + i);
         win_Show(w);
         break;
       }
+      trace += line;
+    }
+    std::string start; // where the windows ended up
+    for (int i = 0; i < 5; ++i) {
+      char line[80];
+      std::snprintf(line, sizeof line, "%c at %d,%d\n", 'a' + i, ws[i]->box.x0, ws[i]->box.y0);
+      start += line;
     }
     std::string before = md::dump();
     disp_Repaint();
@@ -245,7 +299,15 @@ TEST(WindowOps, RandomOperationsKeepTheScreenRight) {
     std::string dump = stack_dump();
     disp_Close();
     RC_ASSERT(md::mouse_cursor_counts().paint_depth() == 0);
-    if (before != after) RC_FAIL("screen differs from a full repaint\n" + before + "\n" + after + dump);
+    if (before != after) {
+      std::string where;
+      for (size_t k = 0; k < before.size() && k < after.size(); ++k)
+        if (before[k] != after[k]) {
+          where = "first difference at byte " + std::to_string(k) + "\n";
+          break;
+        }
+      RC_FAIL("screen differs from a full repaint after\n" + trace + start + where + dump);
+    }
   }));
   zor_SetTrap(old);
 }

@@ -58,6 +58,27 @@ TEST_F(WindowTest, OutOfMemoryMakesOpenFailCleanly) {
   EXPECT_NE(nullptr, win_Open(win_Class, &b, nullptr, wmgr_Unemployed()));
 }
 
+TEST(WindowFatal, AWindowLayerErrorClosesTheDisplayBeforeTheProgramEnds) {
+  std::string dump = ::testing::TempDir() + "window_fatal_dump.txt";
+  std::remove(dump.c_str());
+  EXPECT_EXIT(
+      {
+        md::set_screen_file(dump);
+        disp_Init(mem_mode, nullptr);
+        win_type w = show_fill(0, 0, 3, 1, 'Z');
+        wobj_Close(w);
+        wobj_Close(w); // closed already: error 1018
+      },
+      ::testing::ExitedWithCode(PX_EXIT_FATAL), "");
+  // The display's close wrote the screen as it was when the error struck.
+  FILE *f = std::fopen(dump.c_str(), "r");
+  ASSERT_NE(nullptr, f) << "disp_Close did not run";
+  char line[200] = "";
+  EXPECT_NE(nullptr, std::fgets(line, sizeof line, f));
+  std::fclose(f);
+  EXPECT_EQ(std::string(80, ' ') + "\n", line);
+}
+
 TEST_F(WindowTest, ClosingTheCurrentWindowLeavesNoCurrentWindow) {
   win_type w = show_fill(1, 1, 3, 3, 'c');
   wmgr_SetCurrent(w, nullptr);
@@ -115,6 +136,21 @@ TEST_F(WindowTest, SetCurrentFocusesAndPlacesTheCursor) {
   win_Move(b, 40, 12);
   EXPECT_EQ(40, md::cursor().col);
   EXPECT_EQ(12, md::cursor().row);
+}
+
+TEST_F(WindowTest, ChangingTheCurrentWindowInsideTheMouseDispatchIs1017) {
+  static win_type other;
+  other = show_fill(40, 10, 5, 5, 'o');
+  win_type w = show_fill(2, 2, 5, 5, 'm');
+  w->mouse = [](win_type, int code, mouse_struct *) {
+    if (code == 1 || code == 2) wmgr_SetCurrent(other, nullptr);
+    return KEY_IGNORE;
+  };
+  ASSERT_EQ(1, hard_InitMouse());
+  md::feed_mouse(3, 3, MOU_LHOLD);
+  md::feed_key(0x011B);
+  EXPECT_EQ(1017, error_of([] { kb_Read(); }));
+  EXPECT_FALSE(disp_IsOpen()) << "the fatal error closed the display";
 }
 
 TEST_F(WindowTest, GoRunsTheChainAndRestoresTheCurrentWindow) {
@@ -190,13 +226,20 @@ TEST_F(WindowTest, DisplaySizeAndErrorsWhenClosed) {
       {"cols", [] { disp_Cols(); }, 1010},
       {"fill", [] { disp_Fill(7); }, 1011},
       {"repaint", [] { disp_Repaint(); }, 1012},
-      {"open", [] { win_OpenChar(win_Class, std::vector<ocbox>{{0, 1, 0, 1}}.data()); }, 1004},
-      {"paint", [] {
+      {"open",
+       [] {
+         win_OpenChar(win_Class, std::vector<ocbox>{{0, 1, 0, 1}}.data());
+       },
+       1004},
+      {"paint",
+       [] {
          opbox b{0, 1, 0, 1};
          wmgr_PaintRegion(nullptr, nullptr, &b, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
-       }, 1005},
+       },
+       1005},
   };
-  for (const Case &c : cases) EXPECT_EQ(c.error, error_of(c.call)) << c.what;
+  for (const Case &c : cases)
+    EXPECT_EQ(c.error, error_of(c.call)) << c.what;
   ASSERT_EQ(1, disp_Init(mem_mode43, nullptr));
   EXPECT_EQ(43, disp_Rows());
 }
@@ -242,9 +285,11 @@ TEST_F(WindowTest, MonochromeMapAndAttributeCalls) {
       {0xf1, 0xf0}, {0x9f, 0x8f}, {0x17, 0x07}, {0x3b, 0x00}, {0x60, 0x70},
   };
   disp_MonoColors(1);
-  for (const Case &c : cases) EXPECT_EQ(c.mono, disp_CursorAttr(c.attr)) << std::hex << c.attr;
+  for (const Case &c : cases)
+    EXPECT_EQ(c.mono, disp_CursorAttr(c.attr)) << std::hex << c.attr;
   disp_MonoColors(0);
-  for (const Case &c : cases) EXPECT_EQ(c.attr, disp_CursorAttr(c.attr));
+  for (const Case &c : cases)
+    EXPECT_EQ(c.attr, disp_CursorAttr(c.attr));
   disp_SetColor(0x12, 0x0e, 0x04);
   EXPECT_EQ(0x4e, disp_CursorAttr(0x12));
   EXPECT_EQ(0xe4, disp_PaintAttr(0x12));
@@ -252,8 +297,8 @@ TEST_F(WindowTest, MonochromeMapAndAttributeCalls) {
 
 TEST_F(WindowTest, BackgroundClassFillsTheDisplay) {
   disp_Close();
-  ASSERT_EQ(1, disp_Init(
-                   [](dig_struct *d) { return px::memdisp::open(d, PX_MODE_CO80); }, bgwin_Class));
+  ASSERT_EQ(
+      1, disp_Init([](dig_struct *d) { return px::memdisp::open(d, PX_MODE_CO80); }, bgwin_Class));
   win_type bg = wmgr_Background();
   ASSERT_NE(nullptr, bg);
   EXPECT_EQ(bg, wmgr_Bottom());

@@ -21,18 +21,20 @@ TEST_F(WindowTest, BareBackgroundUsesScreenAttributesAndShadowAttribute) {
   EXPECT_EQ(0x07, md::attr_at(0, 0));
   wmgr_Screen()->shadow_attr = 0x70;
   show_fill(2, 1, 4, 2, 'A', 0x1e, 1);
-  EXPECT_SCREEN(1, 0, (std::vector<std::string>{
-                          "        ",
-                          " AAAA   ",
-                          " AAAA   ",
-                          "        ",
-                      }));
-  EXPECT_ATTRS(1, 0, (std::vector<std::string>{
-                         "0707070707070707",
-                         "071e1e1e1e070707",
-                         "071e1e1e1e700707",
-                         "0707707070700707",
-                     }));
+  EXPECT_SCREEN(1, 0,
+                (std::vector<std::string>{
+                    "        ",
+                    " AAAA   ",
+                    " AAAA   ",
+                    "        ",
+                }));
+  EXPECT_ATTRS(1, 0,
+               (std::vector<std::string>{
+                   "0707070707070707",
+                   "071e1e1e1e070707",
+                   "071e1e1e1e700707",
+                   "0707707070700707",
+               }));
 }
 
 TEST_F(WindowTest, OverlappingWindowsWithShadows) {
@@ -40,27 +42,29 @@ TEST_F(WindowTest, OverlappingWindowsWithShadows) {
   show_fill(0, 0, 10, 5, 'a', 0x17, 1, 0x01);
   show_fill(3, 2, 6, 4, 'b', 0x27, 1, 0x02);
   show_fill(6, 1, 3, 2, 'c', 0x37, 1, 0x03);
-  EXPECT_SCREEN(0, 0, (std::vector<std::string>{
-                          "aaaaaaaaaa  ",
-                          "aaaaaaccca  ",
-                          "aaabbbccca  ",
-                          "aaabbbbbba  ",
-                          "aaabbbbbba  ",
-                          "   bbbbbb   ",
-                          "            ",
-                      }));
+  EXPECT_SCREEN(0, 0,
+                (std::vector<std::string>{
+                    "aaaaaaaaaa  ",
+                    "aaaaaaccca  ",
+                    "aaabbbccca  ",
+                    "aaabbbbbba  ",
+                    "aaabbbbbba  ",
+                    "   bbbbbb   ",
+                    "            ",
+                }));
   // Shadows are drawn by the windows they fall on, in their shadow attribute
   // (a 01, b 02), and on the bare background in the screen's (08): c's shadow
   // falls on b and a, b's on a and the background.
-  EXPECT_ATTRS(0, 0, (std::vector<std::string>{
-                         "171717171717171717170707",
-                         "171717171717373737170807",
-                         "171717272727373737010807",
-                         "171717272727270202010807",
-                         "171717272727272727010807",
-                         "070808272727272727080807",
-                         "070707070808080808080707",
-                     }));
+  EXPECT_ATTRS(0, 0,
+               (std::vector<std::string>{
+                   "171717171717171717170707",
+                   "171717171717373737170807",
+                   "171717272727373737010807",
+                   "171717272727270202010807",
+                   "171717272727272727010807",
+                   "070808272727272727080807",
+                   "070707070808080808080707",
+               }));
 }
 
 // Every cell of a window's visible area is reached by exactly one request.
@@ -68,7 +72,8 @@ std::map<std::pair<int, int>, int> coverage(const std::vector<Req> &log) {
   std::map<std::pair<int, int>, int> n;
   for (const Req &r : log)
     for (int y = r.box.y0; y < r.box.y1; ++y)
-      for (int x = r.box.x0; x < r.box.x1; ++x) ++n[{x, y}];
+      for (int x = r.box.x0; x < r.box.x1; ++x)
+        ++n[{x, y}];
   return n;
 }
 
@@ -78,7 +83,8 @@ TEST_F(WindowTest, OneCellShadowGivesExactShadowPaintStrips) {
   win_type over = show_fill(4, 2, 6, 3, 'o', 0x17, 1);
   ASSERT_NE(nullptr, over);
   std::vector<Req> shadow, plain;
-  for (const Req &r : *fw(under)->log) (r.msg == WMSG_SHADOWPAINT ? shadow : plain).push_back(r);
+  for (const Req &r : *fw(under)->log)
+    (r.msg == WMSG_SHADOWPAINT ? shadow : plain).push_back(r);
   // Right strip one cell wide starting one cell below the top, bottom strip
   // one cell high starting one cell right of the left edge.
   ASSERT_EQ(2u, shadow.size()) << stack_dump();
@@ -98,6 +104,31 @@ TEST_F(WindowTest, OneCellShadowGivesExactShadowPaintStrips) {
       bool covered = x >= 4 && x < 10 && y >= 2 && y < 5;
       EXPECT_EQ(covered ? 0 : 1, (n[{x, y}])) << x << "," << y;
     }
+}
+
+TEST_F(WindowTest, AuxFunctionHearsOfEveryPaintWhenAsked) {
+  static std::vector<Req> heard;
+  heard.clear();
+  show_fill(0, 0, 10, 6, 'u');
+  win_type w = open_fill(2, 1, 4, 3, 'w');
+  w->flags |= WF_AUXPAINT;
+  win_SetAux(w, [](win_type, int msg, void *a, void *) {
+    if (msg == AUX_PAINT || msg == AUX_SHADOWPAINT)
+      heard.push_back(Req{msg, *static_cast<ptd_struct *>(a)->relboxp});
+    return 1;
+  });
+  win_Show(w);
+  ASSERT_EQ(1u, heard.size());
+  EXPECT_EQ(AUX_PAINT, heard[0].msg);
+  EXPECT_TRUE(opbox_Equal(&heard[0].box, std::vector<opbox>{{0, 4, 0, 3}}.data()));
+  // Under another window's shadow the aux function hears of a shadow paint.
+  show_fill(0, 0, 3, 2, 'o', 0x70, 1);
+  // The right strip reaches w's top row, the bottom strip its second row.
+  ASSERT_EQ(3u, heard.size()) << stack_dump();
+  EXPECT_EQ(AUX_SHADOWPAINT, heard[1].msg);
+  EXPECT_TRUE(opbox_Equal(&heard[1].box, std::vector<opbox>{{1, 2, 0, 1}}.data()));
+  EXPECT_EQ(AUX_SHADOWPAINT, heard[2].msg);
+  EXPECT_TRUE(opbox_Equal(&heard[2].box, std::vector<opbox>{{0, 2, 1, 2}}.data()));
 }
 
 TEST_F(WindowTest, EmployOnTopAndBehindTheWindowAboveIsANoOp) {
@@ -127,6 +158,13 @@ TEST_F(WindowTest, MovingDownUncoversTheShadowOfWindowsThatComeAbove) {
   EXPECT_EQ(c, wmgr_Employed()->next);
   EXPECT_EQ(0x37, md::attr_at(6, 1)) << stack_dump();
   EXPECT_EQ('c', md::char_at(6, 1));
+  // And the other way: c goes below b and now lies under b's shadow, which c
+  // itself has to paint.
+  win_Employ(c, b);
+  EXPECT_EQ(b, wmgr_Employed()->next);
+  EXPECT_EQ(0x08, md::attr_at(6, 1)) << stack_dump();
+  EXPECT_EQ(0x08, md::attr_at(6, 3)) << "the bottom strip reaches under c as well";
+  EXPECT_EQ(0x37, md::attr_at(7, 1));
 }
 
 TEST_F(WindowTest, UnemployRepaintsWhatWasBelow) {
@@ -152,12 +190,13 @@ TEST(RegionWalk, EveryCellOfABoxIsPaintedExactlyOnce) {
     std::vector<W> ws;
     for (int i = 0; i < n; ++i) {
       W w{*rc::gen::inRange(-5, 80), *rc::gen::inRange(-3, 25), *rc::gen::inRange(1, 30),
-          *rc::gen::inRange(1, 12), *rc::gen::inRange(0, 3), static_cast<char>('a' + i)};
+          *rc::gen::inRange(1, 12),  *rc::gen::inRange(0, 3),   static_cast<char>('a' + i)};
       ws.push_back(w);
       show_fill(w.x, w.y, w.w, w.h, w.ch, 0x10 + i, w.s, 0x80 + i);
     }
     // The model: paint bottom-up, shadows first marking cells below.
-    std::vector<std::vector<std::pair<char, int>>> model(25, std::vector<std::pair<char, int>>(80, {' ', 7}));
+    std::vector<std::vector<std::pair<char, int>>> model(
+        25, std::vector<std::pair<char, int>>(80, {' ', 7}));
     std::vector<std::vector<int>> owner(25, std::vector<int>(80, -1));
     for (int i = 0; i < n; ++i) {
       const W &w = ws[i];
@@ -167,8 +206,8 @@ TEST(RegionWalk, EveryCellOfABoxIsPaintedExactlyOnce) {
         for (int x = w.x; x < w.x + w.w + sw; ++x) {
           if (x < 0 || x >= 80 || y < 0 || y >= 25) continue;
           bool inside = x < w.x + w.w && y < w.y + w.h;
-          bool inshadow = !inside && ((x >= w.x + w.w && y >= w.y + sh) ||
-                                      (y >= w.y + w.h && x >= w.x + sw));
+          bool inshadow =
+              !inside && ((x >= w.x + w.w && y >= w.y + sh) || (y >= w.y + w.h && x >= w.x + sw));
           if (inside) {
             model[y][x] = {w.ch, 0x10 + i};
             owner[y][x] = i;

@@ -205,9 +205,11 @@ void wmgr_Dump(FILE *fp) {
                  w == s.background ? " background" : "");
   };
   if (s.employed)
-    for (win_type w = s.employed->next; w; w = w->next) one("shown", w);
+    for (win_type w = s.employed->next; w; w = w->next)
+      one("shown", w);
   if (s.unemployed)
-    for (win_type w = s.unemployed->next; w; w = w->next) one("not-shown", w);
+    for (win_type w = s.unemployed->next; w; w = w->next)
+      one("not-shown", w);
 }
 
 } // extern "C"

@@ -78,7 +78,8 @@ void link_after(win_type head, win_type w) {
 
 win_type list_head_of(win_type w) {
   win_type h = w;
-  while (h && h->prev) h = h->prev;
+  while (h && h->prev)
+    h = h->prev;
   return h == w ? nullptr : h;
 }
 
@@ -86,7 +87,8 @@ void fix_bottom() {
   State &s = st();
   if (!s.employed) return;
   win_type b = s.employed;
-  while (b->next) b = b->next;
+  while (b->next)
+    b = b->next;
   s.bottom = b;
 }
 

@@ -35,8 +35,10 @@ int base_employ(win_type w, win_type x) {
     x = list_head_of(w);
     if (!x) x = s.employed;
   }
-  if (w == x || w->prev == x) return 1;
   bool was_shown = shown(w);
+  // Already there. (A window opened into the employed list but never shown
+  // still has to be shown behind a shown window.)
+  if (w == x || (w->prev == x && (was_shown || !(x->listflags & WLF_EMPLOYED)))) return 1;
   if (!(x->listflags & WLF_EMPLOYED)) {
     // Behind a window that is not shown: only the list changes.
     if (was_shown) wobj_Send(w, WMSG_UNEMPLOY, nullptr, nullptr);
@@ -58,21 +60,22 @@ int base_employ(win_type w, win_type x) {
     if (over_content)
       wmgr_PaintRegion(w, nullptr, &cont, WMSG_PREPARE, nullptr, WMSG_SHADOWPREPARE, nullptr);
   } else {
-    found = first_meeting(x == s.employed ? x->next : x->next, w, q);
+    found = first_meeting(x->next, w, q);
     if (found) wmgr_PaintRegion(x->next, w, &q, WMSG_PREPARE, nullptr, WMSG_SHADOWPREPARE, nullptr);
   }
   win_type former_next = w->next;
   if (w->prev || list_head_of(w)) unlink(w);
   link_after(x, w);
   if (moving_down) {
+    // The windows that came above w paint over it and their shadows fall on
+    // it, so w repaints too; what lies below w does not change.
     if (over_q)
-      wmgr_PaintRegion(former_next, w, &q, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
+      wmgr_PaintRegion(former_next, w->next, &q, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
   } else if (was_shown) {
     if (found) wmgr_PaintRegion(w, nullptr, &q, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
   } else {
     w->listflags |= WLF_EMPLOYED;
-    if (w->extra)
-      wmgr_PaintRegion(w, w->next, &cont, WMSG_EXTRA, nullptr, WMSG_EXTRA, nullptr);
+    if (w->extra) wmgr_PaintRegion(w, w->next, &cont, WMSG_EXTRA, nullptr, WMSG_EXTRA, nullptr);
     wmgr_PaintRegion(w, nullptr, &q, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
   }
   show_mouse();

@@ -129,6 +129,17 @@ uint16_t unicode_key(long cp, uint8_t mods) {
   case 27: return mods & kModAlt ? 0x0100 : 0x011B;
   default: break;
   }
+  if (cp >= 57399 && cp <= 57427) { // kitty's keypad keys
+    static constexpr uint8_t kPadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
+                                             0x4C, 0x4D, 0x47, 0x48, 0x49};
+    static constexpr uint16_t kPadChar[7] = {0x532E, 0x352F, 0x372A, 0x4A2D, 0x4E2B, 0x1C0D, 0x0D3D};
+    static constexpr int kPadNamed[11] = {Left, Right, Up, Down, PgUp, PgDn, Home, End, Ins, Del, Center};
+    const long i = cp - 57399;
+    if (i < 10) return uint16_t(kPadScan[i] << 8 | ('0' + i));
+    if (i < 17) return kPadChar[i - 10];
+    if (i == 17) return 0x332C;
+    return named_key(kPadNamed[i - 18], mods);
+  }
   if (cp >= 0x20 && cp < 0x7F) return char_key(int(cp), mods);
   if (cp >= 0xA0 && cp <= 0x10FFFF && (cp < 0xE000 || cp > 0xF8FF)) {
     int c = typed_cp437(char32_t(cp));

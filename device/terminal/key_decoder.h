@@ -40,6 +40,9 @@ public:
   // is false, and then every call with bytes consumes at least one of them.
   InputEvent decode(const uint8_t *p, size_t n, bool more);
   bool in_paste() const { return paste_; }
+  // Ends a paste whose end mark never came (the device does this after a
+  // pause in the input), so that keys act as keys again.
+  void end_paste() { paste_ = false; }
 
   // Sequences longer than this without a final byte are discarded.
   static constexpr size_t kMaxSequence = 64;

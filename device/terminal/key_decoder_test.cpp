@@ -106,6 +106,9 @@ TEST(KeyDecoder, RecordedSequences) {
       {"kitty M-a", "\x1b[97;3u", 0x1E00, A},
       {"kitty S-Tab", "\x1b[9;2u", 0x0F00, S},
       {"kitty keypad Enter", "\x1b[57414u", 0x1C0D, 0},
+      {"kitty keypad 7", "\x1b[57406u", 0x4737, 0},
+      {"kitty keypad Up with Ctrl", "\x1b[57419;5u", 0x8D00, C},
+      {"kitty caps lock key alone", "\x1b[57358u", 0, 0},
       {"kitty C-S-a with alternate key", "\x1b[97:65;6u", 0x1E01, uint8_t(C | S)},
       {"kitty F3", "\x1b[13~", 0x3D00, 0},
       {"kitty caps lock on, C-a", "\x1b[97;69u", 0x1E01, C},
@@ -129,6 +132,10 @@ TEST(KeyDecoder, RecordedSequences) {
   };
   for (const Case &c : cases) {
     Decoded d = run(c.bytes);
+    if (c.key == 0) { // a key the program never sees
+      EXPECT_TRUE(d.keys.empty()) << c.what;
+      continue;
+    }
     ASSERT_EQ(d.keys.size(), 1u) << c.what;
     EXPECT_EQ(d.keys[0], c.key) << c.what << std::hex << " got 0x" << d.keys[0];
     EXPECT_EQ(d.mods[0], c.mods) << c.what;

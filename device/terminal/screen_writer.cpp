@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "device/terminal/cp437_utf8.h"
 
@@ -289,6 +290,88 @@ void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
   }
 }
 
+void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
+  // Whole rows that moved up or down together (text scrolled in a window as
+  // wide as the screen, or over a background that repeats on every row) are
+  // moved by the terminal: a scroll region and SU/SD, then the rows that
+  // came in are painted as usual.
+  const int W = shown_.cols, H = shown_.rows;
+  if (H < 3) return;
+  std::vector<uint64_t> hn(static_cast<size_t>(H)), ho(static_cast<size_t>(H));
+  std::vector<int> changed(static_cast<size_t>(H), 0);
+  auto look_hash = [&](const Cell &c) -> uint64_t {
+    const Pen &p = pens_[c.attr];
+    if (loose(c.ch))
+      return (c.ch == 0xFF ? 0x1FF : 0x120) ^ uint64_t(uint8_t(p.bg)) << 12 ^ uint64_t(p.rev) << 20 ^
+             uint64_t(p.ul) << 21;
+    return uint64_t(c.ch) ^ uint64_t(c.attr) << 8 ^ 0x10000;
+  };
+  for (int y = 0; y < H; ++y) {
+    uint64_t a = 1469598103934665603ull, b = a;
+    for (int x = 0; x < W; ++x) {
+      a = (a ^ look_hash(v.at(x, y))) * 1099511628211ull;
+      b = (b ^ look_hash(shown_.at(x, y))) * 1099511628211ull;
+      changed[size_t(y)] += !same_look(v.at(x, y), shown_.at(x, y));
+    }
+    hn[size_t(y)] = a;
+    ho[size_t(y)] = b;
+  }
+  auto rows_same = [&](int yn, int yo) {
+    if (hn[size_t(yn)] != ho[size_t(yo)]) return false;
+    for (int x = 0; x < W; ++x)
+      if (!same_look(v.at(x, yn), shown_.at(x, yo))) return false;
+    return true;
+  };
+  int best_k = 0, best_a = 0, best_b = 0;
+  long best_gain = 0;
+  for (int k = -(H / 2); k <= H / 2; ++k) {
+    if (k == 0) continue;
+    const int lo = k < 0 ? -k : 0, hi = k > 0 ? H - 1 - k : H - 1;
+    for (int y = lo; y <= hi;) {
+      if (!rows_same(y, y + k)) {
+        ++y;
+        continue;
+      }
+      int a = y;
+      long saved = 0;
+      while (y <= hi && rows_same(y, y + k)) saved += changed[size_t(y++)];
+      int b = y - 1;
+      // The rows that come in are blank afterwards: those that were right
+      // already must be painted again.
+      long lost = 0;
+      const int in0 = k > 0 ? b + 1 : a + k, in1 = k > 0 ? b + k : a - 1;
+      for (int r = in0; r <= in1; ++r) lost += W - changed[size_t(r)];
+      long gain = saved - lost - 24;
+      if (gain > best_gain) best_gain = gain, best_k = k, best_a = a, best_b = b;
+    }
+  }
+  if (best_k == 0) return;
+  const int k = best_k;
+  const int top = k > 0 ? best_a : best_a + k, bot = k > 0 ? best_b + k : best_b;
+  const int in0 = k > 0 ? best_b + 1 : top, in1 = k > 0 ? bot : best_a - 1;
+  // The rows that come in are blank with the pen's colours: use the pen of
+  // the first of them, so that its blanks are right at once.
+  Cell fill{' ', v.at(0, in0).attr};
+  if (pens_[fill.attr].rev || pens_[fill.attr].ul) fill.attr = 0x07;
+  if (!pen_known_ || !(pen_ == pens_[fill.attr])) set_pen(pens_[fill.attr], out);
+  out += "\x1b[";
+  add_num(out, top + 1);
+  out += ';';
+  add_num(out, bot + 1);
+  out += 'r';
+  out += csi_n(k > 0 ? k : -k, k > 0 ? 'S' : 'T');
+  out += "\x1b[r";
+  cx_ = cy_ = -1; // setting the region homes the cursor on most terminals, not all
+  if (k > 0)
+    for (int y = top; y <= bot - k; ++y)
+      for (int x = 0; x < W; ++x) shown_.at(x, y) = shown_.at(x, y + k);
+  else
+    for (int y = bot; y >= top - k; --y)
+      for (int x = 0; x < W; ++x) shown_.at(x, y) = shown_.at(x, y + k);
+  for (int y = in0; y <= in1; ++y)
+    for (int x = 0; x < W; ++x) shown_.at(x, y) = fill;
+}
+
 void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string &out) {
   const int W = shown_.cols, H = shown_.rows;
   if (W <= 0 || H <= 0) return;
@@ -302,6 +385,7 @@ void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string
           Cell{x < int(notice_.size()) ? uint8_t(notice_[size_t(x)]) : uint8_t(' '), 0x70};
   }
   if (!shown_valid_) clear_screen(v, out);
+  else scroll_band(v, out);
   for (int y = 0; y < H; ++y) paint_row(y, v, out);
 
   bool vis = cursor.visible && cursor.col >= 0 && cursor.row >= 0 && cursor.col < W &&

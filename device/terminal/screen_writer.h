@@ -2,8 +2,9 @@
 // bring the terminal from what it shows now to that grid. It keeps its own copy
 // of the terminal's cells, cursor position and pen (SGR state), and picks per
 // step the cheapest cursor move, attribute change, or rewrite of unchanged
-// cells. Output is a fixed ECMA-48/xterm subset: CUP, CHA, VPA, CUU/CUD/CUF/CUB,
-// CR, LF, EL, ED, SGR 0/1/4/5/7/22/24/25/27/30-37/39/40-47/49/90-97/100-107,
+// cells, and lets the terminal move rows that scrolled. Output is a fixed
+// ECMA-48/xterm subset: CUP, CHA, VPA, CUU/CUD/CUF/CUB, CR, LF, EL, ED,
+// DECSTBM with SU/SD, SGR 0/1/4/5/7/22/24/25/27/30-37/39/40-47/49/90-97/100-107,
 // DECTCEM and DECSCUSR. Every character goes out as the UTF-8 glyph of its
 // CP437 byte, so no cell can send a control sequence.
 #pragma once
@@ -66,6 +67,7 @@ private:
   void move_to(int x, int y, std::string &out);
   void set_pen(const Pen &p, std::string &out);
   void clear_screen(const Grid &want, std::string &out);
+  void scroll_band(const Grid &want, std::string &out);
   bool same_look(const Cell &a, const Cell &b) const;
   bool blank(uint8_t ch) const { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
   bool loose(uint8_t ch) const { return blank(ch) && !opt_.exact_blanks; }

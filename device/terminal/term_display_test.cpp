@@ -195,6 +195,26 @@ TEST(TermDisplay, KeysArriveDecoded) {
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x011B);
 }
 
+// A paste whose end mark is lost must not keep every later key as text.
+TEST(TermDisplay, PasteWithoutItsEndMarkEndsAfterAPause) {
+  colour_env();
+  Open o(80, 25);
+  ASSERT_TRUE(o.ok);
+  o.pty.type("\x1b[200~a\x1b");
+  EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x1E61);
+  EXPECT_EQ(o.d.wait_input(&o.d, 80), KEY_NONE) << "the Esc inside the paste is dropped";
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(o.d.wait_input(&o.d, 0), KEY_NONE);
+  o.pty.type("\x1b[A");
+  EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x4800);
+  // The same when the next key comes before anything waits for input.
+  o.pty.type("\x1b[200~b");
+  EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x3062);
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  o.pty.type("\x1b[B");
+  EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x5000);
+}
+
 TEST(TermDisplay, ShiftStateFollowsTheLastKeyAndInsertToggles) {
   colour_env();
   Open o(80, 25);
@@ -341,8 +361,12 @@ TEST(TermDisplay, RestoredOnSigtermExitAndCrash) {
     pid_t pid = spawn_display(master, [how = c.how](dig_struct *d) {
       if (how == 1) std::exit(3);
       if (how == 2) {
+#if defined(__SANITIZE_ADDRESS__)
+        raise(SIGSEGV); // the sanitizers would catch a real fault before the handler
+#else
         volatile int *p = nullptr;
         *p = 1;
+#endif
       }
       for (;;) d->read_input(d, nullptr);
     });

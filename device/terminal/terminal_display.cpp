@@ -29,7 +29,8 @@ namespace px::term {
 
 namespace {
 
-constexpr int kEscMs = 25; // a lone Esc is taken after this long
+constexpr int kEscMs = 25;    // a lone Esc is taken after this long
+constexpr int kPasteMs = 500; // a paste with no end mark ends after this pause
 
 struct Item {
   bool mouse = false;
@@ -44,6 +45,7 @@ struct Input {
   KeyDecoder dec;
   std::vector<uint8_t> buf;
   long buf_since_ms = 0; // when the undecoded bytes in buf arrived
+  long last_byte_ms = 0;  // when the last bytes arrived
   std::deque<Item> items;
   int buttons = 0; // 1 left, 2 middle, 4 right
   int mcol = 0, mrow = 0;
@@ -208,11 +210,17 @@ void read_some(int wait_ms) {
     }
     if (wait_ms < 0 || wait_ms > left) wait_ms = int(left);
   }
+  if (in.dec.in_paste()) {
+    long left = in.last_byte_ms + kPasteMs - now_ms();
+    if (left < 0) left = 0;
+    if (wait_ms < 0 || wait_ms > left) wait_ms = int(left);
+  }
   pollfd pf{fd, POLLIN, 0};
   int r = ::poll(&pf, 1, wait_ms);
   if (r < 0) return; // a signal: the caller looks at it
   if (r == 0) {
     if (!in.buf.empty() && now_ms() - in.buf_since_ms >= kEscMs) decode(false);
+    if (in.dec.in_paste() && now_ms() - in.last_byte_ms >= kPasteMs) in.dec.end_paste();
     return;
   }
   if (pf.revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
@@ -220,7 +228,10 @@ void read_some(int wait_ms) {
     ssize_t n = ::read(fd, b, sizeof b);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
     if (n <= 0) hang_up(); // end of file or EIO: the terminal is gone
-    if (in.buf.empty()) in.buf_since_ms = now_ms();
+    const long now = now_ms();
+    if (in.dec.in_paste() && now - in.last_byte_ms >= kPasteMs) in.dec.end_paste();
+    in.last_byte_ms = now;
+    if (in.buf.empty()) in.buf_since_ms = in.last_byte_ms;
     in.buf.insert(in.buf.end(), b, b + n);
     decode(true);
   }
@@ -373,6 +384,10 @@ bool detect_mouse(dig_struct *) { return true; }
 
 int t_hard_control(dig_struct *d, int code, void *inp, void *out) {
   const int r = px::dev::hard_control(d, st.core, code, inp, out, detect_mouse);
+  if (code == 11) { // also the start of a sequence still waiting for its end
+    in.buf.clear();
+    in.items.clear();
+  }
   if (code == 2 || code == 3) { // last position and buttons start at 0
     tty::set_mouse(st.core.mouse_on);
     in.buttons = 0;

@@ -42,8 +42,14 @@ public:
   VtScreen &operator=(const VtScreen &) = delete;
 
   void feed(std::string_view s) {
-    for (size_t i = 0; i < s.size(); i += 4096)
-      vterm_input_write(vt_, s.data() + i, std::min<size_t>(4096, s.size() - i));
+    // Chunks of at most 4 KB, never cut inside a UTF-8 character (libvterm
+    // does not join one split across writes).
+    for (size_t i = 0; i < s.size();) {
+      size_t n = std::min<size_t>(4096, s.size() - i);
+      while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) --n;
+      vterm_input_write(vt_, s.data() + i, n);
+      i += n;
+    }
   }
   VtCell at(int col, int row) const {
     VTermScreenCell x;

@@ -181,13 +181,12 @@ private:
     set_output(buf, static_cast<size_t>(n));
   }
 
+  // Width and precision arguments ("*") come before the value.
+  int star_[2] = {0, 0};
   template <typename T> void format_value(const std::string &spec, int stars, T value) {
-    va_list &ap = *st_->ap;
     if (stars == 0) return format_out(spec.c_str(), value);
-    int a = va_arg(ap, int);
-    if (stars == 1) return format_out(spec.c_str(), a, value);
-    int b = va_arg(ap, int);
-    format_out(spec.c_str(), a, b, value);
+    if (stars == 1) return format_out(spec.c_str(), star_[0], value);
+    format_out(spec.c_str(), star_[0], star_[1], value);
   }
 
   void convert() {
@@ -240,6 +239,7 @@ private:
       }
     }
     std::string mod = spec.substr(i, len - 1 - i);
+    for (int k = 0; k < stars; ++k) star_[k] = va_arg(ap, int);
     bool integer = std::strchr("diouxX", conv) != nullptr;
     bool floating = std::strchr("eEfgG", conv) != nullptr;
     bool is_signed = conv == 'd' || conv == 'i';

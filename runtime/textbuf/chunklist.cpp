@@ -111,8 +111,15 @@ Checkpoint *checkpoints(chunklist l) { return static_cast<Checkpoint *>(l->looku
 // behind hi by the edit's change of length and newlines.
 void checkpoints_edit(chunklist l, long lo, long hi, long dpos, long dlines) {
   Checkpoint *cp = checkpoints(l);
-  long k = 0;
-  for (long i = 0; i < l->nlookup; ++i) {
+  long k = 0, hi_n = l->nlookup; // the ones before lo stay as they are
+  while (k < hi_n) {
+    long mid = (k + hi_n) / 2;
+    if (cp[mid].pos < lo)
+      k = mid + 1;
+    else
+      hi_n = mid;
+  }
+  for (long i = k; i < l->nlookup; ++i) {
     if (cp[i].pos >= lo && cp[i].pos <= hi) continue;
     if (cp[i].pos > hi) {
       cp[i].pos += dpos;

@@ -209,9 +209,12 @@ int seek_offset(textbuf t, long offset) {
   return t->line;
 }
 
+// Where a wrapped line ends depends on the characters up to the one that
+// ends it, which lies at most w + 3 columns (plus one tab) past the line's
+// start; so an edit can move line starts that lie that far before it.
 void edited(textbuf t, long pos) {
   t->line = -1; // the current line is found again after the edit
-  if (wrapping(t)) chunk_ClearMarksFrom(t->chunks, pos - (t->wrapwidth + 4L));
+  if (wrapping(t)) chunk_ClearMarksFrom(t->chunks, pos - (t->wrapwidth + 3L + 32L + 1L));
 }
 
 } // namespace tb
@@ -282,6 +285,14 @@ int tb_FindOffset(textbuf t, long offset) { return seek_offset(t, offset); }
 int tb_LineNumber(textbuf t) {
   if (t->line < 0) seek_offset(t, t->cursor);
   return t->line;
+}
+
+int tb_LineCount(textbuf t) {
+  if (!wrapping(t)) return static_cast<int>(lines_nowrap(t));
+  long cursor = t->cursor;
+  int last = -tb_FindLine(t, 0x7fffffff);
+  seek_offset(t, cursor);
+  return last + 1;
 }
 
 long tb_LineOffset(textbuf t) {

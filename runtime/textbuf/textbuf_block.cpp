@@ -56,7 +56,8 @@ bool blank_span(textbuf t, const Span &s, int width) {
   std::string blanks(static_cast<size_t>(std::max(width, 0)), ' ');
   edited(t, s.start);
   if (width > s.count) { // tabs in the span: more blanks than characters
-    if (chunk_Put(t->chunks, s.start + s.count, blanks.data(), width - s.count, CHUNK_INSERT, -1) < 0)
+    if (chunk_Put(t->chunks, s.start + s.count, blanks.data(), width - s.count, CHUNK_INSERT, -1) <
+        0)
       return false;
   } else if (s.count > width) {
     chunk_Delete(t->chunks, s.start + width, s.count - width);
@@ -174,8 +175,8 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits) {
       ccol = c0;
     }
   } else {
-    bool anchor_first = t->anchorrow < t->endrow ||
-                        (t->anchorrow == t->endrow && t->anchorcol <= t->endcol);
+    bool anchor_first =
+        t->anchorrow < t->endrow || (t->anchorrow == t->endrow && t->anchorcol <= t->endcol);
     int fr = anchor_first ? t->anchorrow : t->endrow, fc = anchor_first ? t->anchorcol : t->endcol;
     int lr = anchor_first ? t->endrow : t->anchorrow, lc = anchor_first ? t->endcol : t->anchorcol;
     // The corners are found again from rows and columns: the text may have

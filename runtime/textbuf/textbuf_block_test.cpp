@@ -5,7 +5,7 @@ using namespace tbtest;
 
 namespace {
 
-class Block : public TextbufTest {
+class TextBlock : public TextbufTest {
 protected:
   FakeMenu m, clip;
   FakeSed sed;
@@ -26,7 +26,7 @@ protected:
   int kind(textbuf t) { return (t->flags & TB_KINDMASK) >> TB_KINDSHIFT; }
 };
 
-TEST_F(Block, StreamBlockSpansLineEnds) {
+TEST_F(TextBlock, StreamBlockSpansLineEnds) {
   load("0123456789\nabcdefgh\nxyz");
   // Either corner may come first.
   for (bool reversed : {false, true}) {
@@ -50,7 +50,7 @@ TEST_F(Block, StreamBlockSpansLineEnds) {
   EXPECT_TRUE(well_formed(m.tb));
 }
 
-TEST_F(Block, StreamAttributeAndCopyKeepRuns) {
+TEST_F(TextBlock, StreamAttributeAndCopyKeepRuns) {
   load("abcdefgh", 0x07);
   mark(TB_STREAM, 0, 2, 0, 4);
   ASSERT_EQ(1, tb_BlockOp(&sed, &clip, 0x70, TB_BATTR | TB_BCOPY));
@@ -59,7 +59,7 @@ TEST_F(Block, StreamAttributeAndCopyKeepRuns) {
   EXPECT_EQ(std::string("\x70\x70\x70") + '\0', attrs_of(clip.tb));
 }
 
-TEST_F(Block, RectangularOperations) {
+TEST_F(TextBlock, RectangularOperations) {
   const std::string text = "abcdef\nab\nabcdefgh";
   struct {
     int bits;
@@ -95,14 +95,14 @@ TEST_F(Block, RectangularOperations) {
   }
 }
 
-TEST_F(Block, RectangularAttributeAndTabs) {
+TEST_F(TextBlock, RectangularAttributeAndTabs) {
   load("a\tbc\nxyz", 0x07);
   mark(TB_RECT, 0, 2, 1, 4); // the tab starts at column 1: outside; b at 4 inside
   ASSERT_EQ(1, tb_BlockOp(&sed, nullptr, 0x1F, TB_BATTR));
   EXPECT_EQ(std::string("\x07\x07\x1f\x07\x07\x07\x07\x1f", 8) + '\0', attrs_of(m.tb));
 }
 
-TEST_F(Block, WithoutBlockOrTarget) {
+TEST_F(TextBlock, WithoutBlockOrTarget) {
   load("abc");
   EXPECT_EQ(1, tb_BlockOp(&sed, &clip, 0, TB_BDELETE)); // no block: nothing happens
   EXPECT_EQ("abc\n", text_of(m.tb));
@@ -113,7 +113,7 @@ TEST_F(Block, WithoutBlockOrTarget) {
   EXPECT_EQ("abc\n", text_of(m.tb));
 }
 
-TEST_F(Block, MarkingRepaints) {
+TEST_F(TextBlock, MarkingRepaints) {
   load("abc\ndef");
   sed.row = 1;
   sed.col = 1;

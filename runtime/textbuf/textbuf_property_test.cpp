@@ -113,7 +113,8 @@ struct Model {
 
 std::vector<long> starts_of(const std::vector<RefLine> &ls) {
   std::vector<long> v;
-  for (auto &l : ls) v.push_back(l.start);
+  for (auto &l : ls)
+    v.push_back(l.start);
   return v;
 }
 
@@ -128,7 +129,8 @@ void check(textbuf tb, const Model &md) {
   int last = static_cast<int>(ls.size()) - 1;
   // Some lines in a random order, the last and one past it.
   std::vector<int> rows = {last, 0, last + 1};
-  for (int i = 0; i < 6; ++i) rows.push_back(*rc::gen::inRange(0, last + 1));
+  for (int i = 0; i < 6; ++i)
+    rows.push_back(*rc::gen::inRange(0, last + 1));
   for (int r : rows) {
     int got = tb_FindLine(tb, r);
     int want_row = std::min(r, last);
@@ -206,7 +208,8 @@ RC_GTEST_PROP(TextbufProperty, RandomEditsMatchAStringModel, ()) {
       bool inside = tb_FindPosition(m.tb, row, col) == 1;
       RC_ASSERT(tb_SetAttr(m.tb, row, col, n, a) == (inside ? 1 : 0));
       if (inside)
-        for (long i = at; i < std::min(len, at + n); ++i) md.attrs[static_cast<size_t>(i)] = static_cast<char>(a);
+        for (long i = at; i < std::min(len, at + n); ++i)
+          md.attrs[static_cast<size_t>(i)] = static_cast<char>(a);
       (void)l;
     } else if (op == 5) { // change the layout
       md.wrap = *rc::gen::element(0, 0, 1, 3, 6, 10);
@@ -226,7 +229,8 @@ RC_GTEST_PROP(TextbufProperty, LongTextEditsKeepSeeksRight, ()) {
   FakeMenu m;
   Model md;
   std::string base;
-  for (int i = 0; base.size() < 90000; ++i) base += "row " + std::to_string(i) + " of the text\n";
+  for (int i = 0; base.size() < 90000; ++i)
+    base += "row " + std::to_string(i) + " of the text\n";
   tb_InsertAt(m.tb, 0, base.data(), static_cast<long>(base.size()), 0);
   md.ins(0, base, 0);
   int steps = *rc::gen::inRange(1, 40);
@@ -249,7 +253,8 @@ RC_GTEST_PROP(TextbufProperty, LongTextEditsKeepSeeksRight, ()) {
       long n = *rc::gen::inRange(1L, 2000L);
       int a = *rc::gen::inRange(0, 2);
       RC_ASSERT(chunk_SetAttr(m.tb->chunks, at, n, a) == 1);
-      for (long i = at; i < std::min(len, at + n); ++i) md.attrs[static_cast<size_t>(i)] = static_cast<char>(a);
+      for (long i = at; i < std::min(len, at + n); ++i)
+        md.attrs[static_cast<size_t>(i)] = static_cast<char>(a);
     } else {
       std::string t = *rc::gen::container<std::string>(rc::gen::element('q', '\n'));
       long n = static_cast<long>(t.size());
@@ -258,7 +263,6 @@ RC_GTEST_PROP(TextbufProperty, LongTextEditsKeepSeeksRight, ()) {
       md.text.replace(static_cast<size_t>(at), static_cast<size_t>(std::min(n, len - at)), t);
       if (at + n > len) md.attrs.append(static_cast<size_t>(at + n - len), '\0');
       if (md.text.back() != '\n') { // the final newline was overwritten: give one back
-        tb_InsertAt(m.tb, m.tb->textlen, "\n", 1, 0);
         chunk_Put(m.tb->chunks, m.tb->chunks->length, const_cast<char *>("\n"), 1, CHUNK_INSERT, 0);
         m.tb->textlen = m.tb->chunks->length;
         md.text += '\n';
@@ -278,7 +282,8 @@ RC_GTEST_PROP(TextbufProperty, LongTextEditsKeepSeeksRight, ()) {
       long off = *rc::gen::inRange(0L, static_cast<long>(md.text.size()));
       int r = tb_FindOffset(m.tb, off);
       RC_ASSERT(starts[static_cast<size_t>(r)] <= off);
-      RC_ASSERT(r + 1 == static_cast<int>(starts.size()) || off < starts[static_cast<size_t>(r) + 1]);
+      RC_ASSERT(r + 1 == static_cast<int>(starts.size()) ||
+                off < starts[static_cast<size_t>(r) + 1]);
     }
     RC_ASSERT(text_of(m.tb) == md.text);
     RC_ASSERT(attrs_of(m.tb) == md.attrs);
@@ -300,14 +305,17 @@ RC_GTEST_PROP(TextbufProperty, WideElementListMatchesAVector, ()) {
     long n = *rc::gen::inRange(1L, 130L);
     if (op <= 1) { // insert in either mode
       std::vector<int32_t> e(static_cast<size_t>(n));
-      for (auto &x : e) x = next++;
+      for (auto &x : e)
+        x = next++;
       int attr = *rc::gen::inRange(0, 2);
-      RC_ASSERT(chunk_Put(l, pos, e.data(), n, op == 0 ? CHUNK_INSERT : CHUNK_INSERT_NEXT, attr) == n);
+      RC_ASSERT(chunk_Put(l, pos, e.data(), n, op == 0 ? CHUNK_INSERT : CHUNK_INSERT_NEXT, attr) ==
+                n);
       v.insert(v.begin() + pos, e.begin(), e.end());
       a.insert(a.begin() + pos, static_cast<size_t>(n), attr);
     } else if (op == 2) { // overwrite, growing the list at its end
       std::vector<int32_t> e(static_cast<size_t>(n));
-      for (auto &x : e) x = next++;
+      for (auto &x : e)
+        x = next++;
       RC_ASSERT(chunk_Put(l, pos, e.data(), n, CHUNK_OVERWRITE, 1) == n);
       for (long i = 0; i < n; ++i) {
         if (pos + i < static_cast<long>(v.size())) {
@@ -325,16 +333,20 @@ RC_GTEST_PROP(TextbufProperty, WideElementListMatchesAVector, ()) {
     } else {
       int attr = *rc::gen::inRange(0, 3);
       RC_ASSERT(chunk_SetAttr(l, pos, n, attr) == 1);
-      for (long i = pos; i < std::min(len, pos + n); ++i) a[static_cast<size_t>(i)] = attr;
+      for (long i = pos; i < std::min(len, pos + n); ++i)
+        a[static_cast<size_t>(i)] = attr;
     }
     RC_ASSERT(chunk_Length(l) == static_cast<long>(v.size()));
     std::vector<int32_t> got(v.size());
-    if (!v.empty()) RC_ASSERT(chunk_Put(l, 0, got.data(), static_cast<long>(v.size()), CHUNK_READ, 0) == static_cast<long>(v.size()));
+    if (!v.empty())
+      RC_ASSERT(chunk_Put(l, 0, got.data(), static_cast<long>(v.size()), CHUNK_READ, 0) ==
+                static_cast<long>(v.size()));
     RC_ASSERT(got == v);
     long p = 0;
     for (chunk c = l->first; c; c = c->next) {
       RC_ASSERT(c->used > 0 && c->used <= 50);
-      for (int i = 0; i < c->used; ++i) RC_ASSERT(a[static_cast<size_t>(p + i)] == c->attr);
+      for (int i = 0; i < c->used; ++i)
+        RC_ASSERT(a[static_cast<size_t>(p + i)] == c->attr);
       p += c->used;
     }
     RC_ASSERT(p == static_cast<long>(v.size()));

@@ -9,7 +9,7 @@ using namespace tbtest;
 
 namespace {
 
-class Buffer : public TextbufTest {
+class TextBuffer : public TextbufTest {
 protected:
   FakeMenu m;
   textbuf tb() { return m.tb; }
@@ -21,7 +21,7 @@ protected:
   std::string attrs() { return attrs_of(tb()); }
 };
 
-TEST_F(Buffer, NewBufferHoldsOneEmptyLine) {
+TEST_F(TextBuffer, NewBufferHoldsOneEmptyLine) {
   EXPECT_EQ("\n", text());
   EXPECT_EQ(std::string(1, '\0'), attrs());
   EXPECT_EQ(TB_NEWLINE | TB_INLINE | TB_REPAINT | (2 << TB_KINDSHIFT), tb()->flags);
@@ -33,14 +33,14 @@ TEST_F(Buffer, NewBufferHoldsOneEmptyLine) {
   EXPECT_EQ(1, tb()->linewidth);
 }
 
-TEST_F(Buffer, SeekLineReportsTheLastLineWhenMissing) {
+TEST_F(TextBuffer, SeekLineReportsTheLastLineWhenMissing) {
   load("ab\ncde\n\tx");
   ASSERT_EQ("ab\ncde\n\tx\n", text());
   struct {
     int n, result;
     long start, len, width;
   } cases[] = {
-      {0, 1, 0, 3, 3}, {1, 1, 3, 4, 4}, {2, 1, 7, 3, 6}, // tab to column 4, x, line end
+      {0, 1, 0, 3, 3},  {1, 1, 3, 4, 4},   {2, 1, 7, 3, 6}, // tab to column 4, x, line end
       {3, -2, 7, 3, 6}, {99, -2, 7, 3, 6}, {-1, -2, 7, 3, 6},
   };
   for (auto &c : cases) {
@@ -51,19 +51,21 @@ TEST_F(Buffer, SeekLineReportsTheLastLineWhenMissing) {
     EXPECT_EQ(c.width, tb()->linewidth);
     EXPECT_TRUE(tb()->flags & TB_NEWLINE);
   }
+  EXPECT_EQ(3, tb_LineCount(tb()));
   tb_Reset(tb());
   EXPECT_EQ(0, tb_FindLine(tb(), 5)); // one line only: -(0)
+  EXPECT_EQ(1, tb_LineCount(tb()));
 }
 
-TEST_F(Buffer, SeekPositionCountsTabColumns) {
+TEST_F(TextBuffer, SeekPositionCountsTabColumns) {
   load("a\tbc\n");
   struct {
     int col, result;
     long offset;
     int curcol;
   } cases[] = {
-      {0, 1, 0, 0}, {1, 1, 1, 1}, {3, 1, 1, 1}, // inside the tab: the tab, at its column
-      {4, 1, 2, 4}, {5, 1, 3, 5}, {6, 1, 4, 6}, // 6: the line end
+      {0, 1, 0, 0}, {1, 1, 1, 1},  {3, 1, 1, 1}, // inside the tab: the tab, at its column
+      {4, 1, 2, 4}, {5, 1, 3, 5},  {6, 1, 4, 6}, // 6: the line end
       {7, 0, 4, 6}, {50, 0, 4, 6},
   };
   for (auto &c : cases) {
@@ -77,7 +79,7 @@ TEST_F(Buffer, SeekPositionCountsTabColumns) {
   EXPECT_EQ(0, tb_FindPosition(tb(), 3, 0)); // no such row
 }
 
-TEST_F(Buffer, WriteInNewRowPadsWithThePadAttribute) {
+TEST_F(TextBuffer, WriteInNewRowPadsWithThePadAttribute) {
   ASSERT_EQ(1, tb_Write(&m, 2, 3, "ab", ' ', 2, 0x1F, 0x07, 0));
   EXPECT_EQ("\n\n   ab\n", text());
   EXPECT_EQ(std::string("\x07\x07\x07\x07\x07\x1f\x1f\x1f", 8), attrs());
@@ -91,7 +93,7 @@ TEST_F(Buffer, WriteInNewRowPadsWithThePadAttribute) {
   EXPECT_EQ(std::string("\x07\x1f\x00", 3), attrs_of(m2.tb)); // the final line end keeps its own
 }
 
-TEST_F(Buffer, OverwriteAndInsertModes) {
+TEST_F(TextBuffer, OverwriteAndInsertModes) {
   struct {
     const char *text;
     bool insert;
@@ -99,23 +101,24 @@ TEST_F(Buffer, OverwriteAndInsertModes) {
   } cases[] = {
       {"xyz", false, "axyz\n"},     // shorter than the rest: only its length
       {"vwxyz", false, "avwxyz\n"}, // longer: the rest and two inserted before the line end
-      {"x", false, "axcd\n"},
-      {"xy", true, "axybcd\n"},
-      {"p\nq", false, "ap\nq\n"},   // a newline splits the line
+      {"x", false, "axcd\n"},       {"xy", true, "axybcd\n"},
+      {"p\nq", false, "ap\nq\n"}, // a newline splits the line
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.text);
     tb_Reset(tb());
     load("abcd");
-    if (c.insert) tb()->flags |= TB_INSERT;
-    else tb()->flags &= ~TB_INSERT;
+    if (c.insert)
+      tb()->flags |= TB_INSERT;
+    else
+      tb()->flags &= ~TB_INSERT;
     ASSERT_EQ(1, tb_Write(&m, 0, 1, c.text, ' ', static_cast<long>(strlen(c.text)), 0, 0, 0));
     EXPECT_EQ(c.result, text());
     EXPECT_TRUE(well_formed(tb()));
   }
 }
 
-TEST_F(Buffer, WriteAttributeModes) {
+TEST_F(TextBuffer, WriteAttributeModes) {
   // mode 0 gives the text the attribute; mode 1 keeps overwritten attributes
   // and gives inserted characters the attribute of the chunk they join.
   load("abcd", 0x20);
@@ -132,7 +135,7 @@ TEST_F(Buffer, WriteAttributeModes) {
   EXPECT_TRUE(well_formed(tb()));
 }
 
-TEST_F(Buffer, WriteAtCursorKeepsTheAttributesThere) {
+TEST_F(TextBuffer, WriteAtCursorKeepsTheAttributesThere) {
   load("abcd", 0x20);
   tb_FindPosition(tb(), 0, 2);
   tb()->flags |= TB_INSERT;
@@ -142,7 +145,7 @@ TEST_F(Buffer, WriteAtCursorKeepsTheAttributesThere) {
   EXPECT_EQ(4, tb()->curcol);
 }
 
-TEST_F(Buffer, DeleteWorksLineByLineAndKeepsTheFinalNewline) {
+TEST_F(TextBuffer, DeleteWorksLineByLineAndKeepsTheFinalNewline) {
   load("ab\ncd"); // two lines
   m.rows = 2;
   EXPECT_EQ(5, tb_Delete(&m, 0, 0, 100)); // "ab\n" and "cd": the final newline stays
@@ -155,12 +158,10 @@ TEST_F(Buffer, DeleteWorksLineByLineAndKeepsTheFinalNewline) {
     const char *result;
     int rows;
   } cases[] = {
-      {0, 1, 1, 1, "ac\nde\nf\n", 3},
-      {0, 1, 2, 2, "a\nde\nf\n", 3},
+      {0, 1, 1, 1, "ac\nde\nf\n", 3}, {0, 1, 2, 2, "a\nde\nf\n", 3},
       {0, 1, 3, 3, "ade\nf\n", 2}, // through the line end: the lines join
-      {1, 0, 9, 4, "abc\n\n", 2},   // "de\n", "f", never the final newline
-      {2, 0, 1, 1, "abc\nde\n\n", 3},
-      {5, 0, 1, 0, "abc\nde\nf\n", 3}, // no such row
+      {1, 0, 9, 4, "abc\n\n", 2},  // "de\n", "f", never the final newline
+      {2, 0, 1, 1, "abc\nde\n\n", 3}, {5, 0, 1, 0, "abc\nde\nf\n", 3}, // no such row
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.result);
@@ -179,7 +180,7 @@ TEST_F(Buffer, DeleteWorksLineByLineAndKeepsTheFinalNewline) {
   EXPECT_EQ("ade\n", text());
 }
 
-TEST_F(Buffer, CopyKeepsAttributesRunByRun) {
+TEST_F(TextBuffer, CopyKeepsAttributesRunByRun) {
   FakeMenu src;
   tb_InsertAt(src.tb, 0, "hello world\nsecond", 18, 0x11);
   tb_SetAttr(src.tb, 0, 6, 5, 0x22);
@@ -197,7 +198,7 @@ TEST_F(Buffer, CopyKeepsAttributesRunByRun) {
   EXPECT_TRUE(well_formed(tb()));
 }
 
-TEST_F(Buffer, SetAttributeSplitsAndJoinsChunks) {
+TEST_F(TextBuffer, SetAttributeSplitsAndJoinsChunks) {
   load("aaaaaaaaaa");
   ASSERT_EQ(1, tb_SetAttr(tb(), 0, 3, 4, 0x40));
   EXPECT_EQ(std::string("\0\0\0\x40\x40\x40\x40\0\0\0\0", 11), attrs());
@@ -208,16 +209,16 @@ TEST_F(Buffer, SetAttributeSplitsAndJoinsChunks) {
   EXPECT_TRUE(well_formed(tb()));
 }
 
-TEST_F(Buffer, CountSpan) {
+TEST_F(TextBuffer, CountSpan) {
   load("ab\tcdef\nxy");
   struct {
     int row, col, width;
     long count;
     int eol;
   } cases[] = {
-      {0, 0, 2, 2, 0}, {0, 1, 4, 3, 0}, {0, 1, 3, 2, 0}, // b, the tab (columns 2-3), c at 4
-      {0, 4, 4, 4, 0}, {0, 6, 5, 2, 1}, {0, 8, 3, 0, 1}, {0, 9, 3, 0, 0},
-      {1, 0, 80, 2, 1}, {2, 0, 80, 0, 0},
+      {0, 0, 2, 2, 0}, {0, 1, 4, 3, 0},  {0, 1, 3, 2, 0}, // b, the tab (columns 2-3), c at 4
+      {0, 4, 4, 4, 0}, {0, 6, 5, 2, 1},  {0, 8, 3, 0, 1},
+      {0, 9, 3, 0, 0}, {1, 0, 80, 2, 1}, {2, 0, 80, 0, 0},
   };
   for (auto &c : cases) {
     SCOPED_TRACE(testing::Message() << c.row << "," << c.col << "," << c.width);
@@ -227,7 +228,7 @@ TEST_F(Buffer, CountSpan) {
   }
 }
 
-TEST_F(Buffer, SizeLimit) {
+TEST_F(TextBuffer, SizeLimit) {
   load("abcdef"); // 7 characters with the final newline
   EXPECT_EQ(0, tb_SetSizeLimit(tb(), 6));
   EXPECT_FALSE(tb()->flags & TB_LIMIT);
@@ -255,7 +256,7 @@ TEST_F(Buffer, SizeLimit) {
   EXPECT_GT(m.dirty, 0); // the owning menu recomputes its extent
 }
 
-TEST_F(Buffer, WrapRule) {
+TEST_F(TextBuffer, WrapRule) {
   struct {
     int width;
     const char *text;
@@ -264,7 +265,7 @@ TEST_F(Buffer, WrapRule) {
       {10, "abcdefghijkl", {"abcdefghij", "kl\n"}},
       {10, "aaaa bbbb cccc", {"aaaa bbbb ", "cccc\n"}},
       {10, "aaaa bbbb  cc", {"aaaa bbbb  ", "cc\n"}}, // blanks taken while under w + 3 columns
-      {4, "ab      cd", {"ab     ", " cd\n"}},       // the blank at column 7 ends the line
+      {4, "ab      cd", {"ab     ", " cd\n"}},        // the blank at column 7 ends the line
       {10, "short\nline two", {"short\n", "line two\n"}},
       {5, "a\tbcdefg", {"a\t", "bcdef", "g\n"}}, // the tab takes columns 1-3
   };
@@ -282,10 +283,11 @@ TEST_F(Buffer, WrapRule) {
     }
     EXPECT_EQ(-static_cast<int>(c.lines.size() - 1),
               tb_FindLine(tb(), static_cast<int>(c.lines.size())));
+    EXPECT_EQ(static_cast<int>(c.lines.size()), tb_LineCount(tb()));
   }
 }
 
-TEST_F(Buffer, WrapEditsKeepLinesRight) {
+TEST_F(TextBuffer, WrapEditsKeepLinesRight) {
   tb_SetWrapWidth(tb(), 10);
   load("aaaa bbbb cccc dddd");
   ASSERT_EQ(1, tb_FindLine(tb(), 1)); // "cccc dddd\n", marks remembered on the way
@@ -302,7 +304,7 @@ TEST_F(Buffer, WrapEditsKeepLinesRight) {
   EXPECT_GT(m.dirty, 0);
 }
 
-TEST_F(Buffer, SettingsOutOfRangeAreSafe) {
+TEST_F(TextBuffer, SettingsOutOfRangeAreSafe) {
   // Tab sizes outside 1-32 are taken as 4; wrap widths outside 1-31999 mean
   // no wrapping (rather than a division by zero or a scan that never ends).
   for (int size : {0, -3, 33, 1000}) {
@@ -325,10 +327,11 @@ TEST_F(Buffer, SettingsOutOfRangeAreSafe) {
   EXPECT_EQ(1, tb_FindLine(tb(), 1)); // the tab, then x on a line of its own
 }
 
-TEST_F(Buffer, ManyLinesAndLongLines) {
+TEST_F(TextBuffer, ManyLinesAndLongLines) {
   // More lines than a 16-bit count holds, and a line longer than one.
   std::string big;
-  for (int i = 0; i < 40000; ++i) big += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 40000; ++i)
+    big += "line " + std::to_string(i) + "\n";
   load(big);
   ASSERT_EQ(1, tb_FindLine(tb(), 40000)); // the empty line after the last newline
   EXPECT_EQ(-40000, tb_FindLine(tb(), 40001));
@@ -354,7 +357,7 @@ TEST_F(Buffer, ManyLinesAndLongLines) {
   EXPECT_TRUE(well_formed(tb()));
 }
 
-TEST_F(Buffer, MemoryFailureLosesNothing) {
+TEST_F(TextBuffer, MemoryFailureLosesNothing) {
   // Each allocation of each operation is failed in turn: the operation then
   // reports 0 and the text and attributes are as before it.
   struct Op {
@@ -363,20 +366,24 @@ TEST_F(Buffer, MemoryFailureLosesNothing) {
   };
   std::string long_text(1500, 'w');
   std::vector<Op> ops = {
-      {"insert inside", [](FakeMenu &fm) {
+      {"insert inside",
+       [](FakeMenu &fm) {
          fm.tb->flags |= TB_INSERT;
          return tb_Write(&fm, 1, 3, "0123456789", ' ', 10, 0x05, 0, 0);
        }},
-      {"insert long", [&](FakeMenu &fm) {
+      {"insert long",
+       [&](FakeMenu &fm) {
          fm.tb->flags |= TB_INSERT;
          return tb_Write(&fm, 0, 200, long_text.data(), ' ', 1500, 0x05, 0, 1);
        }},
-      {"overwrite with attribute", [](FakeMenu &fm) {
-         return tb_Write(&fm, 1, 2, "ZZZZ", ' ', 4, 0x06, 0, 0);
-       }},
+      {"overwrite with attribute",
+       [](FakeMenu &fm) { return tb_Write(&fm, 1, 2, "ZZZZ", ' ', 4, 0x06, 0, 0); }},
       {"pad new rows", [](FakeMenu &fm) { return tb_Write(&fm, 9, 4, "r", ' ', 1, 0x1F, 7, 0); }},
       {"set attribute", [](FakeMenu &fm) { return tb_SetAttr(fm.tb, 0, 100, 50, 0x33); }},
-      {"copy", [](FakeMenu &fm) { return tb_Copy(&fm, 2, 1, fm.tb, 0, 10, 300); }}, // one run: copies of several runs may stop part way
+      {"copy",
+       [](FakeMenu &fm) {
+         return tb_Copy(&fm, 2, 1, fm.tb, 0, 10, 300);
+       }}, // one run: copies of several runs may stop part way
   };
   for (auto &op : ops) {
     int refused = 0;
@@ -384,7 +391,8 @@ TEST_F(Buffer, MemoryFailureLosesNothing) {
       SCOPED_TRACE(testing::Message() << op.name << " failing attempt " << nth);
       FakeMenu fm;
       std::string base;
-      for (int i = 0; i < 3; ++i) base += std::string(480, static_cast<char>('a' + i)) + "\n";
+      for (int i = 0; i < 3; ++i)
+        base += std::string(480, static_cast<char>('a' + i)) + "\n";
       tb_InsertAt(fm.tb, 0, base.data(), static_cast<long>(base.size()), 0x01);
       tb_SetAttr(fm.tb, 1, 100, 30, 0x02);
       std::string t0 = text_of(fm.tb), a0 = attrs_of(fm.tb);
@@ -406,7 +414,7 @@ TEST_F(Buffer, MemoryFailureLosesNothing) {
   }
 }
 
-TEST_F(Buffer, FatalErrors) {
+TEST_F(TextBuffer, FatalErrors) {
   auto number = [](auto &&fn) {
     try {
       fn();
@@ -423,7 +431,7 @@ TEST_F(Buffer, FatalErrors) {
   EXPECT_EQ(176, number([&] { tb_Write(&bad, 0, 0, "a", ' ', 1, 0, 0, 0); }));
 }
 
-TEST_F(Buffer, OpenFailsCleanly) {
+TEST_F(TextBuffer, OpenFailsCleanly) {
   for (long nth = 1; nth <= 4; ++nth) {
     mem_FailNth(nth);
     textbuf t = tb_Open();

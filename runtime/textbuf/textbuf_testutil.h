@@ -81,7 +81,8 @@ inline std::string text_of(textbuf tb) {
 
 inline std::string attrs_of(textbuf tb) {
   std::string s;
-  for (long i = 0; i < tb_Length(tb); ++i) s += static_cast<char>(tb_AttrAt(tb, i));
+  for (long i = 0; i < tb_Length(tb); ++i)
+    s += static_cast<char>(tb_AttrAt(tb, i));
   return s;
 }
 
@@ -98,7 +99,8 @@ inline ::testing::AssertionResult well_formed(textbuf tb,
     if (c->used > c->capacity || c->used > CHUNK_LARGEST)
       return ::testing::AssertionFailure() << "chunk of " << c->used;
     long k = 0;
-    for (int i = 0; i < c->used; ++i) k += c->storage[i] == '\n';
+    for (int i = 0; i < c->used; ++i)
+      k += c->storage[i] == '\n';
     if (k != c->newlines) return ::testing::AssertionFailure() << "newline count";
     if (c->linemark >= 0) {
       ++marks;
@@ -125,8 +127,8 @@ inline ::testing::AssertionResult well_formed(textbuf tb,
   for (chunk c = l->first; c && ci < l->nlookup; c = c->next) {
     if (cp[ci].c == c) {
       if (cp[ci].pos != pos || cp[ci].lines != lines)
-        return ::testing::AssertionFailure() << "checkpoint " << ci << " at " << cp[ci].pos
-                                             << " is at " << pos;
+        return ::testing::AssertionFailure()
+               << "checkpoint " << ci << " at " << cp[ci].pos << " is at " << pos;
       ++ci;
     }
     pos += c->used;

@@ -199,8 +199,8 @@ long tb_Delete(void *menu, int row, int col, long n) {
   tb_FindPosition(t, row, col);
   const tb_menuhooks &h = menu_hooks();
   long at = t->cursor, done = 0;
-  long oldwidth = shown_width(Line{t->linestart, t->linelen, t->linewidth,
-                                   (t->flags & TB_NEWLINE) != 0});
+  long oldwidth =
+      shown_width(Line{t->linestart, t->linelen, t->linewidth, (t->flags & TB_NEWLINE) != 0});
   while (done < n) {
     long lineend = t->linestart + t->linelen;
     long k = std::min(n - done, lineend - at);

@@ -189,10 +189,14 @@ int drag(void *cd, mouse_struct *rec) {
   const Outer ob = outer(w);
   int kind = -1;
   if (o->features & BD_RESIZE) {
-    if (row == ob.top && col == ob.left) kind = 1;
-    else if (row == ob.top && col == ob.right) kind = 2;
-    else if (row == ob.bottom && col == ob.right) kind = 3;
-    else if (row == ob.bottom && col == ob.left) kind = 4;
+    if (row == ob.top && col == ob.left)
+      kind = 1;
+    else if (row == ob.top && col == ob.right)
+      kind = 2;
+    else if (row == ob.bottom && col == ob.right)
+      kind = 3;
+    else if (row == ob.bottom && col == ob.left)
+      kind = 4;
   }
   if (kind < 0 && (o->features & BD_MOVE)) kind = 0;
   if (kind < 0) return 0;

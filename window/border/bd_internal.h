@@ -22,11 +22,11 @@ inline constexpr char kStdSet[] = "\xDA\xC4\xB7\xBA\xBC\xCD\xD4\xB3";
 
 // The class data common to all borders.
 struct Common {
-  void *self;          // back pointer to the border object
-  win_type win;        // the window the border hangs on
-  char *title;         // the title (a copy), NULL when none
-  unsigned title_tag;  // allocation tag of the title block
-  unsigned char drag;  // bit 0: a button was already down when the pointer came
+  void *self;         // back pointer to the border object
+  win_type win;       // the window the border hangs on
+  char *title;        // the title (a copy), NULL when none
+  unsigned title_tag; // allocation tag of the title block
+  unsigned char drag; // bit 0: a button was already down when the pointer came
 };
 
 struct Prompt {

@@ -145,8 +145,9 @@ void compute_hbar(win_type w, Bar &b, int p, int q) {
 void paint_vbar(ptd_struct *p, const Bar &b, int col, int R, int attr) {
   if (R <= 0) return;
   vline(p, "\xB0\xB0\xB0", col, 1, R - 2, attr);
-  if (b.thumb_hi >= b.thumb_lo) vline(p, "\xB2\xB2\xB2", col, std::max<int>(1, b.thumb_lo),
-                                      std::min<int>(R - 2, b.thumb_hi), attr);
+  if (b.thumb_hi >= b.thumb_lo)
+    vline(p, "\xB2\xB2\xB2", col, std::max<int>(1, b.thumb_lo), std::min<int>(R - 2, b.thumb_hi),
+          attr);
   cell(p, 0, col, b.more_lo ? 30 : b.fill, attr);
   cell(p, R - 1, col, b.more_hi ? 31 : b.fill, attr);
 }
@@ -154,8 +155,9 @@ void paint_vbar(ptd_struct *p, const Bar &b, int col, int R, int attr) {
 void paint_hbar(ptd_struct *p, const Bar &b, int row, int C, int attr) {
   if (C <= 0) return;
   hline(p, "\xB0\xB0\xB0", row, 1, C - 2, attr);
-  if (b.thumb_hi >= b.thumb_lo) hline(p, "\xB2\xB2\xB2", row, std::max<int>(1, b.thumb_lo),
-                                      std::min<int>(C - 2, b.thumb_hi), attr);
+  if (b.thumb_hi >= b.thumb_lo)
+    hline(p, "\xB2\xB2\xB2", row, std::max<int>(1, b.thumb_lo), std::min<int>(C - 2, b.thumb_hi),
+          attr);
   cell(p, row, 0, b.more_lo ? 17 : b.fill, attr);
   cell(p, row, C - 1, b.more_hi ? 16 : b.fill, attr);
 }
@@ -305,8 +307,12 @@ int bd_sidebar(void *cd, int msg, void *in, void *out) {
   return bd_Class(cd, msg, in, out);
 }
 
-int bd_mouse(void *cd, int msg, void *in, void *out) { return mouse_class(cd, msg, in, out, false); }
+int bd_mouse(void *cd, int msg, void *in, void *out) {
+  return mouse_class(cd, msg, in, out, false);
+}
 
-int bd_mouse2(void *cd, int msg, void *in, void *out) { return mouse_class(cd, msg, in, out, true); }
+int bd_mouse2(void *cd, int msg, void *in, void *out) {
+  return mouse_class(cd, msg, in, out, true);
+}
 
 } // extern "C"

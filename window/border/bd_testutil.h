@@ -21,12 +21,24 @@ inline std::string picture(int col, int row, int width, int height) {
     out += "| ";
     for (int c = col; c < col + width; ++c) {
       switch (memdisp::attr_at(c, r)) {
-      case 0x07: out += '.'; break;
-      case 0x1F: out += 'c'; break;
-      case 0x4E: out += 'B'; break;
-      case 0x08: out += 's'; break;
-      case 0x70: out += 'w'; break;
-      default: out += '?'; break;
+      case 0x07:
+        out += '.';
+        break;
+      case 0x1F:
+        out += 'c';
+        break;
+      case 0x4E:
+        out += 'B';
+        break;
+      case 0x08:
+        out += 's';
+        break;
+      case 0x70:
+        out += 'w';
+        break;
+      default:
+        out += '?';
+        break;
       }
     }
     out += '\n';
@@ -36,8 +48,8 @@ inline std::string picture(int col, int row, int width, int height) {
 
 // A window whose content scrolls over an extent of rows x cols cells.
 struct Scroller {
-  int rows = 0, cols = 0; // the extent
-  int top = 0, left = 0;  // the view's offset into it
+  int rows = 0, cols = 0;  // the extent
+  int top = 0, left = 0;   // the view's offset into it
   std::vector<long> times; // virtual clock at every WMSG_SCROLLVIEW that moved
 };
 
@@ -92,8 +104,8 @@ protected:
   static win_type open_scroller(int left, int top, int width, int height, class_fptr border,
                                 int rows, int cols, int view_top = 0, int view_left = 0) {
     scroller() = Scroller{rows, cols, view_top, view_left, {}};
-    ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1),
-            static_cast<short>(top), static_cast<short>(top + height - 1)};
+    ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1), static_cast<short>(top),
+            static_cast<short>(top + height - 1)};
     win_type w = win_OpenChar(scroll_class, &c);
     text_of(w).clear();
     win_SetAttr(w, 0x1F);

@@ -242,8 +242,9 @@ TEST_F(BorderPaint, EveryStyleWithTitleAndPrompt) {
     win_Employ(w, wmgr_Employed());
     EXPECT_EQ(picture(0, 0, 20, 10), std::string(s.picture).substr(1)) << s.name;
     EXPECT_TRUE(wobj_IsA(w->border, BID_BASE)) << s.name;
-    if (s.cls == bd_null) // its prompt is a text line over the last display row
+    if (s.cls == bd_null) { // its prompt is a text line over the last display row
       EXPECT_EQ(picture(0, 24, 8, 1), "|Prompt  | BBBBBBBB\n");
+    }
   }
 }
 
@@ -326,12 +327,12 @@ TEST_F(BorderPaint, ScrollBarThumbsFollowTheView) {
 TEST_F(BorderPaint, Mouse2HasBothBars) {
   open_scroller(5, 4, 10, 4, bd_mouse2, 8, 30, 0, 10);
   EXPECT_EQ(picture(4, 3, 12, 7), "|┌──────────┐| BBBBBBBBBBBB\n"
-                                  "|│top 0 left│| BccccccccccB\n"
+                                  "|│          │| BccccccccccB\n"
                                   "|│          ▓| BccccccccccB\n"
                                   "|│          ░| BccccccccccB\n"
                                   "|│          ▼| BccccccccccB\n"
                                   "|├          ┤| BBBBBBBBBBBB\n"
-                                  "|└◄░░▓▓▓░░►┘| BBBBBBBBBBBB\n");
+                                  "|└◄░░░▓▓▓░░►┘| BBBBBBBBBBBB\n");
 }
 
 TEST_F(BorderPaint, APromptKeepsItsFirst80Characters) {
@@ -356,7 +357,53 @@ TEST_F(BorderPaint, MarginsUnderAShadowUseTheShadowAttribute) {
   win_type b = open_text_window(2, 2, 6, 2, 0x70);
   win_SetShadow(b, 1);
   win_Employ(b, wmgr_Employed());
-  EXPECT_EQ(picture(1, 1, 12, 7), "");
+  // b's shadow falls on a's top line (one cell) and left side (one cell).
+  EXPECT_EQ(picture(1, 1, 12, 7), "|            | ............\n"
+                                  "|            | .wwwwww.....\n"
+                                  "|       ───┐ | .wwwwwwsBBB.\n"
+                                  "|   │      │ | ...sccccccB.\n"
+                                  "|   │      │ | ...BccccccB.\n"
+                                  "|   └──────┘ | ...BBBBBBBB.\n"
+                                  "|            | ............\n");
+}
+
+TEST_F(BorderPaint, ATitleWithoutMemoryLeavesNoTitle) {
+  for (class_fptr cls : {bd_box, bd_std}) {
+    reopen();
+    win_type w = open_text_window(10, 6, 12, 3, 0x1F);
+    win_SetBorder(w, cls);
+    win_Employ(w, wmgr_Employed());
+    mem_FailFrom(1);
+    const int r = bd_Send(w, BMSG_TITLE, const_cast<char *>("Title"), nullptr);
+    mem_FailOff();
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(bd_GetTitle(w), nullptr);
+    int l, t, rr, b;
+    win_GetCharMargins(w, &l, &t, &rr, &b);
+    EXPECT_EQ(t, 1);
+  }
+}
+
+TEST_F(BorderPaint, NullBorderFailsToAttachWithoutItsTextLine) {
+  win_type w = open_text_window(10, 6, 12, 3, 0x1F);
+  long n = 0;
+  for (;; ++n) { // fail the k-th allocation until the attach goes through
+    mem_FailNth(n + 1);
+    const int ok = win_SetBorder(w, bd_null);
+    mem_FailOff();
+    if (ok) break;
+    EXPECT_EQ(w->border, nullptr);
+    ASSERT_LT(n, 10);
+  }
+  EXPECT_GE(n, 2) << "the border object and its text line each need memory";
+  win_Employ(w, wmgr_Employed());
+  bd_SetPrompt(w, "Status");
+  EXPECT_EQ(memdisp::text(0, 24, 6, 1), "Status\n");
+  win_SetBorder(w, nullptr); // detaching closes the text line
+  EXPECT_EQ(memdisp::text(0, 24, 6, 1), "      \n");
+  win_SetBorder(w, bd_null);
+  win_Employ(w, wmgr_Employed()); // the window now lies above its text line
+  reopen(); // closing the display closes both, in either order
 }
 
 } // namespace

@@ -153,6 +153,45 @@ TEST_F(KbInput, StoredEventTellsWindowsWhatLiesUnderTheMouseAfterAChange) {
   EXPECT_EQ(codes_of(b), (std::vector<int>{1}));
 }
 
+TEST_F(KbInput, LeavingTheCurrentWindowCanAnswerWhenTheNewOneUsesTheEvent) {
+  win_type a = open_window(10, 5, 10, 5);
+  win_type b = open_window(30, 5, 10, 5);
+  a->mouse = [](win_type, int code, mouse_struct *) { return code == 7 ? 0x460B : KEY_IGNORE; };
+  b->mouse = [](win_type, int, mouse_struct *rec) {
+    rec->event = MOU_NOEVENT;
+    return KEY_IGNORE;
+  };
+  wmgr_SetCurrent(a, nullptr);
+  hard_InitMouse();
+  memdisp::feed_mouse(12, 6, MOU_MOVED);
+  memdisp::feed_mouse(32, 6, MOU_MOVED);
+  EXPECT_EQ(kb_Read(), 0x460B);
+}
+
+TEST_F(KbInput, ChangingTheCurrentWindowTellsHandlersAndIsRefusedInsideThem) {
+  win_type a = open_window(10, 5, 10, 5);
+  win_type b = open_window(30, 5, 10, 5);
+  a->mouse = log_handler;
+  b->mouse = log_handler;
+  wmgr_SetCurrent(a, nullptr);
+  EXPECT_TRUE(calls().empty()) << "no mouse, no codes 8 and 9";
+  hard_InitMouse();
+  wmgr_SetCurrent(b, nullptr);
+  EXPECT_EQ(codes_of(a), (std::vector<int>{9}));
+  EXPECT_EQ(codes_of(b), (std::vector<int>{8}));
+  b->mouse = [](win_type w, int, mouse_struct *) {
+    wmgr_SetCurrent(w, nullptr);
+    return KEY_IGNORE;
+  };
+  memdisp::feed_mouse(32, 6, MOU_MOVED);
+  try {
+    kb_Read();
+    FAIL() << "no error";
+  } catch (const Fatal &f) {
+    EXPECT_EQ(f.number, 1017);
+  }
+}
+
 TEST_F(KbInput, ReenteringTheKeyReaderFromAHandlerIsFatal) {
   win_type a = open_window(10, 5, 10, 5);
   a->mouse = [](win_type, int, mouse_struct *) { return kb_Read(); };
@@ -212,7 +251,9 @@ TEST_F(KbInput, WaitHeldEndsOnReleaseMoveKeyOrTime) {
     mouse_struct m{};
     const long t0 = memdisp::now();
     EXPECT_EQ(mouse_WaitHeld(a, &m, c.time), c.want) << c.what;
-    if (c.want == MOU_TIMEOUT && c.time > 0) EXPECT_GE(memdisp::now() - t0, c.time) << c.what;
+    if (c.want == MOU_TIMEOUT && c.time > 0) {
+      EXPECT_GE(memdisp::now() - t0, c.time) << c.what;
+    }
   }
 }
 

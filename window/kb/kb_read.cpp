@@ -32,9 +32,7 @@ int take_pending() {
   return KEY_IGNORE;
 }
 
-bool any_pending() {
-  return st().pending[0] != KEY_IGNORE || st().pending[1] != KEY_IGNORE;
-}
+bool any_pending() { return st().pending[0] != KEY_IGNORE || st().pending[1] != KEY_IGNORE; }
 
 // One event read from the device: a key as it is, a mouse event stored and
 // dispatched. Returns the key for the caller, or KEY_IGNORE when the mouse
@@ -84,6 +82,10 @@ int kb_Read(void) {
   for (;;) {
     k = read_one(d);
     if (k != KEY_IGNORE) return k;
+    // A handler or a border may have queued a key instead of answering one:
+    // it comes before any input read later.
+    k = take_pending();
+    if (k != KEY_IGNORE) return k;
   }
 }
 
@@ -111,6 +113,7 @@ int kb_Ready(int time) {
       s.pending[0] = k;
       return 1;
     }
+    if (any_pending()) return 1;
     if (limited) {
       const int used = d->clock ? dig_Elapsed(start, d->clock(d)) : time;
       left = time - used;

@@ -89,7 +89,8 @@ int play(dig_struct *d, moupos_struct *ev) {
     case px::keys::Kind::prompt: {
       if (r.saved_wait) {
         moupos_struct junk{};
-        while (r.saved_wait(d, 0) != KEY_NONE) r.saved_read(d, &junk);
+        while (r.saved_wait(d, 0) != KEY_NONE)
+          r.saved_read(d, &junk);
       }
       if (real_key(d) == KEY_ESC) {
         end_playback();
@@ -172,5 +173,19 @@ void kb_Record(FILE *file, int mode, int pace) {
 }
 
 int kb_RecordMode(void) { return rs().mode; }
+
+void kb_Reattach(void) {
+  Recorder &r = rs();
+  dig_struct *d = disp_IsOpen() ? disp_Device() : nullptr;
+  if (!r.installed || !d || d->read_input == rec_read) return;
+  // The device was opened again with its own slots: stand in for them anew.
+  r.dev = d;
+  r.saved_read = d->read_input;
+  r.saved_wait = d->wait_input;
+  r.saved_typeahead = d->flags & DIG_TYPEAHEAD;
+  d->flags = static_cast<unsigned char>(d->flags & ~DIG_TYPEAHEAD);
+  d->read_input = rec_read;
+  d->wait_input = rec_wait;
+}
 
 } // extern "C"

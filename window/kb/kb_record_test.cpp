@@ -24,7 +24,8 @@ std::string contents(std::FILE *f) {
   std::fflush(f);
   std::rewind(f);
   std::string s;
-  for (int c = std::getc(f); c != EOF; c = std::getc(f)) s.push_back(static_cast<char>(c));
+  for (int c = std::getc(f); c != EOF; c = std::getc(f))
+    s.push_back(static_cast<char>(c));
   return s;
 }
 
@@ -67,7 +68,9 @@ TEST_F(KbRecord, RecordingWritesTheKeystrokeFileFormat) {
     std::string file = contents(f.get());
     if (c.keys.size() == 1 && c.keys[0] == KEY_MOUSE) file = file.substr(0, file.size() - 1);
     EXPECT_EQ(file.substr(0, c.file.size()), c.file) << c.what;
-    if (c.keys[0] != KEY_MOUSE) EXPECT_EQ(got, c.keys) << c.what << ": keys reach the program";
+    if (c.keys[0] != KEY_MOUSE) {
+      EXPECT_EQ(got, c.keys) << c.what << ": keys reach the program";
+    }
   }
   EXPECT_EQ(kb_Ready(0), 0) << "type-ahead is back after recording";
 }
@@ -89,7 +92,8 @@ TEST_F(KbRecord, PlaybackGivesTheRecordedKeys) {
     File f = temp_file(c.file);
     kb_Record(f.get(), KB_PLAYBACK, 0);
     std::vector<int> got;
-    for (size_t i = 0; i < c.keys.size(); ++i) got.push_back(kb_Read());
+    for (size_t i = 0; i < c.keys.size(); ++i)
+      got.push_back(kb_Read());
     EXPECT_EQ(got, c.keys) << c.what;
     // The file is used up: the real input follows and playback has ended.
     memdisp::feed_key('R');
@@ -115,10 +119,10 @@ TEST_F(KbRecord, PlaybackOfAMouseEventReachesTheWindowUnderIt) {
 TEST_F(KbRecord, PromptWaitsForTheUserAndEscStopsPlayback) {
   {
     File f = temp_file("a{PROMPT}b");
-    memdisp::feed_key('t');       // type-ahead: thrown away at the prompt
-    memdisp::feed_pause(10);      // the user answers later
-    memdisp::feed_key(KEY_ESC);   // stops playback
-    memdisp::feed_key('z');       // reaches the program
+    memdisp::feed_key('t');     // type-ahead: thrown away at the prompt
+    memdisp::feed_pause(10);    // the user answers later
+    memdisp::feed_key(KEY_ESC); // stops playback
+    memdisp::feed_key('z');     // reaches the program
     kb_Record(f.get(), KB_PLAYBACK, 0);
     EXPECT_EQ(kb_Read(), 'a');
     EXPECT_EQ(kb_Read(), 'z');
@@ -201,10 +205,10 @@ TEST_F(KbRecord, ARecordedRunReplaysToTheSameScreen) {
   File f = temp_file();
   kb_Record(f.get(), KB_RECORD, 1);
   memdisp::feed_keys("hi");
-  memdisp::feed_mouse(15, 3, MOU_MOVED);  // over the top line of the frame
-  memdisp::feed_mouse(15, 3, MOU_LHOLD);  // press: the drag starts
+  memdisp::feed_mouse(15, 3, MOU_MOVED); // over the top line of the frame
+  memdisp::feed_mouse(15, 3, MOU_LHOLD); // press: the drag starts
   memdisp::feed_mouse(25, 8, MOU_LDRAG);
-  memdisp::feed_mouse(25, 8, 0);          // release
+  memdisp::feed_mouse(25, 8, 0); // release
   memdisp::feed_keys("{x");
   memdisp::feed_key(KEY_ENTER);
   memdisp::feed_key(KEY_ESC);

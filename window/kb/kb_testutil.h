@@ -75,8 +75,8 @@ protected:
 
   // A shown window of the base class with its content at the cells given.
   static win_type open_window(int left, int top, int width, int height, int attr = 0x07) {
-    ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1),
-            static_cast<short>(top), static_cast<short>(top + height - 1)};
+    ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1), static_cast<short>(top),
+            static_cast<short>(top + height - 1)};
     win_type w = win_OpenChar(win_Class, &c);
     if (!w) return nullptr;
     win_SetAttr(w, attr);
@@ -117,8 +117,8 @@ inline int text_class(void *cd, int msg, void *in, void *out) {
 
 // A shown text window (text_class) with its content at the cells given.
 inline win_type open_text_window(int left, int top, int width, int height, int attr) {
-  ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1),
-          static_cast<short>(top), static_cast<short>(top + height - 1)};
+  ocbox c{static_cast<short>(left), static_cast<short>(left + width - 1), static_cast<short>(top),
+          static_cast<short>(top + height - 1)};
   win_type w = win_OpenChar(text_class, &c);
   if (!w) return nullptr;
   text_of(w).clear();

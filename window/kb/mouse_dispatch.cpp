@@ -10,7 +10,9 @@ namespace px::kb {
 
 namespace {
 
-bool contains(const opbox &b, int x, int y) { return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1; }
+bool contains(const opbox &b, int x, int y) {
+  return x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1;
+}
 
 // Nonzero when w lies inside outer through its parent links.
 bool inside(win_type w, win_type outer) {
@@ -106,7 +108,8 @@ int wmgr_MouseEvent(moupos_struct *ev, int stored) {
     bool left_current = false;
     if (s.last.win) {
       fill_record(s.last.win, *ev, &out);
-      out.state = static_cast<unsigned char>((out.state & MOU_CURRENT) | (s.last.state & MOU_OUTSIDE));
+      out.state =
+          static_cast<unsigned char>((out.state & MOU_CURRENT) | (s.last.state & MOU_OUTSIDE));
       left_current = out.state & MOU_CURRENT;
       left = tell(&out, BMSG_MOUSEOUT, 7, 3);
     }

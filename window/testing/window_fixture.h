@@ -131,25 +131,26 @@ inline std::string stack_dump() {
 
 inline std::string join(const std::vector<std::string> &rows) {
   std::string s;
-  for (const auto &r : rows) s += r + "\n";
+  for (const auto &r : rows)
+    s += r + "\n";
   return s;
 }
 
 // Compares a part of the screen with an expected picture (one string per row).
-#define EXPECT_SCREEN(col, row, rows_text)                                                       \
-  do {                                                                                           \
-    std::vector<std::string> exp_ = rows_text;                                                   \
-    int w_ = exp_.empty() ? 0 : static_cast<int>(exp_[0].size());                                \
-    EXPECT_EQ(wt::join(exp_), px::memdisp::text(col, row, w_, static_cast<int>(exp_.size())))    \
-        << wt::stack_dump();                                                                     \
+#define EXPECT_SCREEN(col, row, rows_text)                                                         \
+  do {                                                                                             \
+    std::vector<std::string> exp_ = rows_text;                                                     \
+    int w_ = exp_.empty() ? 0 : static_cast<int>(exp_[0].size());                                  \
+    EXPECT_EQ(wt::join(exp_), px::memdisp::text(col, row, w_, static_cast<int>(exp_.size())))      \
+        << wt::stack_dump();                                                                       \
   } while (0)
 
-#define EXPECT_ATTRS(col, row, rows_attrs)                                                       \
-  do {                                                                                           \
-    std::vector<std::string> exp_ = rows_attrs;                                                  \
-    int w_ = exp_.empty() ? 0 : static_cast<int>(exp_[0].size()) / 2;                            \
-    EXPECT_EQ(wt::join(exp_), px::memdisp::attrs(col, row, w_, static_cast<int>(exp_.size())))   \
-        << wt::stack_dump();                                                                     \
+#define EXPECT_ATTRS(col, row, rows_attrs)                                                         \
+  do {                                                                                             \
+    std::vector<std::string> exp_ = rows_attrs;                                                    \
+    int w_ = exp_.empty() ? 0 : static_cast<int>(exp_[0].size()) / 2;                              \
+    EXPECT_EQ(wt::join(exp_), px::memdisp::attrs(col, row, w_, static_cast<int>(exp_.size())))     \
+        << wt::stack_dump();                                                                       \
   } while (0)
 
 class WindowTest : public ::testing::Test {

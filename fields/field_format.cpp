@@ -1,0 +1,227 @@
+// The format specification of text fields (data 2): white space, decimal
+// places, thousands separators, case, justification and padding, applied to a
+// copy of the record in a fixed order; and the validation list (data 1).
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "px_fields.h"
+
+char fld_DecimalPoint = '.';
+char fld_Thousands = ',';
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void strip_space(std::string &s) { s.erase(std::remove_if(s.begin(), s.end(), is_space), s.end()); }
+
+std::string trimmed(const std::string &s) {
+  size_t a = s.find_first_not_of(' ');
+  if (a == std::string::npos) return "";
+  size_t b = s.find_last_not_of(' ');
+  return s.substr(a, b - a + 1);
+}
+
+void justify(std::string &s, int length, int how) { // 1 left, 2 right, 3 centre
+  std::string t = trimmed(s);
+  int pad = std::max(0, length - static_cast<int>(t.size()));
+  if (how == 1)
+    s = t + std::string(static_cast<size_t>(pad), ' ');
+  else if (how == 2)
+    s = std::string(static_cast<size_t>(pad), ' ') + t;
+  else
+    s = std::string(static_cast<size_t>(pad / 2), ' ') + t +
+        std::string(static_cast<size_t>(pad - pad / 2), ' ');
+}
+
+void decimal_places(std::string &s, int length, int n) {
+  if (s.find_first_of("Ee") != std::string::npos) return;
+  size_t p = s.find(fld_DecimalPoint);
+  if (p != std::string::npos) {
+    n = std::max(0, std::min(n, length - static_cast<int>(p) - 1));
+    if (n == 0) {
+      s.erase(p);
+      return;
+    }
+    int have = static_cast<int>(s.size() - p - 1);
+    if (have < n) {
+      s.append(static_cast<size_t>(n - have), '0');
+      return;
+    }
+    if (have > n) {
+      bool up = s[p + 1 + static_cast<size_t>(n)] > '4';
+      s.erase(p + 1 + static_cast<size_t>(n));
+      if (up) {
+        long i = static_cast<long>(s.size()) - 1;
+        for (; i >= 0; --i) {
+          char &c = s[static_cast<size_t>(i)];
+          if (c == fld_DecimalPoint) continue;
+          if (!std::isdigit(static_cast<unsigned char>(c))) break;
+          if (c != '9') {
+            ++c;
+            break;
+          }
+          c = '0';
+        }
+        // The carry ran off the digits: a new leading 1 (behind any sign).
+        if (i < 0 || !std::isdigit(static_cast<unsigned char>(s[static_cast<size_t>(i)])))
+          s.insert(static_cast<size_t>(i + 1), 1, '1');
+      }
+    }
+    return;
+  }
+  n = std::max(0, std::min(n, length - static_cast<int>(s.size()) - 1));
+  if (n > 0) {
+    s += fld_DecimalPoint;
+    s.append(static_cast<size_t>(n), '0');
+  }
+}
+
+void insert_thousands(std::string &s, int length) {
+  std::string t = trimmed(s);
+  size_t first = t.find_first_of("0123456789");
+  if (first == std::string::npos) return;
+  std::string lead = t.substr(0, first);
+  size_t end = t.find(fld_DecimalPoint, first);
+  if (end == std::string::npos) end = t.size();
+  std::string digits, rest = t.substr(end);
+  for (size_t i = first; i < end; ++i)
+    if (t[i] != fld_Thousands) digits += t[i];
+  std::string grouped;
+  int count = 0;
+  for (size_t i = digits.size(); i-- > 0;) {
+    grouped.insert(grouped.begin(), digits[i]);
+    if (++count % 3 == 0 && i > 0 && std::isdigit(static_cast<unsigned char>(digits[i - 1])))
+      grouped.insert(grouped.begin(), fld_Thousands);
+  }
+  std::string core = lead + grouped + rest;
+  if (static_cast<int>(core.size()) <= length)
+    s = std::string(static_cast<size_t>(length) - core.size(), ' ') + core;
+  else
+    s = core.substr(core.size() - static_cast<size_t>(length));
+}
+
+void remove_thousands(std::string &s) {
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == fld_Thousands) {
+      s.erase(i, 1);
+      s.insert(s.begin(), ' ');
+    }
+}
+
+void set_case(std::string &s, int how) { // 1 upper, 2 lower, 3 proper, 4 reverse proper
+  bool start = true;
+  for (char &c : s) {
+    auto u = static_cast<unsigned char>(c);
+    if (how == 1)
+      c = static_cast<char>(std::toupper(u));
+    else if (how == 2)
+      c = static_cast<char>(std::tolower(u));
+    else if (how == 3)
+      c = static_cast<char>(start ? std::toupper(u) : std::tolower(u));
+    else
+      c = static_cast<char>(start ? std::tolower(u) : std::toupper(u));
+    start = c == ' ';
+  }
+}
+
+bool same_char(char a, char b, bool nocase) {
+  if (nocase)
+    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+  return a == b;
+}
+
+} // namespace
+
+extern "C" {
+
+int fld_DecimalPlaces(char *text, int length, int places) {
+  std::string s(text);
+  decimal_places(s, length, places);
+  bool changed = s != text;
+  std::memcpy(text, s.c_str(), s.size() + 1);
+  return changed;
+}
+
+int fld_Format(char *record, int length, const char *spec) {
+  if (!record || !spec || !*spec || length <= 0) return 0;
+  bool strip = false;
+  int places = -1, comma = 0, kase = 0, just = 0, pad = 0;
+  for (const char *p = spec; *p; ++p) {
+    bool neg = false;
+    if (*p == '!') {
+      neg = true;
+      if (!*++p) break;
+    }
+    char c = *p;
+    if (c == 'c' && !neg) strip = true;
+    else if (std::isdigit(static_cast<unsigned char>(c)) && !neg) places = c - '0';
+    else if (c == ',') comma = neg ? 2 : 1;
+    else if (c == 'U') kase = neg ? 2 : 1;
+    else if (c == 'l') kase = neg ? 1 : 2;
+    else if (c == 'P') kase = neg ? 4 : 3;
+    else if (c == '<') just = neg ? 2 : 1;
+    else if (c == '>') just = neg ? 1 : 2;
+    else if (c == '^' && !neg) just = 3;
+    else if (c == '_') pad = neg ? 2 : 1;
+  }
+  std::string s(record);
+  if (strip) strip_space(s);
+  if (places >= 0) {
+    strip_space(s);
+    decimal_places(s, length, places);
+    justify(s, length, 2);
+  }
+  if (comma == 1) {
+    justify(s, length, 2);
+    insert_thousands(s, length);
+  } else if (comma == 2) {
+    remove_thousands(s);
+  }
+  if (kase) set_case(s, kase);
+  if (just) justify(s, length, just);
+  if (pad == 1 && static_cast<int>(s.size()) < length)
+    s.append(static_cast<size_t>(length) - s.size(), ' ');
+  else if (pad == 2)
+    s.erase(s.find_last_not_of(' ') + 1);
+  if (static_cast<int>(s.size()) > length) s.resize(static_cast<size_t>(length));
+  if (s == record) return 0;
+  std::memcpy(record, s.c_str(), s.size() + 1);
+  return 1;
+}
+
+int fld_Valid(const char *record, const char *list) {
+  if (!list || !*list) return 1;
+  bool nocase = false, noblank = false;
+  int prefix = 0;
+  const char *p = list;
+  if (*p == '{') {
+    for (++p; *p && *p != '}'; ++p) {
+      if (*p == 'i') nocase = true;
+      else if (*p == 's') noblank = true;
+      else if (std::isdigit(static_cast<unsigned char>(*p))) prefix = prefix * 10 + (*p - '0');
+    }
+    if (*p == '}') ++p;
+    if (!*p) return 1;
+  }
+  auto prepare = [&](std::string s) {
+    if (noblank) s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
+    if (prefix > 0 && static_cast<int>(s.size()) > prefix) s.resize(static_cast<size_t>(prefix));
+    return s;
+  };
+  std::string rec = prepare(record ? record : "");
+  for (;;) {
+    const char *comma = std::strchr(p, ',');
+    std::string value = prepare(comma ? std::string(p, comma) : std::string(p));
+    if (value.size() == rec.size() &&
+        std::equal(value.begin(), value.end(), rec.begin(),
+                   [&](char a, char b) { return same_char(a, b, nocase); }))
+      return 1;
+    if (!comma) return 0;
+    p = comma + 1;
+  }
+}
+
+} // extern "C"

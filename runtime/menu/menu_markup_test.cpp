@@ -1,0 +1,285 @@
+// Menus and the markup of menu_Printf: text, positions and attributes, the
+// repeat, fields with their flags and argument orders, the printf
+// conversions with this platform's C types, the fatal error numbers, and the
+// registry that recognises closed menus.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+#include <string>
+
+#include "runtime/testing/rt_fixture.h"
+
+using namespace rtt;
+
+namespace {
+
+field_funcs_struct dummy_funcs[1] = {{nullptr, nullptr, nullptr, nullptr, nullptr, -15}};
+
+class Markup : public RuntimeTest {
+protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    m = menu_Open();
+    ASSERT_NE(nullptr, m);
+  }
+  void TearDown() override {
+    if (m && menu_IsValid(m)) menu_Close(m);
+    RuntimeTest::TearDown();
+  }
+  std::string tmpl(int n) { // template with '#' at writable positions
+    field_type f = menu_GetField(m, n);
+    std::string s(field_DisplayText(f), static_cast<size_t>(f->tlen));
+    for (int k = 0; k < f->wcount; ++k) s[static_cast<size_t>(field_TemplatePos(f, k))] = '#';
+    return s;
+  }
+  menu_type m = nullptr;
+};
+
+TEST_F(Markup, OpenGivesAnEmptyMenu) {
+  EXPECT_EQ(1, m->textrows);
+  EXPECT_EQ(0, m->width);
+  EXPECT_EQ(0, m->nfields);
+  EXPECT_EQ(-1, m->fixheight);
+  EXPECT_EQ(-1, m->fixwidth);
+  EXPECT_EQ(80, m->scratchcap);
+}
+
+TEST_F(Markup, TextPositionsAndNewlines) {
+  ASSERT_EQ(1, menu_Printf(m, "Hello\n@p[2,5]World@p[11]x\n\n@@ and @] end"));
+  EXPECT_EQ("Hello", line_text(m, 0));
+  EXPECT_EQ("", line_text(m, 1));
+  EXPECT_EQ("     World x", line_text(m, 2));
+  EXPECT_EQ("@ and ] end", line_text(m, 4));
+  EXPECT_EQ(5, m->textrows);
+  EXPECT_EQ(12, m->width);
+  EXPECT_EQ(2, m->calls == 1 ? 2 : 0);
+}
+
+TEST_F(Markup, AttributesColourTextAndLineEnds) {
+  ASSERT_EQ(1, menu_Printf(m, "ab@a[0x1f]cd@a[x4e]\n@a[31]ef@c[p]g"));
+  EXPECT_EQ(0, attr_at(m, 0, 0));
+  EXPECT_EQ(0x1F, attr_at(m, 0, 2));
+  EXPECT_EQ(0x4E, attr_at(m, 0, 4)) << "an attribute before a newline colours the line end";
+  EXPECT_EQ(0x1F, attr_at(m, 1, 0)) << "decimal 31 is 0x1F";
+  EXPECT_EQ('p', attr_at(m, 1, 2));
+}
+
+TEST_F(Markup, ConversionsFeedTheAttributeAndPositions) {
+  ASSERT_EQ(1, menu_Printf(m, "@a[0x%02x]A@p[%d,%d]B%s", 31, 3, 4, "@p[5,2]C"));
+  EXPECT_EQ(0x1F, attr_at(m, 0, 0));
+  EXPECT_EQ("    B", line_text(m, 3));
+  EXPECT_EQ("  C", line_text(m, 5)) << "a %s argument may carry constructs";
+}
+
+TEST_F(Markup, Repeats) {
+  ASSERT_EQ(1, menu_Printf(m, "@[3,ab]@[0,x]@[4,-]|@[3,\n]Z"));
+  EXPECT_EQ("ababab----|", line_text(m, 0));
+  EXPECT_EQ("Z", line_text(m, 3)) << "a repeated newline moves the cursor down, writing nothing";
+  EXPECT_EQ("", line_text(m, 1));
+}
+
+TEST_F(Markup, FieldsTakeTheirArgumentsInFlagOrder) {
+  char v1[30] = "", v2[30] = "";
+  const char *d0 = "prompt";
+  const char *six[6] = {"a", "b", "c", "d", "e", "f"};
+  ASSERT_EQ(1, menu_Printf(m, "% 3d @fw10d{name}[@[25,#]] ", 7, v1, dummy_funcs, d0));
+  EXPECT_EQ("  7            ", line_text(m, 0));
+  field_type f = menu_GetField(m, 0);
+  ASSERT_NE(nullptr, f);
+  EXPECT_EQ(0, f->row);
+  EXPECT_EQ(4, f->col);
+  EXPECT_EQ(25, f->wcount);
+  EXPECT_EQ(25, f->tlen);
+  EXPECT_EQ(10, f->width);
+  EXPECT_EQ(1, f->datacount);
+  EXPECT_EQ(d0, f->data[0]);
+  EXPECT_EQ(v1, f->var);
+  EXPECT_EQ(dummy_funcs, f->funcs);
+  EXPECT_EQ(0, menu_FindFieldName(m, "name"));
+
+  ASSERT_EQ(1, menu_Printf(m, "\n@fw15d6{func}[@[22,#]] %d", v2, dummy_funcs, six[0], six[1],
+                           six[2], six[3], six[4], six[5], 42));
+  f = menu_GetField(m, 1);
+  EXPECT_EQ(22, f->wcount);
+  EXPECT_EQ(15, f->width);
+  ASSERT_EQ(6, f->datacount);
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(six[i], f->data[i]);
+  EXPECT_EQ(std::string(15, ' ') + " 42", line_text(m, 1)) << "the argument after the data";
+
+  ASSERT_EQ(1, menu_Printf(m, "\n\n@p[23]@f{ok}[ Ok ]", nullptr, dummy_funcs));
+  f = menu_GetField(m, 2);
+  EXPECT_EQ(3, f->row);
+  EXPECT_EQ(23, f->col);
+  EXPECT_EQ(4, f->tlen);
+  EXPECT_EQ(0, f->wcount);
+  EXPECT_STREQ(" Ok ", field_DisplayText(f));
+
+  ASSERT_EQ(1, menu_Printf(m, "@p[%d,%d]@fbp[]%d", 6, 4, v1, dummy_funcs, nullptr, 99));
+  f = menu_GetField(m, 3);
+  EXPECT_EQ(6, f->row);
+  EXPECT_TRUE(f->flags & FLD_PROTECTED);
+  EXPECT_EQ(0, f->tlen);
+  EXPECT_EQ("    99", line_text(m, 6));
+
+  ASSERT_EQ(1, menu_Printf(m, "@p[%d,%d]@fD%d[%s]x%d", 7, 1, v2, dummy_funcs, 3, "##-#", 5));
+  f = menu_GetField(m, 4);
+  EXPECT_EQ(3, f->datacount);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(nullptr, f->data[i]);
+  EXPECT_EQ("##-#", tmpl(4));
+  EXPECT_EQ(" " + std::string(4, ' ') + "x5", line_text(m, 7));
+}
+
+TEST_F(Markup, TemplatesAndFlags) {
+  char v[40];
+  ASSERT_EQ(1, menu_Printf(m, "@fmh1[(@#@@@]@[3,#]-@[2,@#]%%)]", v, dummy_funcs));
+  EXPECT_EQ("(#@]###-##%)", tmpl(0)) << "literal #, @ and ] and a repeat in the template";
+  field_type f = menu_GetField(m, 0);
+  EXPECT_EQ(3, f->wcount) << "only the repeat's # are writable; @# is literal";
+  EXPECT_EQ(1, field_HiPos(f));
+  // Highlight positions outside 0-15 or the template are ignored.
+  ASSERT_EQ(1, menu_Printf(m, "\n@fh16[@[20,#]]@fh-1[##]@fh2[##]", v, dummy_funcs, v, dummy_funcs,
+                           v, dummy_funcs));
+  EXPECT_EQ(-1, field_HiPos(menu_GetField(m, 1)));
+  EXPECT_EQ(-1, field_HiPos(menu_GetField(m, 2)));
+  EXPECT_EQ(-1, field_HiPos(menu_GetField(m, 3)));
+  // Names of exactly 29 characters are fine.
+  std::string n29(29, 'n');
+  ASSERT_EQ(1, menu_Printf(m, ("\n@f{" + n29 + "}[#]").c_str(), v, dummy_funcs));
+  EXPECT_EQ(4, menu_FindFieldName(m, n29.c_str()));
+}
+
+TEST_F(Markup, RowsLinkFieldsInColumnOrder) {
+  char v[8];
+  // Fields made out of column order still link left to right with places.
+  ASSERT_EQ(1, menu_Printf(m, "@p[0,20]@f[#]@p[0,2]@f[#]@p[0,10]@f[#]@p[0,30]@f[#]", v,
+                           dummy_funcs, v, dummy_funcs, v, dummy_funcs, v, dummy_funcs));
+  EXPECT_EQ(1, menu_FieldRowOf(m, 0));
+  int order[4], k = menu_FieldRowOf(m, 0), i = 0;
+  for (; k >= 0 && i < 4; k = menu_GetField(m, k)->next) order[i++] = k;
+  ASSERT_EQ(4, i);
+  EXPECT_EQ(1, order[0]);
+  EXPECT_EQ(2, order[1]);
+  EXPECT_EQ(0, order[2]);
+  EXPECT_EQ(3, order[3]);
+  for (int p = 0; p < 4; ++p) EXPECT_EQ(p, menu_GetField(m, order[p])->place);
+}
+
+TEST_F(Markup, PrintfConversionsUseThePlatformTypes) {
+  long big = 1234567890123L;
+  short sh = -1234;
+  ASSERT_EQ(1, menu_Printf(m, "%d|%ld|%hd|%u|%lx|%c|%5.2f|%-4s|%*d|%.3s|%e|%%|%lu", INT_MIN, big,
+                           sh, 4000000000u, 0xfeedfaceL, 'Q', 3.14159, "ab", 4, 7, "abcdef",
+                           1.5, ULONG_MAX));
+  EXPECT_EQ("-2147483648|1234567890123|-1234|4000000000|feedface|Q| 3.14|ab  |   7|abc|"
+            "1.500000e+00|%|18446744073709551615",
+            line_text(m, 0));
+}
+
+TEST_F(Markup, NumbersUseTheCLocaleWhateverTheProgramSets) {
+  locale_t de = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+  if (!de) de = newlocale(LC_NUMERIC_MASK, "de_DE", static_cast<locale_t>(0));
+  if (!de) GTEST_SKIP() << "no locale with a decimal comma installed";
+  locale_t old = uselocale(de);
+  int ok = menu_Printf(m, "%.2f", 2.5);
+  uselocale(old);
+  freelocale(de);
+  ASSERT_EQ(1, ok);
+  EXPECT_EQ("2.50", line_text(m, 0));
+  EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr)) << "the program's locale is untouched";
+}
+
+struct BadCase {
+  const char *format;
+  int error;
+};
+
+TEST_F(Markup, MalformedMarkupEndsWithItsNumber) {
+  std::string long80(81, 'x');
+  std::string tmpl1021 = "@f[@[1000,#]" + std::string(21, '#') + "]";
+  const BadCase cases[] = {
+      {"%n", 56},            {"%kd", 56},          {"abc%", 56},
+      {"%ls", 56},           {"%0123456789012345678901234567890123456789d", 56},
+      {"@q", 74},            {"@", 58},            {"@f{x}w1", 58},
+      {"@f[abc", 58},        {"@p[1", 58},         {"@[3,]", 59},
+      {"@[3]", 59},          {"@[-1,x]", 64},      {"@[501,ab]", 64},
+      {"@[4294967297,ab]", 64}, {"@ax", 70},       {"@p(", 75},
+      {"@c5", 76},           {"@fq[]", 77},        {"@fw1q[]", 77},
+      {"@fw99999[]", 77},    {"@p[-1,0]x", 175},   {"@p[40000]", 175},
+  };
+  for (const BadCase &c : cases) {
+    menu_type t = menu_Open();
+    int extra = -1;
+    int err = error_of([&] { menu_Printf(t, c.format, nullptr, dummy_funcs); }, &extra);
+    EXPECT_EQ(c.error, err) << c.format;
+    EXPECT_EQ(1, extra) << c.format << ": the extra is the markup call count";
+    menu_Close(t);
+  }
+  // Overflowing the scratch buffer in each construct, and templates that
+  // would grow it past 1020 characters.
+  const BadCase overflow[] = {
+      {"@c[", 55}, {"@p[", 62}, {"@[", 63}, {"@a[", 71},
+  };
+  for (const BadCase &c : overflow) {
+    menu_type t = menu_Open();
+    std::string f = std::string(c.format) + long80 + "]";
+    EXPECT_EQ(c.error, error_of([&] { menu_Printf(t, f.c_str()); })) << c.format;
+    menu_Close(t);
+  }
+  menu_type t = menu_Open();
+  EXPECT_EQ(60, error_of([&] { menu_Printf(t, tmpl1021.c_str(), nullptr, dummy_funcs); }));
+  menu_Close(t);
+  t = menu_Open();
+  std::string big(600, 'y');
+  EXPECT_EQ(53, error_of([&] { menu_Printf(t, "%s", big.c_str()); }));
+  menu_Close(t);
+}
+
+TEST_F(Markup, ATemplateMayGrowTheScratchBufferTo1020) {
+  char v[1100];
+  ASSERT_EQ(1, menu_Printf(m, "@f[@[1000,#]##########]", v, dummy_funcs));
+  EXPECT_EQ(1010, menu_GetField(m, 0)->wcount);
+  EXPECT_GE(m->scratchcap, 1010);
+  EXPECT_LE(m->scratchcap, 1020);
+}
+
+TEST_F(Markup, InvalidAndClosedMenus) {
+  menu_struct fake{};
+  EXPECT_EQ(61, error_of([&] { menu_Printf(&fake, "x"); }));
+  EXPECT_EQ(41, error_of([&] { menu_Flush(&fake); }));
+  EXPECT_EQ(40, error_of([&] { menu_Close(nullptr); }));
+  menu_type c = menu_Open();
+  menu_Close(c);
+  // The closed menu is known by the registry; its memory is never read.
+  int extra = -1;
+  EXPECT_EQ(54, error_of([&] { menu_Printf(c, "x"); }, &extra));
+  EXPECT_EQ(0, extra);
+  EXPECT_EQ(54, error_of([&] { menu_Flush(c); }));
+  EXPECT_EQ(54, error_of([&] { menu_Close(c); }));
+}
+
+TEST_F(Markup, FlushKeepsTheCursorForLaterCalls) {
+  ASSERT_EQ(1, menu_Printf(m, "ab"));
+  EXPECT_NE(nullptr, m->mstate);
+  menu_Flush(m);
+  EXPECT_EQ(nullptr, m->mstate);
+  ASSERT_EQ(1, menu_Printf(m, "cd"));
+  EXPECT_EQ("abcd", line_text(m, 0));
+  EXPECT_EQ(2, m->calls);
+}
+
+TEST_F(Markup, OutOfMemoryStopsTheCallAndKeepsTheMenu) {
+  char v[8];
+  ASSERT_EQ(1, menu_Printf(m, "keep@f[##]", v, dummy_funcs));
+  mem_FailFrom(1);
+  EXPECT_EQ(0, menu_Printf(m, "@f[@[40,#]]@f[##]", v, dummy_funcs, v, dummy_funcs));
+  mem_FailOff();
+  EXPECT_EQ(1, m->nfields);
+  EXPECT_EQ("keep", line_text(m, 0));
+  ASSERT_EQ(1, menu_Printf(m, "@f[##]", v, dummy_funcs));
+  EXPECT_EQ(2, m->nfields);
+}
+
+} // namespace
