@@ -39,23 +39,29 @@ constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // ---- Frames -------------------------------------------------------------------
 
 void text(Grid &g, int x, int y, const char *s, uint8_t a) {
-  for (; *s && x < W; ++s, ++x) g.at(x, y) = Cell{uint8_t(*s), a};
+  for (; *s && x < W; ++s, ++x)
+    g.at(x, y) = Cell{uint8_t(*s), a};
 }
 void fill(Grid &g, int x0, int y0, int w, int h, uint8_t ch, uint8_t a) {
   for (int y = y0; y < y0 + h && y < H; ++y)
-    for (int x = x0; x < x0 + w && x < W; ++x) g.at(x, y) = Cell{ch, a};
+    for (int x = x0; x < x0 + w && x < W; ++x)
+      g.at(x, y) = Cell{ch, a};
 }
 void box(Grid &g, int x0, int y0, int w, int h, uint8_t a) {
   fill(g, x0, y0, w, h, ' ', a);
-  for (int x = x0 + 1; x < x0 + w - 1; ++x) g.at(x, y0).ch = g.at(x, y0 + h - 1).ch = 0xCD;
-  for (int y = y0 + 1; y < y0 + h - 1; ++y) g.at(x0, y).ch = g.at(x0 + w - 1, y).ch = 0xBA;
+  for (int x = x0 + 1; x < x0 + w - 1; ++x)
+    g.at(x, y0).ch = g.at(x, y0 + h - 1).ch = 0xCD;
+  for (int y = y0 + 1; y < y0 + h - 1; ++y)
+    g.at(x0, y).ch = g.at(x0 + w - 1, y).ch = 0xBA;
   g.at(x0, y0).ch = 0xC9;
   g.at(x0 + w - 1, y0).ch = 0xBB;
   g.at(x0, y0 + h - 1).ch = 0xC8;
   g.at(x0 + w - 1, y0 + h - 1).ch = 0xBC;
   for (int y = y0 + 1; y <= y0 + h && y < H; ++y) // shadow
-    for (int x = x0 + w; x < x0 + w + 2 && x < W; ++x) g.at(x, y).attr = 0x08;
-  for (int x = x0 + 2; x < x0 + w + 2 && x < W && y0 + h < H; ++x) g.at(x, y0 + h).attr = 0x08;
+    for (int x = x0 + w; x < x0 + w + 2 && x < W; ++x)
+      g.at(x, y).attr = 0x08;
+  for (int x = x0 + 2; x < x0 + w + 2 && x < W && y0 + h < H; ++x)
+    g.at(x, y0 + h).attr = 0x08;
 }
 Grid desktop() {
   Grid g(W, H);
@@ -87,7 +93,8 @@ Grid text_window(int first) {
   Grid g = desktop();
   box(g, 12, 3, 56, 19, 0x1F);
   std::mt19937 rng(7);
-  for (int i = 0; i < first; ++i) rng();
+  for (int i = 0; i < first; ++i)
+    rng();
   for (int y = 0; y < 17; ++y) {
     std::mt19937 line(unsigned(first + y) * 2654435761u);
     int len = int(line() % 54);
@@ -101,7 +108,8 @@ Grid text_window(int first) {
 Grid random_screen() {
   Grid g(W, H);
   std::mt19937 rng(12345);
-  for (Cell &c : g.cells) c = Cell{uint8_t(1 + rng() % 255), uint8_t(rng() % 256)};
+  for (Cell &c : g.cells)
+    c = Cell{uint8_t(1 + rng() % 255), uint8_t(rng() % 256)};
   return g;
 }
 
@@ -158,7 +166,8 @@ struct Vt {
     // does not join one split across writes).
     for (size_t i = 0; i < s.size();) {
       size_t n = std::min<size_t>(4096, s.size() - i);
-      while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) --n;
+      while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+        --n;
       vterm_input_write(vt, s.data() + i, n);
       i += n;
     }
@@ -174,10 +183,13 @@ struct Vt {
         const Cell &m = g.at(x, y);
         char32_t want = px::dev::cp437_to_unicode(m.ch);
         char32_t got = c.chars[0] ? char32_t(c.chars[0]) : U' ';
-        auto idx = [](const VTermColor &k) { return VTERM_COLOR_IS_INDEXED(&k) ? k.indexed.idx : -1; };
+        auto idx = [](const VTermColor &k) {
+          return VTERM_COLOR_IS_INDEXED(&k) ? k.indexed.idx : -1;
+        };
         int fg = kAnsi[m.attr & 7] | (m.attr & 8), bg = kAnsi[(m.attr >> 4) & 7];
         bool blank = want == U' ' || want == 0xA0;
-        if (got != want || idx(c.bg) != bg || (!blank && (idx(c.fg) != fg || bool(c.attrs.blink) != bool(m.attr & 0x80))))
+        if (got != want || idx(c.bg) != bg ||
+            (!blank && (idx(c.fg) != fg || bool(c.attrs.blink) != bool(m.attr & 0x80))))
           ++bad;
       }
     return bad;
@@ -317,7 +329,7 @@ size_t bound(const Grid &from, const Grid &to, int &attr) {
   return bound(from, to, attr);
 }
 
-}  // namespace
+} // namespace
 
 int main() {
   setlocale(LC_ALL, "C.UTF-8");
@@ -349,7 +361,8 @@ int main() {
     double ratio = c ? double(o) / double(c) : 0;
     std::printf("%-34s %10zu %10zu %10zu %8.2f %s\n", s.name, o, c, b, ratio,
                 bad_o || bad_c ? ("MISMATCH ours " + std::to_string(bad_o) + " ncurses " +
-                                  std::to_string(bad_c)).c_str()
+                                  std::to_string(bad_c))
+                                     .c_str()
                                : "0 cells differ");
     all_ok = all_ok && bad_o == 0;
     all_within = all_within && ratio <= 0.8;

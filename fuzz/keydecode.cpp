@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         break;
       }
       if (e.consumed == 0) std::abort();
-      if (e.kind == px::term::InputEvent::Mouse && (e.mouse.col < 0 || e.mouse.row < 0)) std::abort();
+      if (e.kind == px::term::InputEvent::Mouse && (e.mouse.col < 0 || e.mouse.row < 0))
+        std::abort();
       buf.erase(buf.begin(), buf.begin() + long(e.consumed));
     }
   }

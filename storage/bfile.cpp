@@ -144,15 +144,15 @@ bool put_file_header(bfile_type bf) {
 
 // ---- chains -------------------------------------------------------------------
 
-// Walks the chain from `first` to its end, checking every header. Fails on a
-// damaged header, a loop, a block past the end or whose used bytes are cut
-// off, or a block of the directory (unless `dir`).
 struct Walk {
   int length = 0;
   int last = -1;
   int last_used = 0;
 };
 
+// Walks the chain from `first` to its end, checking every header. Fails on a
+// damaged header, a loop, a block past the end or whose used bytes are cut
+// off, or a block of the directory (unless `dir`).
 bool walk_chain(bfile_type bf, int first, bool dir, Walk &w) {
   const int limit = nblocks(bf);
   const DirState &ds = dirstate(bf);

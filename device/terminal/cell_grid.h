@@ -23,9 +23,10 @@ struct Grid {
   static Grid of(const px::dev::CellGrid &g) {
     Grid out(g.cols(), g.rows());
     for (int y = 0; y < g.rows(); ++y)
-      for (int x = 0; x < g.cols(); ++x) out.at(x, y) = g.at(x, y);
+      for (int x = 0; x < g.cols(); ++x)
+        out.at(x, y) = g.at(x, y);
     return out;
   }
 };
 
-}  // namespace px::term
+} // namespace px::term

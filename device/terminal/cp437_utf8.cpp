@@ -24,13 +24,17 @@ int typed_cp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return int(cp);
   if (cp < 0xA0) return -1;
   switch (cp) { // look-alikes that keyboards give for letters of the page
-  case 0x03B2: return 0xE1; // beta for sharp s
-  case 0x03BC: return 0xE6; // mu for micro
-  case 0x2211: return 0xE4; // n-ary sum for capital sigma
-  default: break;
+  case 0x03B2:
+    return 0xE1; // beta for sharp s
+  case 0x03BC:
+    return 0xE6; // mu for micro
+  case 0x2211:
+    return 0xE4; // n-ary sum for capital sigma
+  default:
+    break;
   }
   const int c = px::dev::unicode_to_cp437(cp);
   return c >= 0x80 ? c : -1;
 }
 
-}  // namespace px::term
+} // namespace px::term

@@ -17,4 +17,4 @@ int cp437_utf8(uint8_t ch, char *out);
 // never produces a control character this way.
 int typed_cp437(char32_t cp);
 
-}  // namespace px::term
+} // namespace px::term

@@ -12,15 +12,15 @@ namespace {
 // US-keyboard scan codes of the printable ASCII characters 0x20-0x7E.
 constexpr uint8_t kScan[95] = {
     0x39, 0x02, 0x28, 0x04, 0x05, 0x06, 0x08, 0x28, 0x0A, 0x0B, 0x09, 0x0D, 0x33, 0x0C, 0x34,
-    0x35,                                                                   //  !"#$%&'()*+,-./
-    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A,             // 0-9
-    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                               // :;<=>?@
+    0x35,                                                       //  !"#$%&'()*+,-./
+    0x0B, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, // 0-9
+    0x27, 0x27, 0x33, 0x0D, 0x34, 0x35, 0x03,                   // :;<=>?@
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,       // A-Z
-    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                                     // [\]^_`
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, // A-Z
+    0x1A, 0x2B, 0x1B, 0x07, 0x0C, 0x29,                               // [\]^_`
     0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, 0x31, 0x18,
-    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,       // a-z
-    0x1A, 0x2B, 0x1B, 0x29,                                                 // {|}~
+    0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, // a-z
+    0x1A, 0x2B, 0x1B, 0x29,                                           // {|}~
 };
 
 int scan_of(int ch) { return ch >= 0x20 && ch < 0x7F ? kScan[ch - 0x20] : 0; }
@@ -28,8 +28,32 @@ int scan_of(int ch) { return ch >= 0x20 && ch < 0x7F ? kScan[ch - 0x20] : 0; }
 // Named keys and their codes plain, with Shift, with Ctrl and with Alt (the
 // enhanced keyboard's codes; Shift with a grey key reads as the plain key,
 // the shift state tells it apart).
-enum Named { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12, Up, Down, Right, Left, Home,
-             End, PgUp, PgDn, Ins, Del, Center, NamedCount };
+enum Named {
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  F11,
+  F12,
+  Up,
+  Down,
+  Right,
+  Left,
+  Home,
+  End,
+  PgUp,
+  PgDn,
+  Ins,
+  Del,
+  Center,
+  NamedCount
+};
 constexpr uint8_t kNamed[NamedCount][4] = {
     {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},
     {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},
@@ -103,16 +127,27 @@ int utf8_decode(const uint8_t *p, size_t n, char32_t &cp) {
 // Backspace and Esc.
 uint16_t control_key(uint8_t b) {
   switch (b) {
-  case 0x00: return 0x0300;
-  case 0x08: case 0x7F: return 0x0E08;
-  case 0x09: return 0x0F09;
-  case 0x0D: return 0x1C0D;
-  case 0x1B: return 0x011B;
-  case 0x1C: return 0x2B1C;
-  case 0x1D: return 0x1B1D;
-  case 0x1E: return 0x071E;
-  case 0x1F: return 0x0C1F;
-  default: return uint16_t(scan_of('a' + b - 1) << 8 | b);
+  case 0x00:
+    return 0x0300;
+  case 0x08:
+  case 0x7F:
+    return 0x0E08;
+  case 0x09:
+    return 0x0F09;
+  case 0x0D:
+    return 0x1C0D;
+  case 0x1B:
+    return 0x011B;
+  case 0x1C:
+    return 0x2B1C;
+  case 0x1D:
+    return 0x1B1D;
+  case 0x1E:
+    return 0x071E;
+  case 0x1F:
+    return 0x0C1F;
+  default:
+    return uint16_t(scan_of('a' + b - 1) << 8 | b);
   }
 }
 
@@ -122,18 +157,24 @@ uint16_t unicode_key(long cp, uint8_t mods) {
   switch (cp) {
   case 9:
     return mods & kModAlt ? 0xA500 : mods & kModCtrl ? 0x9400 : mods & kModShift ? 0x0F00 : 0x0F09;
-  case 13: case 57414: // Enter and keypad Enter
+  case 13:
+  case 57414: // Enter and keypad Enter
     return mods & kModAlt ? 0x1C00 : mods & kModCtrl ? 0x1C0A : 0x1C0D;
-  case 8: case 127:
+  case 8:
+  case 127:
     return mods & kModAlt ? 0x0E00 : mods & kModCtrl ? 0x0E7F : 0x0E08;
-  case 27: return mods & kModAlt ? 0x0100 : 0x011B;
-  default: break;
+  case 27:
+    return mods & kModAlt ? 0x0100 : 0x011B;
+  default:
+    break;
   }
   if (cp >= 57399 && cp <= 57427) { // kitty's keypad keys
     static constexpr uint8_t kPadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
                                              0x4C, 0x4D, 0x47, 0x48, 0x49};
-    static constexpr uint16_t kPadChar[7] = {0x532E, 0x352F, 0x372A, 0x4A2D, 0x4E2B, 0x1C0D, 0x0D3D};
-    static constexpr int kPadNamed[11] = {Left, Right, Up, Down, PgUp, PgDn, Home, End, Ins, Del, Center};
+    static constexpr uint16_t kPadChar[7] = {0x532E, 0x352F, 0x372A, 0x4A2D,
+                                             0x4E2B, 0x1C0D, 0x0D3D};
+    static constexpr int kPadNamed[11] = {Left, Right, Up,  Down, PgUp,  PgDn,
+                                          Home, End,   Ins, Del,  Center};
     const long i = cp - 57399;
     if (i < 10) return uint16_t(kPadScan[i] << 8 | ('0' + i));
     if (i < 17) return kPadChar[i - 10];
@@ -151,43 +192,76 @@ uint16_t unicode_key(long cp, uint8_t mods) {
 // The named key of a CSI or SS3 final byte, -1 when it names none.
 int final_key(uint8_t f) {
   switch (f) {
-  case 'A': return Up;
-  case 'B': return Down;
-  case 'C': return Right;
-  case 'D': return Left;
-  case 'H': return Home;
-  case 'F': return End;
-  case 'E': return Center;
-  case 'P': return F1;
-  case 'Q': return F2;
-  case 'R': return F3;
-  case 'S': return F4;
-  default: return -1;
+  case 'A':
+    return Up;
+  case 'B':
+    return Down;
+  case 'C':
+    return Right;
+  case 'D':
+    return Left;
+  case 'H':
+    return Home;
+  case 'F':
+    return End;
+  case 'E':
+    return Center;
+  case 'P':
+    return F1;
+  case 'Q':
+    return F2;
+  case 'R':
+    return F3;
+  case 'S':
+    return F4;
+  default:
+    return -1;
   }
 }
 
 // The named key of CSI n ~, -1 when it names none.
 int tilde_key(long n) {
   switch (n) {
-  case 1: case 7: return Home;
-  case 2: return Ins;
-  case 3: return Del;
-  case 4: case 8: return End;
-  case 5: return PgUp;
-  case 6: return PgDn;
-  case 11: return F1;
-  case 12: return F2;
-  case 13: return F3;
-  case 14: return F4;
-  case 15: return F5;
-  case 17: return F6;
-  case 18: return F7;
-  case 19: return F8;
-  case 20: return F9;
-  case 21: return F10;
-  case 23: return F11;
-  case 24: return F12;
-  default: return -1;
+  case 1:
+  case 7:
+    return Home;
+  case 2:
+    return Ins;
+  case 3:
+    return Del;
+  case 4:
+  case 8:
+    return End;
+  case 5:
+    return PgUp;
+  case 6:
+    return PgDn;
+  case 11:
+    return F1;
+  case 12:
+    return F2;
+  case 13:
+    return F3;
+  case 14:
+    return F4;
+  case 15:
+    return F5;
+  case 17:
+    return F6;
+  case 18:
+    return F7;
+  case 19:
+    return F8;
+  case 20:
+    return F9;
+  case 21:
+    return F10;
+  case 23:
+    return F11;
+  case 24:
+    return F12;
+  default:
+    return -1;
   }
 }
 
@@ -199,7 +273,7 @@ struct Params {
   long get(int i, long dflt) const { return i < count && v[i] >= 0 ? v[i] : dflt; }
 };
 
-}  // namespace
+} // namespace
 
 uint16_t char_key(int ch, uint8_t mods) {
   if (ch < 0 || ch > 0xFF) return 0;
@@ -208,12 +282,24 @@ uint16_t char_key(int ch, uint8_t mods) {
     if (letter) return uint16_t(scan_of(ch) << 8);
     if (ch >= '1' && ch <= '9') return uint16_t((0x78 + ch - '1') << 8);
     switch (ch) {
-    case '0': return 0x8100;
-    case '-': return 0x8200;
-    case '=': return 0x8300;
-    case '[': case ']': case ';': case '\'': case '`': case '\\': case ',': case '.': case '/':
+    case '0':
+      return 0x8100;
+    case '-':
+      return 0x8200;
+    case '=':
+      return 0x8300;
+    case '[':
+    case ']':
+    case ';':
+    case '\'':
+    case '`':
+    case '\\':
+    case ',':
+    case '.':
+    case '/':
       return uint16_t(scan_of(ch) << 8);
-    default: break;
+    default:
+      break;
     }
   }
   if (mods & kModCtrl) {
@@ -222,13 +308,24 @@ uint16_t char_key(int ch, uint8_t mods) {
       return uint16_t(scan_of(ch) << 8 | l);
     }
     switch (ch) {
-    case '2': case '@': case ' ': return 0x0300;
-    case '6': case '^': return 0x071E;
-    case '-': case '_': return 0x0C1F;
-    case '\\': return 0x2B1C;
-    case ']': return 0x1B1D;
-    case '[': return 0x1A1B;
-    default: break;
+    case '2':
+    case '@':
+    case ' ':
+      return 0x0300;
+    case '6':
+    case '^':
+      return 0x071E;
+    case '-':
+    case '_':
+      return 0x0C1F;
+    case '\\':
+      return 0x2B1C;
+    case ']':
+      return 0x1B1D;
+    case '[':
+      return 0x1A1B;
+    default:
+      break;
     }
   }
   if ((mods & kModShift) && ch >= 'a' && ch <= 'z') ch -= 0x20;
@@ -265,9 +362,16 @@ InputEvent KeyDecoder::decode_escape(const uint8_t *p, size_t n, bool more) {
     // Alt with a control key: Alt-Tab, Alt-Enter, Alt-Backspace, Ctrl-Alt-letter.
     uint16_t k;
     switch (b) {
-    case 0x09: k = 0xA500; break;
-    case 0x0D: k = 0x1C00; break;
-    case 0x08: case 0x7F: k = 0x0E00; break;
+    case 0x09:
+      k = 0xA500;
+      break;
+    case 0x0D:
+      k = 0x1C00;
+      break;
+    case 0x08:
+    case 0x7F:
+      k = 0x0E00;
+      break;
     default:
       k = b >= 1 && b <= 26 ? uint16_t(scan_of('a' + b - 1) << 8) : control_key(b);
       return key(2, k, uint8_t(kModAlt | kModCtrl));
@@ -388,7 +492,8 @@ InputEvent KeyDecoder::decode_csi(const uint8_t *p, size_t n) {
     uint16_t code = unicode_key(pr.get(0, 0), mods);
     return code ? key(used, code, mods) : ignore(used);
   }
-  case 'Z': return key(used, 0x0F00, uint8_t(mods | kModShift));
+  case 'Z':
+    return key(used, 0x0F00, uint8_t(mods | kModShift));
   default: {
     int nk = final_key(f);
     if (nk < 0) return ignore(used); // focus reports and anything unknown
@@ -412,15 +517,24 @@ InputEvent KeyDecoder::decode_ss3(const uint8_t *p, size_t n) {
   int nk = final_key(f);
   if (nk >= 0) return key(used, named_key(nk, mods), mods);
   switch (f) { // application keypad
-  case 'M': return key(used, 0x1C0D, mods);
-  case 'j': return key(used, 0x372A, mods);
-  case 'k': return key(used, 0x4E2B, mods);
-  case 'm': return key(used, 0x4A2D, mods);
-  case 'l': return key(used, 0x332C, mods);
-  case 'n': return key(used, 0x532E, mods);
-  case 'o': return key(used, 0x352F, mods);
-  case 'X': return key(used, 0x0D3D, mods);
-  default: break;
+  case 'M':
+    return key(used, 0x1C0D, mods);
+  case 'j':
+    return key(used, 0x372A, mods);
+  case 'k':
+    return key(used, 0x4E2B, mods);
+  case 'm':
+    return key(used, 0x4A2D, mods);
+  case 'l':
+    return key(used, 0x332C, mods);
+  case 'n':
+    return key(used, 0x532E, mods);
+  case 'o':
+    return key(used, 0x352F, mods);
+  case 'X':
+    return key(used, 0x0D3D, mods);
+  default:
+    break;
   }
   if (f >= 'p' && f <= 'y') {
     static constexpr uint8_t kPadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
@@ -464,4 +578,4 @@ InputEvent KeyDecoder::decode_paste(const uint8_t *p, size_t n, bool more) {
   return c >= 0 ? key(size_t(len), uint16_t(c), 0) : ignore(size_t(len));
 }
 
-}  // namespace px::term
+} // namespace px::term

@@ -59,4 +59,4 @@ private:
 // with US-keyboard scan codes.
 uint16_t char_key(int ch, uint8_t mods);
 
-}  // namespace px::term
+} // namespace px::term

@@ -44,7 +44,7 @@ struct Case {
   uint16_t key;
   uint8_t mods;
 };
-}  // namespace
+} // namespace
 
 TEST(KeyDecoder, RecordedSequences) {
   const uint8_t S = kModShift, A = kModAlt, C = kModCtrl;
@@ -67,8 +67,14 @@ TEST(KeyDecoder, RecordedSequences) {
       {"tmux BTab", "\x1b[Z", 0x0F00, S},
       {"tmux M-x", "\x1bx", 0x2D00, A},
       {"tmux M-X", "\x1bX", 0x2D00, A},
-      {"tmux M-1", "\x1b" "1", 0x7800, A},
-      {"tmux M-0", "\x1b" "0", 0x8100, A},
+      {"tmux M-1",
+       "\x1b"
+       "1",
+       0x7800, A},
+      {"tmux M-0",
+       "\x1b"
+       "0",
+       0x8100, A},
       {"tmux M-=", "\x1b=", 0x8300, A},
       {"tmux C-a", "\x01", 0x1E01, 0},
       {"tmux C-s", "\x13", 0x1F13, 0},
@@ -211,8 +217,8 @@ TEST(KeyDecoder, PastedTextIsOnlyCharacters) {
   Decoded d = run(dec, "\x1b[200~ab\x1b\x11\x1b[21~\r\nc\xc3\xa9\x1b[201~\x11");
   // The Esc bytes and Ctrl-Q are dropped; "[21~" stays as the characters it
   // is made of; the Ctrl-Q after the paste is a key again.
-  std::vector<uint16_t> want = {0x1E61, 0x3062, 0x1A5B, 0x0332, 0x0231, 0x297E,
-                                0x1C0D, 0x2E63, 0x0082, 0x1011};
+  std::vector<uint16_t> want = {0x1E61, 0x3062, 0x1A5B, 0x0332, 0x0231,
+                                0x297E, 0x1C0D, 0x2E63, 0x0082, 0x1011};
   EXPECT_EQ(d.keys, want);
   EXPECT_FALSE(dec.in_paste());
 }

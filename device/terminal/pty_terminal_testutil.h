@@ -44,8 +44,10 @@ public:
         if (::poll(&pf, 1, 20) <= 0) continue;
         std::lock_guard<std::mutex> g(mu_);
         ssize_t n = ::read(master, b, sizeof b);
-        if (n > 0) raw_.append(b, size_t(n));
-        else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) break;
+        if (n > 0)
+          raw_.append(b, size_t(n));
+        else if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+          break;
       }
     });
   }
@@ -121,18 +123,27 @@ inline std::string xterm_bytes(int code) {
   if (code == 0x8500) return kF[10];
   if (code == 0x8600) return kF[11];
   switch (code) {
-  case 0x1C0D: return "\r";
-  case 0x011B: return "\x1b";
-  case 0x0F09: return "\t";
-  case 0x0E08: return "\x7f";
-  case 0x4800: return "\x1b[A";
-  case 0x5000: return "\x1b[B";
-  case 0x4D00: return "\x1b[C";
-  case 0x4B00: return "\x1b[D";
-  default: break;
+  case 0x1C0D:
+    return "\r";
+  case 0x011B:
+    return "\x1b";
+  case 0x0F09:
+    return "\t";
+  case 0x0E08:
+    return "\x7f";
+  case 0x4800:
+    return "\x1b[A";
+  case 0x5000:
+    return "\x1b[B";
+  case 0x4D00:
+    return "\x1b[C";
+  case 0x4B00:
+    return "\x1b[D";
+  default:
+    break;
   }
   if (ch >= 0x20 && ch < 0x7F) return std::string(1, char(ch));
   return {};
 }
 
-}  // namespace px::term::testing
+} // namespace px::term::testing

@@ -33,7 +33,7 @@ int glyph_len(uint8_t ch) {
 
 // Luminance rank of a PC colour's low three bits, for monochrome reverse.
 int lum(int c) { return (c & 2 ? 6 : 0) + (c & 4 ? 3 : 0) + (c & 1 ? 1 : 0); }
-}  // namespace
+} // namespace
 
 Pen pen_of(uint8_t attr, const WriterOptions &o) {
   Pen p;
@@ -56,7 +56,8 @@ Pen pen_of(uint8_t attr, const WriterOptions &o) {
 
 void ScreenWriter::reset(int cols, int rows, const WriterOptions &o) {
   opt_ = o;
-  for (int a = 0; a < 256; ++a) pens_[a] = pen_of(uint8_t(a), o);
+  for (int a = 0; a < 256; ++a)
+    pens_[a] = pen_of(uint8_t(a), o);
   shown_ = Grid(cols, rows);
   cur_visible_ = cur_shape_ = -1;
   invalidate();
@@ -72,8 +73,7 @@ void ScreenWriter::invalidate() {
 bool ScreenWriter::same_look(const Cell &a, const Cell &b) const {
   const Pen &pa = pens_[a.attr], &pb = pens_[b.attr];
   if (loose(a.ch) && loose(b.ch))
-    return (a.ch == 0xFF) == (b.ch == 0xFF) && pa.bg == pb.bg && pa.rev == pb.rev &&
-           pa.ul == pb.ul;
+    return (a.ch == 0xFF) == (b.ch == 0xFF) && pa.bg == pb.bg && pa.rev == pb.rev && pa.ul == pb.ul;
   return a.ch == b.ch && pa == pb;
 }
 
@@ -147,8 +147,10 @@ std::string ScreenWriter::move_string(int x, int y) const {
 
   std::string vert;
   int dy = y - cy_;
-  if (dy > 0) vert = dy <= 3 ? std::string(size_t(dy), '\n') : csi_n(dy, 'B');
-  else if (dy < 0) vert = csi_n(-dy, 'A');
+  if (dy > 0)
+    vert = dy <= 3 ? std::string(size_t(dy), '\n') : csi_n(dy, 'B');
+  else if (dy < 0)
+    vert = csi_n(-dy, 'A');
   std::string vpa = csi_n(y + 1, 'd');
   if (vpa.size() < vert.size()) vert = vpa;
 
@@ -196,7 +198,8 @@ void ScreenWriter::clear_screen(const Grid &v, std::string &out) {
     if (e.first > most) most = e.first, fill = e.second;
   if (!pen_fits(fill)) set_pen(pen_for(fill), out);
   out += "\x1b[2J";
-  for (Cell &c : shown_.cells) c = Cell{' ', fill.attr};
+  for (Cell &c : shown_.cells)
+    c = Cell{' ', fill.attr};
   shown_valid_ = true;
 }
 
@@ -245,13 +248,15 @@ void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
     }
     if (x >= tail) {
       int n = 0;
-      for (int i = x; i < W; ++i) n += changed(i);
+      for (int i = x; i < W; ++i)
+        n += changed(i);
       if (n > 3 || x == 0) {
         move_to(x, y, out);
         const Cell &c = vc(x);
         if (!pen_fits(c)) set_pen(pen_for(c), out);
         out += "\x1b[K";
-        for (int i = x; i < W; ++i) shown_.at(i, y) = vc(i);
+        for (int i = x; i < W; ++i)
+          shown_.at(i, y) = vc(i);
         return;
       }
     }
@@ -263,7 +268,8 @@ void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
       cy_ = y;
     } else if (cy_ == y && cx_ >= 0 && cx_ < x &&
                rewrite_cost(v, y, cx_, x) <= move_string(x, y).size()) {
-      while (cx_ < x) put_cell(v.at(cx_, y), out);
+      while (cx_ < x)
+        put_cell(v.at(cx_, y), out);
     } else {
       move_to(x, y, out);
     }
@@ -277,12 +283,14 @@ void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
         continue;
       }
       int nx = x;
-      while (nx < W && !changed(nx)) ++nx;
+      while (nx < W && !changed(nx))
+        ++nx;
       if (nx >= W) return;
       if (nx >= tail) break;
       size_t rewrite = rewrite_cost(v, y, x, nx);
       if (cx_ >= 0 && rewrite <= move_string(nx, y).size()) {
-        while (x < nx) put_cell(vc(x++), out);
+        while (x < nx)
+          put_cell(vc(x++), out);
       } else {
         break;
       }
@@ -302,8 +310,8 @@ void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
   auto look_hash = [&](const Cell &c) -> uint64_t {
     const Pen &p = pens_[c.attr];
     if (loose(c.ch))
-      return (c.ch == 0xFF ? 0x1FF : 0x120) ^ uint64_t(uint8_t(p.bg)) << 12 ^ uint64_t(p.rev) << 20 ^
-             uint64_t(p.ul) << 21;
+      return (c.ch == 0xFF ? 0x1FF : 0x120) ^ uint64_t(uint8_t(p.bg)) << 12 ^
+             uint64_t(p.rev) << 20 ^ uint64_t(p.ul) << 21;
     return uint64_t(c.ch) ^ uint64_t(c.attr) << 8 ^ 0x10000;
   };
   for (int y = 0; y < H; ++y) {
@@ -334,13 +342,15 @@ void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
       }
       int a = y;
       long saved = 0;
-      while (y <= hi && rows_same(y, y + k)) saved += changed[size_t(y++)];
+      while (y <= hi && rows_same(y, y + k))
+        saved += changed[size_t(y++)];
       int b = y - 1;
       // The rows that come in are blank afterwards: those that were right
       // already must be painted again.
       long lost = 0;
       const int in0 = k > 0 ? b + 1 : a + k, in1 = k > 0 ? b + k : a - 1;
-      for (int r = in0; r <= in1; ++r) lost += W - changed[size_t(r)];
+      for (int r = in0; r <= in1; ++r)
+        lost += W - changed[size_t(r)];
       long gain = saved - lost - 24;
       if (gain > best_gain) best_gain = gain, best_k = k, best_a = a, best_b = b;
     }
@@ -364,12 +374,15 @@ void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
   cx_ = cy_ = -1; // setting the region homes the cursor on most terminals, not all
   if (k > 0)
     for (int y = top; y <= bot - k; ++y)
-      for (int x = 0; x < W; ++x) shown_.at(x, y) = shown_.at(x, y + k);
+      for (int x = 0; x < W; ++x)
+        shown_.at(x, y) = shown_.at(x, y + k);
   else
     for (int y = bot; y >= top - k; --y)
-      for (int x = 0; x < W; ++x) shown_.at(x, y) = shown_.at(x, y + k);
+      for (int x = 0; x < W; ++x)
+        shown_.at(x, y) = shown_.at(x, y + k);
   for (int y = in0; y <= in1; ++y)
-    for (int x = 0; x < W; ++x) shown_.at(x, y) = fill;
+    for (int x = 0; x < W; ++x)
+      shown_.at(x, y) = fill;
 }
 
 void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string &out) {
@@ -384,9 +397,12 @@ void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string
       v.at(x, H - 1) =
           Cell{x < int(notice_.size()) ? uint8_t(notice_[size_t(x)]) : uint8_t(' '), 0x70};
   }
-  if (!shown_valid_) clear_screen(v, out);
-  else scroll_band(v, out);
-  for (int y = 0; y < H; ++y) paint_row(y, v, out);
+  if (!shown_valid_)
+    clear_screen(v, out);
+  else
+    scroll_band(v, out);
+  for (int y = 0; y < H; ++y)
+    paint_row(y, v, out);
 
   bool vis = cursor.visible && cursor.col >= 0 && cursor.row >= 0 && cursor.col < W &&
              cursor.row < H && want.contains(cursor.col, cursor.row);
@@ -406,4 +422,4 @@ void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string
   }
 }
 
-}  // namespace px::term
+} // namespace px::term

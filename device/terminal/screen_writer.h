@@ -87,4 +87,4 @@ private:
   std::string notice_;
 };
 
-}  // namespace px::term
+} // namespace px::term

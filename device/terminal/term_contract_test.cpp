@@ -67,13 +67,15 @@ px::contract::Factory terminal_factory() {
     g_slave = h->pty.slave;
     return h;
   };
-  f.open_record = [](dig_struct *d, int mode) { return px::term::open_on(d, mode, g_slave, g_slave); };
+  f.open_record = [](dig_struct *d, int mode) {
+    return px::term::open_on(d, mode, g_slave, g_slave);
+  };
   // An 80x25 terminal: the 43- and 50-line modes need a taller one.
   f.modes = {PX_MODE_BW40, PX_MODE_CO40, PX_MODE_BW80, PX_MODE_CO80, PX_MODE_MONO};
   return f;
 }
 
-}  // namespace
+} // namespace
 
 using px::contract::DeviceContract;
 INSTANTIATE_TEST_SUITE_P(Terminal, DeviceContract, ::testing::Values(terminal_factory()),

@@ -70,7 +70,7 @@ bool echo_on(int fd) {
   return t.c_lflag & ECHO;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TermDisplay, SizeFollowsTheTerminalButNeverBelow80x25) {
   colour_env();
@@ -104,7 +104,8 @@ TEST(TermDisplay, SmallTerminalShowsAClipNotice) {
   o.pty.sync();
   EXPECT_EQ(o.pty.vt.at(0, 0).ch, U't');
   std::string last;
-  for (int x = 0; x < 60; ++x) last += char(o.pty.vt.at(x, 19).ch);
+  for (int x = 0; x < 60; ++x)
+    last += char(o.pty.vt.at(x, 19).ch);
   EXPECT_NE(last.find("60x20"), std::string::npos) << last;
   EXPECT_NE(last.find("80x25"), std::string::npos) << last;
 }
@@ -122,8 +123,10 @@ TEST(TermDisplay, MonochromeWithoutColours) {
   for (const Case &c : cases) {
     SCOPED_TRACE(std::string(c.term) + (c.no_color ? " NO_COLOR" : ""));
     setenv("TERM", c.term, 1);
-    if (c.no_color) setenv("NO_COLOR", c.no_color, 1);
-    else unsetenv("NO_COLOR");
+    if (c.no_color)
+      setenv("NO_COLOR", c.no_color, 1);
+    else
+      unsetenv("NO_COLOR");
     {
       Open co(80, 25, PX_MODE_CO80);
       EXPECT_EQ(co.ok, c.colour);
@@ -179,10 +182,22 @@ TEST(TermDisplay, KeysArriveDecoded) {
     const char *bytes;
     int key;
   } cases[] = {
-      {"\x1b[1;2P", 0x5400},  {"\x1b[15;5~", 0x6200}, {"\x1b[24;3~", 0x8C00}, {"\x1bx", 0x2D00},
-      {"\x1b" "5", 0x7C00},   {"\x13", 0x1F13},       {"\x11", 0x1011},       {"\x1a", 0x2C1A},
-      {"\x0f", 0x180F},       {"\x16", 0x2F16},   {"\x1b[Z", 0x0F00},     {"\x7f", 0x0E08},
-      {"\xc3\xa4", 0x0084},   {"\x1b[27;5;109~", 0x320D},
+      {"\x1b[1;2P", 0x5400},
+      {"\x1b[15;5~", 0x6200},
+      {"\x1b[24;3~", 0x8C00},
+      {"\x1bx", 0x2D00},
+      {"\x1b"
+       "5",
+       0x7C00},
+      {"\x13", 0x1F13},
+      {"\x11", 0x1011},
+      {"\x1a", 0x2C1A},
+      {"\x0f", 0x180F},
+      {"\x16", 0x2F16},
+      {"\x1b[Z", 0x0F00},
+      {"\x7f", 0x0E08},
+      {"\xc3\xa4", 0x0084},
+      {"\x1b[27;5;109~", 0x320D},
   };
   for (const Case &c : cases) {
     o.pty.type(c.bytes);
@@ -238,15 +253,16 @@ TEST(TermDisplay, MouseEventsAfterTheMouseStarts) {
   Open o(80, 25);
   ASSERT_TRUE(o.ok);
   // Before the mouse is started a report is dropped.
-  o.pty.type("\x1b[<0;3;3M" "a");
+  o.pty.type("\x1b[<0;3;3M"
+             "a");
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x1E61);
   ASSERT_EQ(o.d.hard_control(&o.d, 2, nullptr, nullptr), 1);
   struct Case {
     const char *bytes;
     short x, y, flags;
   } cases[] = {
-      {"\x1b[<35;10;5M", 9, 4, MOU_MOVED}, // moved there
-      {"\x1b[<0;10;5M", 9, 4, MOU_LHOLD},  // press
+      {"\x1b[<35;10;5M", 9, 4, MOU_MOVED},  // moved there
+      {"\x1b[<0;10;5M", 9, 4, MOU_LHOLD},   // press
       {"\x1b[<32;12;5M", 11, 4, MOU_LDRAG}, // drag
       {"\x1b[<0;12;5m", 11, 4, 0},          // release where it was
       {"\x1b[<35;20;7M", 19, 6, MOU_MOVED}, // moved, no button
@@ -273,7 +289,7 @@ void on_resize(int c, int r) {
   g_resized_cols = c;
   g_resized_rows = r;
 }
-}  // namespace
+} // namespace
 
 TEST(TermDisplay, ResizeCallsTheHookAndRepaints) {
   colour_env();
@@ -348,7 +364,7 @@ template <class Body> pid_t spawn_display(int &master, Body body) {
   return pid;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TermDisplay, RestoredOnSigtermExitAndCrash) {
   struct Case {
@@ -368,7 +384,8 @@ TEST(TermDisplay, RestoredOnSigtermExitAndCrash) {
         *p = 1;
 #endif
       }
-      for (;;) d->read_input(d, nullptr);
+      for (;;)
+        d->read_input(d, nullptr);
     });
     ASSERT_GT(pid, 0);
     std::string seen = drain(master, 300);
@@ -385,12 +402,18 @@ TEST(TermDisplay, RestoredOnSigtermExitAndCrash) {
     EXPECT_NE(seen.find(kLeaveAlt), std::string::npos);
     EXPECT_TRUE(echo_on(master)) << "the terminal's modes are back";
     switch (c.how) {
-    case 0: EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM); break;
-    case 1: EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3); break;
+    case 0:
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+      break;
+    case 1:
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+      break;
     case 2: // a sanitizer may report the fault and exit instead
       EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
       break;
-    case 3: EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT); break;
+    case 3:
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT);
+      break;
     }
     ::close(master);
   }
@@ -428,7 +451,7 @@ void saving_hook() {
   const char msg[] = "hook ran\n";
   (void)!::write(2, msg, sizeof msg - 1);
 }
-}  // namespace
+} // namespace
 
 TEST(TermDisplay, HangupCallsTheHookAndExits) {
   for (bool with_hook : {false, true}) {
@@ -439,7 +462,8 @@ TEST(TermDisplay, HangupCallsTheHookAndExits) {
     pid_t pid = spawn_display(master, [&](dig_struct *d) {
       dup2(errpipe[1], 2);
       if (with_hook) pxterm_SetHangupHook(saving_hook);
-      for (;;) d->read_input(d, nullptr); // must not spin once the terminal is gone
+      for (;;)
+        d->read_input(d, nullptr); // must not spin once the terminal is gone
     });
     ASSERT_GT(pid, 0);
     ::close(errpipe[1]);
@@ -458,7 +482,8 @@ TEST(TermDisplay, HangupCallsTheHookAndExits) {
 TEST(TermDisplay, SighupCallsTheHook) {
   int master = -1;
   pid_t pid = spawn_display(master, [](dig_struct *d) {
-    for (;;) d->read_input(d, nullptr);
+    for (;;)
+      d->read_input(d, nullptr);
   });
   ASSERT_GT(pid, 0);
   drain(master, 200);

@@ -46,8 +46,10 @@ int demo_main() {
     moupos_struct ev{};
     const int k = d->read_input(d, &ev);
     char b[40];
-    if (k == KEY_MOUSE) std::snprintf(b, sizeof b, "M %d %d %d", ev.x, ev.y, ev.event);
-    else std::snprintf(b, sizeof b, "K %04X", k);
+    if (k == KEY_MOUSE)
+      std::snprintf(b, sizeof b, "M %d %d %d", ev.x, ev.y, ev.event);
+    else
+      std::snprintf(b, sizeof b, "K %04X", k);
     show(b);
     if (k == 0x1071) break; // q
   }
@@ -72,7 +74,8 @@ std::string run(const std::string &cmd) {
   if (!p) return out;
   char b[4096];
   size_t n;
-  while ((n = fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
+  while ((n = fread(b, 1, sizeof b, p)) > 0)
+    out.append(b, n);
   pclose(p);
   return out;
 }
@@ -99,7 +102,9 @@ std::string self_exe() {
 // A private tmux server, killed when the test ends.
 struct Tmux {
   std::string name, base;
-  Tmux() : name("pxterm-test-" + std::to_string(getpid())), base("tmux -L " + name + " -f /dev/null") {}
+  Tmux()
+      : name("pxterm-test-" + std::to_string(getpid())), base("tmux -L " + name + " -f /dev/null") {
+  }
   ~Tmux() {
     run(base + " kill-server 2>/dev/null");
     run("rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" + name + "\"");
@@ -113,7 +118,8 @@ struct Tmux {
     for (;;) {
       std::string pane = capture();
       bool all = true;
-      for (const auto &t : texts) all = all && pane.find(t) != std::string::npos;
+      for (const auto &t : texts)
+        all = all && pane.find(t) != std::string::npos;
       if (all) return true;
       if (std::chrono::steady_clock::now() > until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -121,7 +127,7 @@ struct Tmux {
   }
 };
 
-}  // namespace
+} // namespace
 
 TEST(TermTmux, KeysAndMouseDecodedEndToEnd) {
   if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
@@ -129,17 +135,18 @@ TEST(TermTmux, KeysAndMouseDecodedEndToEnd) {
   const std::string exe = self_exe();
   ASSERT_FALSE(exe.empty());
   t("start-server \\; set -s escape-time 10 \\; set -s extended-keys on \\; "
-    "new-session -d -s t -x 80 -y 25 'PX_TERM_DEMO=1 " + exe + "'");
+    "new-session -d -s t -x 80 -y 25 'PX_TERM_DEMO=1 " +
+    exe + "'");
   ASSERT_TRUE(t.shows({"ready"})) << t.capture();
 
   struct Step {
     const char *keys; // send-keys arguments
     const char *shown;
   } steps[] = {
-      {"F1", "K 3B00"},     {"S-F1", "K 5400"},   {"C-F5", "K 6200"},  {"M-F10", "K 7100"},
-      {"F12", "K 8600"},    {"M-x", "K 2D00"},    {"M-1", "K 7800"},   {"C-a", "K 1E01"},
-      {"C-s", "K 1F13"},    {"C-z", "K 2C1A"},    {"C-Up", "K 8D00"},  {"C-PPage", "K 8400"},
-      {"BTab", "K 0F00"},   {"Escape", "K 011B"}, {"C-Tab", "K 9400"}, {"Home", "K 4700"},
+      {"F1", "K 3B00"},   {"S-F1", "K 5400"},   {"C-F5", "K 6200"},  {"M-F10", "K 7100"},
+      {"F12", "K 8600"},  {"M-x", "K 2D00"},    {"M-1", "K 7800"},   {"C-a", "K 1E01"},
+      {"C-s", "K 1F13"},  {"C-z", "K 2C1A"},    {"C-Up", "K 8D00"},  {"C-PPage", "K 8400"},
+      {"BTab", "K 0F00"}, {"Escape", "K 011B"}, {"C-Tab", "K 9400"}, {"Home", "K 4700"},
   };
   for (const Step &s : steps) {
     t(std::string("send-keys -t t ") + s.keys);

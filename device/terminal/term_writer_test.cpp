@@ -32,8 +32,8 @@ bool is_blank(uint8_t ch) { return ch == 0 || ch == ' ' || ch == 0xFF; }
       auto fail = [&](const char *what) {
         return ::testing::AssertionFailure()
                << what << " at col " << x << " row " << y << ": char " << int(c.ch) << " attr 0x"
-               << std::hex << int(c.attr) << " shows U+" << uint32_t(v.ch) << std::dec
-               << " fg " << v.fg << " bg " << v.bg << " blink " << v.blink;
+               << std::hex << int(c.attr) << " shows U+" << uint32_t(v.ch) << std::dec << " fg "
+               << v.fg << " bg " << v.bg << " blink " << v.blink;
       };
       if (v.ch != px::dev::cp437_to_unicode(c.ch)) return fail("char");
       if (o.mono) {
@@ -67,9 +67,7 @@ struct Rig {
   ScreenWriter w;
   VtScreen vt;
   std::string last;
-  Rig(int c, int r, WriterOptions o = {}) : cols(c), rows(r), opt(o), vt(c, r) {
-    w.reset(c, r, o);
-  }
+  Rig(int c, int r, WriterOptions o = {}) : cols(c), rows(r), opt(o), vt(c, r) { w.reset(c, r, o); }
   size_t put(const Grid &g, CursorWant cur = {}) {
     last.clear();
     w.frame(g, cur, last);
@@ -80,9 +78,11 @@ struct Rig {
 
 rc::Gen<Cell> genCell() {
   return rc::gen::map(rc::gen::pair(rc::gen::arbitrary<uint8_t>(), rc::gen::arbitrary<uint8_t>()),
-                      [](std::pair<uint8_t, uint8_t> p) { return Cell{p.first, p.second}; });
+                      [](std::pair<uint8_t, uint8_t> p) {
+                        return Cell{p.first, p.second};
+                      });
 }
-}  // namespace
+} // namespace
 
 // Random frames of every kind: full repaints, single cells, colour changes of
 // boxes, bright backgrounds and blink, line drawing, codes 1-31 and 127,
@@ -100,7 +100,8 @@ RC_GTEST_PROP(TermWriterProperty, EmulatorShowsTheGrid, ()) {
   for (int f = 0; f < frames; ++f) {
     switch (*rc::gen::inRange(0, 7)) {
     case 0: // full random screen
-      for (Cell &c : g.cells) c = *genCell();
+      for (Cell &c : g.cells)
+        c = *genCell();
       break;
     case 1: { // single-cell changes
       int n = *rc::gen::inRange(1, 6);
@@ -128,11 +129,13 @@ RC_GTEST_PROP(TermWriterProperty, EmulatorShowsTheGrid, ()) {
       break;
     case 4: // scroll up a band of rows by one
       for (int y = 0; y + 1 < rows; ++y)
-        for (int x = 0; x < cols; ++x) g.at(x, y) = g.at(x, y + 1);
+        for (int x = 0; x < cols; ++x)
+          g.at(x, y) = g.at(x, y + 1);
       break;
     case 5: { // a uniform screen with some text, as after clear
       uint8_t a = *rc::gen::arbitrary<uint8_t>();
-      for (Cell &c : g.cells) c = Cell{' ', a};
+      for (Cell &c : g.cells)
+        c = Cell{' ', a};
       int x = *rc::gen::inRange(0, cols);
       g.at(x, rows - 1) = Cell{'Z', uint8_t(a ^ 0x0F)};
       break;
@@ -148,10 +151,12 @@ RC_GTEST_PROP(TermWriterProperty, EmulatorShowsTheGrid, ()) {
     cur.row = *rc::gen::inRange(0, rows);
     cur.shape = *rc::gen::element(0, 1, 2, 3, 4, 5, 6);
     rig.put(g, cur);
-    if (getenv("PX_TRACE")) fprintf(stderr, "frame %s\n", ::testing::PrintToString(rig.last).c_str());
+    if (getenv("PX_TRACE"))
+      fprintf(stderr, "frame %s\n", ::testing::PrintToString(rig.last).c_str());
     RC_ASSERT(clean_bytes(rig.last));
     auto same = shows(rig.vt, g, o, cols, rows);
-    if (!same) RC_FAIL(std::string(same.message()) + " after bytes " + ::testing::PrintToString(rig.last));
+    if (!same)
+      RC_FAIL(std::string(same.message()) + " after bytes " + ::testing::PrintToString(rig.last));
     RC_ASSERT(rig.vt.cursor_visible == cur.visible);
     if (cur.visible) {
       RC_ASSERT(rig.vt.cursor_col() == cur.col);
@@ -216,9 +221,11 @@ TEST(TermWriter, BlanksIgnoreTheForeground) {
   Rig rig(80, 25);
   Grid g(80, 25, Cell{' ', 0x17});
   rig.put(g);
-  for (Cell &c : g.cells) c.attr = 0x1F;
+  for (Cell &c : g.cells)
+    c.attr = 0x1F;
   EXPECT_EQ(rig.put(g), 0u);
-  for (int x = 0; x < 80; ++x) g.at(x, 3) = Cell{' ', 0x40};
+  for (int x = 0; x < 80; ++x)
+    g.at(x, 3) = Cell{' ', 0x40};
   rig.put(g);
   EXPECT_EQ(rig.last, "\x1b[4H\x1b[41m\x1b[K");
   EXPECT_TRUE(shows(rig.vt, g, rig.opt, 80, 25));
@@ -227,7 +234,8 @@ TEST(TermWriter, BlanksIgnoreTheForeground) {
 TEST(TermWriter, EveryGlyphGoesOutThroughTheTable) {
   Rig rig(16, 16);
   Grid g(16, 16);
-  for (int i = 0; i < 256; ++i) g.at(i % 16, i / 16) = Cell{uint8_t(i), 0x07};
+  for (int i = 0; i < 256; ++i)
+    g.at(i % 16, i / 16) = Cell{uint8_t(i), 0x07};
   rig.put(g);
   EXPECT_TRUE(clean_bytes(rig.last));
   EXPECT_TRUE(shows(rig.vt, g, rig.opt, 16, 16));

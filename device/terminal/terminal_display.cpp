@@ -45,7 +45,7 @@ struct Input {
   KeyDecoder dec;
   std::vector<uint8_t> buf;
   long buf_since_ms = 0; // when the undecoded bytes in buf arrived
-  long last_byte_ms = 0;  // when the last bytes arrived
+  long last_byte_ms = 0; // when the last bytes arrived
   std::deque<Item> items;
   int buttons = 0; // 1 left, 2 middle, 4 right
   int mcol = 0, mrow = 0;
@@ -61,7 +61,6 @@ struct State {
   ScreenWriter writer;
   WriterOptions wopt;
   int cur_col = 0, cur_row = 0;
-  bool dirty = true;
   std::string out;
 };
 
@@ -108,9 +107,13 @@ bool terminal_is_mono(int fd) {
 // underlines as an underline, the bar across the middle as a bar.
 int decscusr(int type) {
   switch (type) {
-  case 1: case 2: return 1;
-  case 4: return 5;
-  default: return 3;
+  case 1:
+  case 2:
+    return 1;
+  case 4:
+    return 5;
+  default:
+    return 3;
   }
 }
 
@@ -161,9 +164,12 @@ bool mouse_item(const MouseReport &m, Item &it) {
   if (m.button >= 64) return false;
   static constexpr int kBit[3] = {1, 2, 4};
   int b = in.buttons;
-  if (m.release) b = m.button < 3 ? b & ~kBit[m.button] : 0;
-  else if (m.motion) b = m.button < 3 ? b | kBit[m.button] : 0;
-  else if (m.button < 3) b |= kBit[m.button];
+  if (m.release)
+    b = m.button < 3 ? b & ~kBit[m.button] : 0;
+  else if (m.motion)
+    b = m.button < 3 ? b | kBit[m.button] : 0;
+  else if (m.button < 3)
+    b |= kBit[m.button];
   const bool moved = m.col != in.mcol || m.row != in.mrow;
   if (!moved && b == in.buttons) return false;
   in.buttons = b;
@@ -300,7 +306,8 @@ int t_control(dig_struct *, int code, void *inp, void *out) {
     }
     return 1;
   }
-  default: return 1; // 15-18: the terminal draws its own mouse pointer
+  default:
+    return 1; // 15-18: the terminal draws its own mouse pointer
   }
 }
 
@@ -371,7 +378,8 @@ void t_delay(dig_struct *, int hundredths) {
   do_flush();
   if (hundredths <= 0) return;
   timespec left{hundredths / 100, long(hundredths % 100) * 10000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) handle_signals();
+  while (nanosleep(&left, &left) != 0 && errno == EINTR)
+    handle_signals();
 }
 
 void t_sound(dig_struct *d, int, int hundredths) {
@@ -398,7 +406,7 @@ int t_hard_control(dig_struct *d, int code, void *inp, void *out) {
 
 bool reported_once = false;
 
-}  // namespace
+} // namespace
 
 int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   if (!d || st.open) return 0;
@@ -445,7 +453,8 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   d->clear = t_clear;
   d->scroll_rows = t_scroll_rows;
   d->scroll_cols = t_scroll_cols;
-  for (auto &g : d->graphics) g = t_graphics;
+  for (auto &g : d->graphics)
+    g = t_graphics;
   d->wait_input = t_wait_input;
   d->read_input = t_read_input;
   d->shift_state = t_shift_state;
@@ -489,7 +498,7 @@ int available_rows() {
 void flush() { do_flush(); }
 void set_exact_blanks(bool on) { g_exact_blanks = on; }
 
-}  // namespace px::term
+} // namespace px::term
 
 extern "C" {
 pxterm_ResizeFn pxterm_SetResizeHook(pxterm_ResizeFn fn) {

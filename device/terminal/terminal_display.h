@@ -23,4 +23,4 @@ void flush();
 // foreground is left to chance): for tests that read attributes back.
 // Applies to displays opened after the call.
 void set_exact_blanks(bool on);
-}  // namespace px::term
+} // namespace px::term

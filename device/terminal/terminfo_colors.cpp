@@ -20,4 +20,4 @@ int terminfo_colors(int fd) {
   del_curterm(mine);
   return n;
 }
-}  // namespace px::term
+} // namespace px::term

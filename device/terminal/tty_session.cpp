@@ -156,16 +156,19 @@ void uninstall() {
 sigset_t held_signals() {
   sigset_t s;
   sigemptyset(&s);
-  for (int sig : {SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGINT, SIGQUIT, SIGHUP}) sigaddset(&s, sig);
+  for (int sig : {SIGTSTP, SIGCONT, SIGWINCH, SIGTERM, SIGINT, SIGQUIT, SIGHUP})
+    sigaddset(&s, sig);
   return s;
 }
 
-}  // namespace
+} // namespace
 
 bool begin(int in_fd, int out_fd, std::string *err) {
   if (g_active) return true;
   if (!isatty(in_fd) || tcgetattr(in_fd, &g_saved) != 0) {
-    if (err) *err = "panelix: standard input is not a terminal; set PANELIX_DISPLAY=memory to run without one";
+    if (err)
+      *err = "panelix: standard input is not a terminal; set PANELIX_DISPLAY=memory to run without "
+             "one";
     return false;
   }
   g_rawmode = g_saved;
@@ -211,8 +214,10 @@ int out_fd() { return g_out; }
 void set_mouse(bool on) {
   if (!g_active || bool(g_mouse) == on) return;
   g_mouse = on;
-  if (on) write_all(kMouseOn, sizeof kMouseOn - 1);
-  else write_all(kMouseOff, sizeof kMouseOff - 1);
+  if (on)
+    write_all(kMouseOn, sizeof kMouseOn - 1);
+  else
+    write_all(kMouseOff, sizeof kMouseOff - 1);
 }
 
 bool write_all(const char *p, size_t n) {
@@ -266,4 +271,4 @@ bool take_hangup() {
   return r;
 }
 
-}  // namespace px::term::tty
+} // namespace px::term::tty

@@ -34,4 +34,4 @@ bool take_resized();   // SIGWINCH
 bool take_continued(); // SIGCONT: the screen must be painted again
 bool take_hangup();    // SIGHUP
 
-}  // namespace px::term::tty
+} // namespace px::term::tty

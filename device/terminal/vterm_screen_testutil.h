@@ -46,7 +46,8 @@ public:
     // does not join one split across writes).
     for (size_t i = 0; i < s.size();) {
       size_t n = std::min<size_t>(4096, s.size() - i);
-      while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80) --n;
+      while (n > 1 && i + n < s.size() && (static_cast<unsigned char>(s[i + n]) & 0xC0) == 0x80)
+        --n;
       vterm_input_write(vt_, s.data() + i, n);
       i += n;
     }
@@ -58,8 +59,13 @@ public:
       if (VTERM_COLOR_IS_DEFAULT_FG(&k) || VTERM_COLOR_IS_DEFAULT_BG(&k)) return -1;
       return VTERM_COLOR_IS_INDEXED(&k) ? int(k.indexed.idx) : -2;
     };
-    return {x.chars[0] ? char32_t(x.chars[0]) : U' ', ix(x.fg), ix(x.bg), bool(x.attrs.bold),
-            bool(x.attrs.underline), bool(x.attrs.blink), bool(x.attrs.reverse)};
+    return {x.chars[0] ? char32_t(x.chars[0]) : U' ',
+            ix(x.fg),
+            ix(x.bg),
+            bool(x.attrs.bold),
+            bool(x.attrs.underline),
+            bool(x.attrs.blink),
+            bool(x.attrs.reverse)};
   }
   int cursor_col() const {
     VTermPos p;
@@ -81,4 +87,4 @@ private:
   VTermScreen *scr_;
 };
 
-}  // namespace px::term::testing
+} // namespace px::term::testing

@@ -456,7 +456,10 @@ private:
         c = get();
         if (c == 0) fail(58);
       }
-      if (n >= m_->scratchcap) fail(60);
+      // The repeat's text is collected behind the template so far; the buffer
+      // grows for it as for the template (a repeat starting on a full buffer
+      // is what the markup writer produces for long templates).
+      if (n >= m_->scratchcap) grow_scratch(n);
       m_->scratch[n++] = static_cast<char>(c);
     }
     std::string contents(m_->scratch + start, static_cast<size_t>(n - start));

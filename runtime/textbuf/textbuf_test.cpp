@@ -304,6 +304,22 @@ TEST_F(TextBuffer, WrapEditsKeepLinesRight) {
   EXPECT_GT(m.dirty, 0);
 }
 
+TEST_F(TextBuffer, WrapEditBehindALineStartMovesIt) {
+  // "aaaa " wraps because the b at column 10 does not fit; the line mark of
+  // "bbbbbb" lies in the chunk before the one edited (the attributes split
+  // the chunks), and deleting a b must still move that line start.
+  tb_SetWrapWidth(tb(), 10);
+  load("aaaa b", 1);
+  ASSERT_EQ(1, tb_InsertAt(tb(), 6, "bbbbb", 5, 2));
+  ASSERT_EQ(1, tb_FindLine(tb(), 1));
+  ASSERT_EQ(5, tb()->linestart);
+  ASSERT_EQ(1, tb()->chunks->nmarks);
+  ASSERT_EQ(1, tb_DeleteAt(tb(), 8, 1));
+  EXPECT_EQ(0, tb_FindLine(tb(), 1)); // "aaaa bbbbb" fits one line now
+  std::vector<long> starts = {0};
+  EXPECT_TRUE(well_formed(tb(), &starts));
+}
+
 TEST_F(TextBuffer, SettingsOutOfRangeAreSafe) {
   // Tab sizes outside 1-32 are taken as 4; wrap widths outside 1-31999 mean
   // no wrapping (rather than a division by zero or a scan that never ends).

@@ -83,6 +83,11 @@ Outer outer(win_type w) {
   return Outer{-t, -l, rows(w) + b - 1, cols(w) + r - 1};
 }
 
+void keep_key(int key) {
+  if (key == KEY_NONE) return;
+  kb_SetPending(kb_Pending(0) == KEY_IGNORE ? 0 : 1, key);
+}
+
 void box(ptd_struct *p, const char *set, int top, int left, int bottom, int right, int attr) {
   ocbox c{static_cast<short>(left), static_cast<short>(right), static_cast<short>(top),
           static_cast<short>(bottom)};
@@ -218,7 +223,7 @@ int drag(void *cd, mouse_struct *rec) {
     mouse_struct m{};
     const int r = mouse_Read(w, &m);
     if (r != MOU_HERE) {
-      if (r != KEY_NONE && r != KEY_BREAK) kb_SetPending(0, r);
+      keep_key(r);
       break;
     }
     opbox now;

@@ -147,6 +147,9 @@ void paint_vbar(ptd_struct *p, const Bar &b, int col, int rows, int attr);
 // The horizontal bar of bd_mouse2 on row row, columns 0 .. C - 1.
 void compute_hbar(win_type w, Bar &b, int p, int q);
 void paint_hbar(ptd_struct *p, const Bar &b, int row, int cols, int attr);
+// A key that ended a mouse loop is kept for the program (the end of the
+// input, KEY_NONE, is not a key).
+void keep_key(int key);
 // The scroll-bar mouse: true when the event lay on the bar and was handled.
 bool vbar_mouse(void *cd, Bar &b, int col, mouse_struct *rec);
 bool hbar_mouse(void *cd, Bar &b, int row, mouse_struct *rec);

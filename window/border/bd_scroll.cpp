@@ -61,7 +61,7 @@ int repeat_scroll(void *cd, Bar &b, bool low, bool vertical, mouse_struct *rec) 
     if (!(low ? b.more_lo : b.more_hi)) return MOU_BUTTONDOWN(m.event);
     const int r = mouse_WaitHeld(w, &m, wait);
     if (r != MOU_TIMEOUT) {
-      if (r != MOU_HERE && r != KEY_NONE && r != KEY_BREAK) kb_SetPending(0, r);
+      if (r != MOU_HERE) keep_key(r);
       return r == MOU_HERE && MOU_BUTTONDOWN(m.event);
     }
     wait = 5;
@@ -83,7 +83,7 @@ void drag_thumb(void *cd, Bar &b, int press, bool vertical, int p, int q) {
     mouse_struct m{};
     const int r = mouse_Read(w, &m);
     if (r != MOU_HERE) {
-      if (r != KEY_NONE && r != KEY_BREAK) kb_SetPending(0, r);
+      keep_key(r);
       return;
     }
     if (!MOU_BUTTONDOWN(m.event)) return;
