@@ -60,25 +60,30 @@ typedef struct bfile_struct {
 
 /* Opens the file, or creates it (update mode) with this block size (1..9999)
  * and title (NULL: "BLOCKFILE\n"). An existing file keeps its own block size.
- * Returns NULL when the file cannot be opened, is damaged, or memory fails. */
+ * Only regular files open. Returns NULL when the file cannot be opened, is
+ * damaged (header, directory, or in update mode the free list), or memory
+ * fails. */
 bfile_type bfile_Open(const char *filename, int blocksize, const char *title, int readonly);
 
 /* Opens a named block for reading or rewriting (created when missing, with
- * this tag). BFILE_DIRNAME opens the directory. 1, or 0 on failure. */
+ * this tag: at most 87 bytes, no newline; tag -9999..9999). BFILE_DIRNAME
+ * opens the directory. The block's whole chain is checked first: 0 when it
+ * is damaged, on failure, or for a missing name in a read-only file. */
 int bfile_OpenBlock(bfile_type bf, const char *name, int tag);
 
 /* As bfile_OpenBlock, then positions behind the last used byte so that
  * writes append. 1, or 0. */
 int bfile_AppendBlock(bfile_type bf, const char *name, int tag);
 
-/* Reads up to n bytes of the open named block; fewer at the end of its chain.
- * 0 at the end, and also when the chain turns out to be damaged. */
+/* Reads up to n bytes of the open named block; fewer at the end of its chain,
+ * 0 at the end or on a read error. */
 int bfile_Read(bfile_type bf, void *buffer, int n);
 
-/* Reads one line into buffer (limit bytes, limit >= 2). The newline is
- * replaced by term and counted; the buffer always ends in term. A line longer
- * than limit - 1 characters is returned in pieces. Returns the characters
- * consumed, 0 at the end of the chain or when it is damaged. */
+/* Reads one line into buffer, which holds limit bytes (limit >= 2). The
+ * newline is replaced by term and counted; the text always ends in term and
+ * nothing is written at or past buffer[limit]. A line of more than limit - 1
+ * characters (newline not counted) comes back in pieces. Returns the
+ * characters consumed, 0 at the end of the chain or on a read error. */
 int bfile_ReadLine(bfile_type bf, char *buffer, int limit, int term);
 
 /* Writes n bytes at the current write position, cutting off what followed.

@@ -31,7 +31,9 @@ typedef struct chunk_struct {
   unsigned char *storage;
   unsigned short used;     /* elements in use */
   unsigned short capacity; /* elements allocated */
-  long linemark;           /* number of a line starting here, -1 when none remembered */
+  long linemark;           /* number of a line starting here, -1 when none remembered;
+                              remembered while wrapping (unwrapped lines are found
+                              through the newline counts) */
   unsigned short markoff;  /* where that line starts in the chunk */
   unsigned char attr;      /* attribute of every element of the chunk */
   unsigned char spare;

@@ -133,8 +133,23 @@ void empty_poll(bool keys_left) {
 
 // ---- Slots -------------------------------------------------------------------
 
+// The terminal has no mouse cursor of its own to draw, so the hide and show
+// codes only count. Painting brackets every update with 15/16, and disp_Close
+// ends with one unmatched 17: anything else means a bracket was lost.
+void check_mouse_brackets() {
+  const auto &c = S().counts;
+  const long extra17 = c.hide17 - c.show18;
+  if (c.hide15 != c.show16 || extra17 < 0 || extra17 > 1)
+    std::fprintf(stderr,
+                 "panelix: mouse cursor hides and shows do not pair up "
+                 "(15/16: %ld/%ld, 17/18: %ld/%ld)\n",
+                 static_cast<long>(c.hide15), static_cast<long>(c.show16),
+                 static_cast<long>(c.hide17), static_cast<long>(c.show18));
+}
+
 void m_close(dig_struct *d) {
   if (!S().open) return;
+  check_mouse_brackets();
   write_dump();
   S().open = false;
   S().d = nullptr;

@@ -64,6 +64,22 @@ std::string drain(int fd, int ms) {
   return out;
 }
 
+// What the master side receives until it holds text (at most ms
+// milliseconds), and then whatever follows within a short pause.
+std::string read_until(int fd, const std::string &text, int ms = 5000) {
+  std::string out;
+  char b[4096];
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (out.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+    pollfd pf{fd, POLLIN, 0};
+    if (::poll(&pf, 1, 20) <= 0) continue;
+    ssize_t n = ::read(fd, b, sizeof b);
+    if (n <= 0) break;
+    out.append(b, size_t(n));
+  }
+  return out + drain(fd, 30);
+}
+
 bool echo_on(int fd) {
   termios t{};
   tcgetattr(fd, &t);
@@ -388,7 +404,7 @@ TEST(TermDisplay, RestoredOnSigtermExitAndCrash) {
         d->read_input(d, nullptr);
     });
     ASSERT_GT(pid, 0);
-    std::string seen = drain(master, 300);
+    std::string seen = read_until(master, "child");
     ASSERT_NE(seen.find("child"), std::string::npos);
     if (c.how == 0 || c.how == 3) {
       EXPECT_FALSE(echo_on(master)) << "raw while open";
@@ -396,7 +412,7 @@ TEST(TermDisplay, RestoredOnSigtermExitAndCrash) {
     if (c.how == 0) kill(pid, SIGTERM);
     if (c.how == 3) kill(pid, SIGINT);
     int status = 0;
-    seen += drain(master, 300);
+    seen += read_until(master, kLeaveAlt);
     waitpid(pid, &status, 0);
     seen += drain(master, 50);
     EXPECT_NE(seen.find(kLeaveAlt), std::string::npos);
@@ -427,16 +443,16 @@ TEST(TermDisplay, StopRestoresAndContinueRepaints) {
     _exit(0);
   });
   ASSERT_GT(pid, 0);
-  ASSERT_NE(drain(master, 300).find("child"), std::string::npos);
+  ASSERT_NE(read_until(master, "child").find("child"), std::string::npos);
   kill(pid, SIGTSTP);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, WUNTRACED), pid);
   EXPECT_TRUE(WIFSTOPPED(status));
-  std::string seen = drain(master, 100);
+  std::string seen = read_until(master, kLeaveAlt);
   EXPECT_NE(seen.find(kLeaveAlt), std::string::npos);
   EXPECT_TRUE(echo_on(master));
   kill(pid, SIGCONT);
-  seen = drain(master, 300);
+  seen = read_until(master, "child");
   EXPECT_NE(seen.find(kEnterAlt), std::string::npos);
   EXPECT_NE(seen.find("child"), std::string::npos) << "painted again";
   EXPECT_FALSE(echo_on(master));
@@ -467,7 +483,7 @@ TEST(TermDisplay, HangupCallsTheHookAndExits) {
     });
     ASSERT_GT(pid, 0);
     ::close(errpipe[1]);
-    drain(master, 200);
+    read_until(master, "child");
     ::close(master); // the terminal goes away
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -486,11 +502,11 @@ TEST(TermDisplay, SighupCallsTheHook) {
       d->read_input(d, nullptr);
   });
   ASSERT_GT(pid, 0);
-  drain(master, 200);
+  read_until(master, "child");
   kill(pid, SIGHUP);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == PXTERM_EXIT_HANGUP);
-  EXPECT_NE(drain(master, 100).find(kLeaveAlt), std::string::npos);
+  EXPECT_NE(read_until(master, kLeaveAlt).find(kLeaveAlt), std::string::npos);
   ::close(master);
 }

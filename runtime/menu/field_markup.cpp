@@ -43,7 +43,7 @@ std::string build(menu_type m, field_type f, int row, int col, int form) {
     const char *name = nindex_Name(m->names, f->name);
     if (name) {
       out += '{';
-      out += name;
+      for (const char *p = name; *p; ++p) out += *p == '%' ? std::string("%%") : std::string(1, *p);
       out += '}';
     }
   }
@@ -93,7 +93,14 @@ extern "C" {
 
 int menu_FieldMarkupSize(menu_type m, int n) {
   field_type f = field_at(check_menu(m, 41), n);
-  return f ? 2 * f->tlen + 80 : 80;
+  if (!f) return 80;
+  // Each template character takes at most two characters; so does a "%" in
+  // the name.
+  int extra = 0;
+  if (f->name >= 0 && m->names)
+    if (const char *name = nindex_Name(m->names, f->name))
+      for (; *name; ++name) extra += *name == '%';
+  return 2 * f->tlen + 80 + extra;
 }
 
 char *menu_GetFieldMarkup(menu_type m, int n, char *buffer, int row, int col, int form) {

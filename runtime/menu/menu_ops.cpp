@@ -221,8 +221,9 @@ void menu_MarkField(menu_type m, int n, int attr, int selattr) {
 int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
   check_menu(to, 41);
   field_type f = need_field(check_menu(from, 41), n, 41);
-  // Every template character may take two characters of markup.
-  size_t size = 2 * static_cast<size_t>(f->tlen) + 80;
+  // Twice the template plus 80: every template character may take two
+  // characters of markup.
+  size_t size = static_cast<size_t>(menu_FieldMarkupSize(from, n));
   auto *buf = static_cast<char *>(mem_Alloc(MENU_TAG_COPY, size));
   if (!buf) return -1;
   menu_GetFieldMarkup(from, n, buf, row, col, MARKUP_STORAGE);

@@ -47,8 +47,7 @@ private:
   unsigned char &counter_;
 };
 
-// The open device record; ends the program with error 1007 when the display
-// is closed and need_open is set, otherwise answers NULL.
+// The open device record, or NULL while the display is closed.
 dig_struct *device();
 
 // Fills a mouse record for a window from a display event (state bits for the
