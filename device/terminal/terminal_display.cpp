@@ -145,10 +145,12 @@ void take_size() {
 
 // Signals seen while waiting: a stop and continue repaints everything, a
 // resize takes the new size (through the hook) and repaints, a hangup ends.
-void handle_signals() {
+// A delay leaves the resize to the next wait for input, so that the hook
+// never reopens the display in the middle of a painting effect.
+void handle_signals(bool resize_too) {
   if (tty::take_hangup()) hang_up();
   if (tty::take_continued() && st.open) st.writer.invalidate();
-  if (tty::take_resized() && st.open) {
+  if (resize_too && tty::take_resized() && st.open) {
     take_size();
     if (g_resize_hook && !g_in_resize_hook) {
       g_in_resize_hook = true;
@@ -249,7 +251,7 @@ bool await(int limit) {
   const long deadline = limit < 0 ? -1 : now_ms() + long(limit) * 10;
   bool looked = false;
   for (;;) {
-    handle_signals();
+    handle_signals(true);
     if (!st.open) return false;
     if (!in.items.empty()) return true;
     do_flush();
@@ -378,8 +380,10 @@ void t_delay(dig_struct *, int hundredths) {
   do_flush();
   if (hundredths <= 0) return;
   timespec left{hundredths / 100, long(hundredths % 100) * 10000000L};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR)
-    handle_signals();
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    handle_signals(false);
+    do_flush(); // after a stop and continue the screen is painted again at once
+  }
 }
 
 void t_sound(dig_struct *d, int, int hundredths) {
