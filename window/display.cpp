@@ -151,14 +151,10 @@ int disp_Reinit(dmode_fptr mode) {
     s.generation = 0;
     return 0;
   }
-  if (kb_RecordMode() != 0) {
-    // Recording or playback stands in for the input slots: keep it there.
-    s.dig.read_input = before.read_input;
-    s.dig.wait_input = before.wait_input;
-    s.dig.flags =
-        static_cast<unsigned char>((s.dig.flags & ~DIG_TYPEAHEAD) | (before.flags & DIG_TYPEAHEAD));
-    s.devflags = s.dig.flags;
-  }
+  // Recording or playback stands in for the input slots of the device just
+  // opened, as it did for the old one.
+  kb_Reattach();
+  s.devflags = s.dig.flags;
   opbox full = screen_box();
   s.screen->box = full;
   opbox_Set(&s.screen->cbox, 0, full.x1, 0, full.y1);
