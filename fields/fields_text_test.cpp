@@ -68,7 +68,9 @@ TEST_F(Fields, TypingIntoTextFields) {
       {xstring_funcs, "###", "", "a\xe9{ENTER}", false, "a\xe9"},
   };
   for (const TypingCase &c : cases) {
-    if (!disp_IsOpen()) ASSERT_EQ(1, disp_Init(mem_mode, nullptr));
+    if (!disp_IsOpen()) {
+      ASSERT_EQ(1, disp_Init(mem_mode, nullptr));
+    }
     char var[16];
     std::strcpy(var, c.start);
     menu_type m = menu_Open();
@@ -182,7 +184,6 @@ int peek_at_key(sed_type, int key) {
 }
 
 TEST_F(Fields, PromptShowsInTheOuterSedsBorder) {
-  char a[8] = "";
   menu_type m = menu_Open();
   char wide[16] = "";
   menu_Printf(m, "@fd[###############]", wide, string_funcs, "Type a word");

@@ -220,6 +220,15 @@ TEST(TermDisplay, KeysArriveDecoded) {
     EXPECT_EQ(o.d.wait_input(&o.d, 100), c.key) << c.bytes + (c.bytes[0] == 0x1b);
     EXPECT_EQ(o.d.read_input(&o.d, nullptr), c.key);
   }
+  // A sequence whose rest came while the program was busy is one key, even
+  // when the program looks only after the lone-Esc time.
+  o.pty.type("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(10)); // the Esc has arrived
+  EXPECT_EQ(o.d.wait_input(&o.d, 0), KEY_NONE);
+  o.pty.type("[A");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(o.d.wait_input(&o.d, 0), 0x4800);
+  EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x4800);
   // A lone Esc is taken once nothing follows it for a moment.
   o.pty.type("\x1b");
   EXPECT_EQ(o.d.wait_input(&o.d, 100), 0x011B);
@@ -294,6 +303,16 @@ TEST(TermDisplay, MouseEventsAfterTheMouseStarts) {
     EXPECT_EQ(ev.y, c.y) << c.bytes + 1;
     EXPECT_EQ(ev.event, c.flags) << c.bytes + 1;
   }
+  // A press away from the last report (no motion reported in between) moves
+  // the mouse there first.
+  o.pty.type("\x1b[<0;40;10M");
+  moupos_struct ev{};
+  EXPECT_EQ(o.d.read_input(&o.d, &ev), KEY_MOUSE);
+  EXPECT_EQ(ev.event, MOU_MOVED);
+  EXPECT_EQ(o.d.read_input(&o.d, &ev), KEY_MOUSE);
+  EXPECT_EQ(ev.x, 39);
+  EXPECT_EQ(ev.y, 9);
+  EXPECT_EQ(ev.event, MOU_LHOLD);
   // Wheel turns give nothing; a key after them still comes.
   o.pty.type("\x1b[<64;5;5M\x1b[<65;5;5Mq");
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x1071);

@@ -154,7 +154,8 @@ TEST(TermTmux, KeysAndMouseDecodedEndToEnd) {
   }
   // An SGR mouse click at column 15, row 3 (1-based) and its release.
   t("send-keys -t t -H " + hex("\x1b[<0;15;3M"));
-  EXPECT_TRUE(t.shows({"M 14 2 2"})) << t.capture();
+  // The mouse first moves to the cell (1), then the button goes down there (4).
+  EXPECT_TRUE(t.shows({"M 14 2 1", "M 14 2 4"})) << t.capture();
   t("send-keys -t t -H " + hex("\x1b[<0;15;3m"));
   EXPECT_TRUE(t.shows({"M 14 2 0"})) << t.capture();
   // A resize reaches the hook.

@@ -160,8 +160,29 @@ void handle_signals(bool resize_too) {
   }
 }
 
-// Turns a decoded mouse report into a mouse event, or nothing when it
-// changes nothing the program can see (or is a wheel turn).
+// Turns a decoded mouse report into mouse events: none when it changes
+// nothing the program can see (or is a wheel turn); a press somewhere else
+// than the last report (a terminal that reports no motion without a button)
+// first moves the mouse there, as the PC's driver would have seen it.
+bool mouse_item(const MouseReport &m, Item &it);
+
+void mouse_items(const MouseReport &m, uint8_t mods) {
+  if (m.button >= 64) return;
+  const bool press = !m.release && !m.motion && m.button < 3;
+  if (press && in.buttons == 0 && (m.col != in.mcol || m.row != in.mrow)) {
+    Item mv;
+    mv.mouse = true;
+    mv.mods = mods;
+    mv.pos = moupos_struct{short(m.col), short(m.row), short(MOU_MOVED)};
+    in.items.push_back(mv);
+    in.mcol = m.col;
+    in.mrow = m.row;
+  }
+  Item it;
+  it.mods = mods;
+  if (mouse_item(m, it)) in.items.push_back(it);
+}
+
 bool mouse_item(const MouseReport &m, Item &it) {
   if (m.button >= 64) return false;
   static constexpr int kBit[3] = {1, 2, 4};
@@ -199,8 +220,8 @@ void decode(bool more) {
     if (e.kind == InputEvent::Key) {
       it.key = e.key;
       in.items.push_back(it);
-    } else if (e.kind == InputEvent::Mouse && st.core.mouse_on && mouse_item(e.mouse, it)) {
-      in.items.push_back(it);
+    } else if (e.kind == InputEvent::Mouse && st.core.mouse_on) {
+      mouse_items(e.mouse, e.mods);
     }
   }
   in.buf.erase(in.buf.begin(), in.buf.begin() + long(off));
@@ -211,11 +232,10 @@ void decode(bool more) {
 void read_some(int wait_ms) {
   const int fd = tty::in_fd();
   if (!in.buf.empty()) {
+    // The rest of a sequence may be waiting already: look before the
+    // lone-Esc time counts as passed.
     long left = in.buf_since_ms + kEscMs - now_ms();
-    if (left <= 0) {
-      decode(false);
-      return;
-    }
+    if (left < 0) left = 0;
     if (wait_ms < 0 || wait_ms > left) wait_ms = int(left);
   }
   if (in.dec.in_paste()) {

@@ -200,7 +200,9 @@ TEST_F(SedPaint, SettersAndQueries) {
   sed_Close(sed);
   sed = nullptr;
   for (size_t i = 0; i < std::size(numbers); ++i) {
-    if (!disp_IsOpen()) ASSERT_EQ(1, disp_Init(mem_mode, nullptr));
+    if (!disp_IsOpen()) {
+      ASSERT_EQ(1, disp_Init(mem_mode, nullptr));
+    }
     menu_type t = menu_Open();
     menu_Printf(t, "@f[####]", nullptr, show_funcs);
     sed_type x = sed_Open(t);
