@@ -53,9 +53,9 @@ TEST(AddressFormTmux, TypingIntoTheFormInARealTerminal) {
   ASSERT_TRUE(std::ifstream(bin).good()) << "build the demo first: " << bin;
   Tmux t;
   // The pane stays after the demo ends, so that what it prints can be read.
-  t("start-server \\; set -s escape-time 10 \\; new-session -d -s t -x 80 -y 25 "
+  std::string started = t("start-server \\; set -s escape-time 10 \\; new-session -d -s t -x 80 -y 25 "
     "\"env -u PANELIX_DISPLAY '" + bin + "'\" \\; set -t t remain-on-exit on");
-  ASSERT_TRUE(t.shows("Customer no: C-10442")) << t.capture();
+  ASSERT_TRUE(t.shows("Customer no: C-10442")) << started << t.capture();
   EXPECT_TRUE(t.shows("First and last name")) << "the first field's prompt\n" << t.capture();
 
   t("send-keys -t t -l 'jane doe'");

@@ -390,28 +390,29 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
     }
     int room = b - bf->count;
     int f = int(n < room ? n : room);
+    // The block is in its chain already, so its header may count the new
+    // bytes only once they are on disk: a process killed inside one write
+    // leaves just a prefix of it, and a header written together with the
+    // bytes behind it could land without them.
     if (blank) {
-      // A restarted block: header, bytes and blanks in one write.
-      block_image(out, b, bf->block, f, kEnd, p, f);
+      // A restarted block: header (still counting nothing), bytes and
+      // blanks in one write, then the header counting the bytes.
+      block_image(out, b, bf->block, 0, kEnd, p, f);
       bf->cacheblock = -1;
       if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
+      if (!put_header(bf, bf->block, f, kEnd)) return false;
       keep(bf->block, p, f);
       blank = false;
-    } else if (bf->cacheblock == bf->block && bf->cachelen == bf->count) {
-      char h[kHeaderLen + 1];
-      format_header(h, bf->block, bf->count + f, kEnd);
-      unsigned char *image = bf->cache - kHeaderLen;
-      std::memcpy(image, h, kHeaderLen);
-      std::memcpy(bf->cache + bf->count, p, size_t(f));
-      bf->cacheblock = -1;
-      if (!put(bf, header_offset(b, bf->block), image, size_t(kHeaderLen + bf->count + f)))
-        return false;
-      bf->cacheblock = bf->block;
-      bf->cachelen = short(bf->count + f);
     } else {
+      const bool cached = bf->cacheblock == bf->block && bf->cachelen == bf->count;
       bf->cacheblock = -1;
       if (!put(bf, data_offset(b, bf->block) + bf->count, p, size_t(f))) return false;
       if (!put_header(bf, bf->block, bf->count + f, kEnd)) return false;
+      if (cached) {
+        std::memcpy(bf->cache + bf->count, p, size_t(f));
+        bf->cacheblock = bf->block;
+        bf->cachelen = short(bf->count + f);
+      }
     }
     bf->count = short(bf->count + f);
     p += f;

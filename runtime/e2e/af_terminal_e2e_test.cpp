@@ -162,7 +162,7 @@ private:
   pane.start();                                                                                \
   ASSERT_TRUE(pane.wait_prompt("First and last name")) << pane.dump()
 
-TEST(AddressFormTmux, TypesEveryFieldAndEndsOnTheLastOne) {
+TEST(AddressFormE2e, TypesEveryFieldAndEndsOnTheLastOne) {
   DemoPane p;
   START_DEMO(p);
   auto s = p.screen();
@@ -172,7 +172,7 @@ TEST(AddressFormTmux, TypesEveryFieldAndEndsOnTheLastOne) {
   EXPECT_EQ("Customer Address", DemoPane::at(s, 5, 15, 16)) << p.dump();
   p.keys("Up");
   p.type("jane doe");
-  ASSERT_TRUE(p.wait_for([](auto &s) { return DemoPane::field(s, 2, 10, 30) == "jane doe"; }))
+  ASSERT_TRUE(p.wait_for([](const auto &s) { return DemoPane::field(s, 2, 10, 30) == "jane doe"; }))
       << p.dump();
   EXPECT_EQ("First and last name", DemoPane::prompt(p.screen()));
 
@@ -196,7 +196,7 @@ TEST(AddressFormTmux, TypesEveryFieldAndEndsOnTheLastOne) {
 
   // A digit field takes digits only.
   p.type("01a5-0");
-  ASSERT_TRUE(p.wait_for([](auto &s) { return DemoPane::field(s, 4, 10, 5) == "0150"; }))
+  ASSERT_TRUE(p.wait_for([](const auto &s) { return DemoPane::field(s, 4, 10, 5) == "0150"; }))
       << p.dump();
   p.keys("Enter");
   ASSERT_TRUE(p.wait_prompt("City or town")) << p.dump();
@@ -222,7 +222,7 @@ TEST(AddressFormTmux, TypesEveryFieldAndEndsOnTheLastOne) {
   // Enter on the last field ends the form with its number + 1.
   p.type("+47 22 00 00 00");
   ASSERT_TRUE(
-      p.wait_for([](auto &s) { return DemoPane::field(s, 7, 10, 15) == "+47 22 00 00 00"; }))
+      p.wait_for([](const auto &s) { return DemoPane::field(s, 7, 10, 15) == "+47 22 00 00 00"; }))
       << p.dump();
   p.keys("Enter");
   ASSERT_EQ(0, p.wait_exit()) << p.dump();
@@ -236,7 +236,7 @@ TEST(AddressFormTmux, TypesEveryFieldAndEndsOnTheLastOne) {
             p.printed());
 }
 
-TEST(AddressFormTmux, EscapeLeavesWithTheValuesTypedSoFar) {
+TEST(AddressFormE2e, EscapeLeavesWithTheValuesTypedSoFar) {
   DemoPane p;
   START_DEMO(p);
   p.type("Ann Lee");
@@ -245,7 +245,7 @@ TEST(AddressFormTmux, EscapeLeavesWithTheValuesTypedSoFar) {
   // A street half typed is stored too: without an abort function Escape
   // stores every field.
   p.type("Elm");
-  ASSERT_TRUE(p.wait_for([](auto &s) { return DemoPane::field(s, 3, 10, 30) == "Elm"; }))
+  ASSERT_TRUE(p.wait_for([](const auto &s) { return DemoPane::field(s, 3, 10, 30) == "Elm"; }))
       << p.dump();
   p.keys("Escape");
   ASSERT_EQ(0, p.wait_exit()) << p.dump();
