@@ -35,7 +35,8 @@ struct Tmux {
     run("rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" + name + "\"");
   }
   std::string operator()(const std::string &args) { return run(base + " " + args + " 2>&1"); }
-  std::string capture() { return (*this)("capture-pane -p -t t"); }
+  // The pane with its history, since the demo's last lines may scroll.
+  std::string capture() { return (*this)("capture-pane -p -S -100 -t t"); }
   // Polls until the pane shows the text somewhere.
   bool shows(const std::string &text, int ms = 10000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -53,9 +54,9 @@ TEST(AddressFormTmux, TypingIntoTheFormInARealTerminal) {
   ASSERT_TRUE(std::ifstream(bin).good()) << "build the demo first: " << bin;
   Tmux t;
   // The pane stays after the demo ends, so that what it prints can be read.
-  std::string started = t("start-server \\; set -s escape-time 10 \\; new-session -d -s t -x 80 -y 25 "
+  t("start-server \\; set -s escape-time 10 \\; new-session -d -s t -x 80 -y 25 "
     "\"env -u PANELIX_DISPLAY '" + bin + "'\" \\; set -t t remain-on-exit on");
-  ASSERT_TRUE(t.shows("Customer no: C-10442")) << started << t.capture();
+  ASSERT_TRUE(t.shows("Customer no: C-10442")) << t.capture();
   EXPECT_TRUE(t.shows("First and last name")) << "the first field's prompt\n" << t.capture();
 
   t("send-keys -t t -l 'jane doe'");

@@ -4,9 +4,10 @@
 // Every change goes to the file at once (pwrite, no user-space buffer), in an
 // order chosen so that a process killed between two writes never leaves a
 // block in two chains: a chain is cut before its tail joins the free list, a
-// block taken from the free list leaves it before it is linked, and a new
-// block is written in full before the block in front of it points to it.
-// At worst such a kill leaves blocks that no chain reaches.
+// block taken from the free list leaves it before it is linked, a new
+// block is written in full before the block in front of it points to it,
+// and a block already in a chain has its bytes written before its header
+// counts them. At worst such a kill leaves blocks that no chain reaches.
 //
 // A file is outside input: every header read is checked (marker, numbers in
 // range), every chain walk is bounded by the number of blocks in the file,
@@ -396,11 +397,14 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
     // bytes behind it could land without them.
     if (blank) {
       // A restarted block: header (still counting nothing), bytes and
-      // blanks in one write, then the header counting the bytes.
-      block_image(out, b, bf->block, 0, kEnd, p, f);
+      // blanks in one write, then the header counting the bytes; cut short,
+      // the stream reads back empty. The directory is the exception: empty,
+      // it would lose every name, so its block goes out in a single write
+      // with the header that counts the new text.
+      block_image(out, b, bf->block, dir ? f : 0, kEnd, p, f);
       bf->cacheblock = -1;
       if (!put(bf, header_offset(b, bf->block), out.data(), out.size())) return false;
-      if (!put_header(bf, bf->block, f, kEnd)) return false;
+      if (!dir && !put_header(bf, bf->block, f, kEnd)) return false;
       keep(bf->block, p, f);
       blank = false;
     } else {

@@ -382,6 +382,10 @@ TEST_F(BfileTest, OnlyRegularFilesOpen) {
   EXPECT_EQ(bfile_Open(fifo.c_str(), B, nullptr, 0), nullptr);
   EXPECT_EQ(bfile_Open("", B, nullptr, 0), nullptr);
   EXPECT_EQ(bfile_Open(nullptr, B, nullptr, 0), nullptr);
+  // The integrity check (and bfdump on it) refuses them too, rather than
+  // waiting on a FIFO or reading a device without end.
+  for (const std::string &p : {fifo, dir.path.string(), std::string("/dev/zero")})
+    EXPECT_EQ(bfile_Check(p.c_str(), nullptr, nullptr), -1) << p;
 }
 
 // Every allocation the open makes may fail; each failure gives null and

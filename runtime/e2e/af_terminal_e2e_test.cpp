@@ -133,10 +133,11 @@ public:
     }
   }
   // What the demo printed on the normal screen after it closed the display:
-  // the lines from "baton" to the first empty one (tmux adds its own
-  // "Pane is dead" line after a blank); the whole pane when there is none.
+  // the lines from "baton" to the first empty one; the whole pane when there
+  // is none. The history is read too: tmux scrolls the pane by a line when
+  // it writes its "Pane is dead" notice on the last row.
   std::string printed() {
-    const std::string all = tmux("capture-pane -p -t t");
+    const std::string all = tmux("capture-pane -p -S - -t t");
     const size_t at = all.find("baton ");
     if (at == std::string::npos) return all;
     const size_t end = all.find("\n\n", at);

@@ -144,7 +144,11 @@ bool find_line_wrap(textbuf t, long n) {
 }
 
 bool find_line(textbuf t, long n) {
-  if (wrapping(t)) return find_line_wrap(t, std::max(0L, n));
+  if (wrapping(t)) {
+    if (n >= 0) return find_line_wrap(t, n);
+    find_line_wrap(t, 0x7fffffffL); // no such line: the last one becomes current
+    return false;
+  }
   long last = lines_nowrap(t) - 1;
   bool ok = n >= 0 && n <= last;
   long k = ok ? n : last;

@@ -33,7 +33,6 @@ int copy_out(void *target, textbuf src, long from, long count, int row) {
   textbuf t = menu_buffer(target, 176);
   if (!t) return 0;
   if (count <= 0) return tb_Write(target, row, 0, "", ' ', 0, 0, 0, 3);
-  std::string text(static_cast<size_t>(count), '\0');
   bool first = true;
   for (long p = from, left = count; left > 0;) {
     void *e;
@@ -50,19 +49,17 @@ int copy_out(void *target, textbuf src, long from, long count, int row) {
   return 1;
 }
 
-// Overwrites a span of columns with blanks, keeping the attributes there.
-bool blank_span(textbuf t, const Span &s, int width) {
-  long k = std::min<long>(s.count, width);
-  std::string blanks(static_cast<size_t>(std::max(width, 0)), ' ');
+// Overwrites the characters of a span with blanks, keeping the attributes
+// there. A tab among them becomes as many blanks as the columns it took, so
+// the text behind the span keeps its columns.
+bool blank_span(textbuf t, const Span &s) {
+  if (s.count <= 0) return true; // the span lies inside a tab: nothing starts there
+  std::string blanks(static_cast<size_t>(s.cols), ' ');
   edited(t, s.start);
-  if (width > s.count) { // tabs in the span: more blanks than characters
-    if (chunk_Put(t->chunks, s.start + s.count, blanks.data(), width - s.count, CHUNK_INSERT, -1) <
-        0)
-      return false;
-  } else if (s.count > width) {
-    chunk_Delete(t->chunks, s.start + width, s.count - width);
-  }
-  chunk_Put(t->chunks, s.start, blanks.data(), k, CHUNK_OVERWRITE, 0);
+  if (s.cols > s.count && chunk_Put(t->chunks, s.start + s.count, blanks.data(), s.cols - s.count,
+                                    CHUNK_INSERT, -1) < 0)
+    return false;
+  chunk_Put(t->chunks, s.start, blanks.data(), s.count, CHUNK_OVERWRITE, 0);
   t->textlen = t->chunks->length;
   return true;
 }
@@ -161,7 +158,7 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits) {
         changed = true;
       } else if (bits & TB_BBLANK) {
         if (s.past) {
-          if (!blank_span(t, s, width)) result = 0;
+          if (!blank_span(t, s)) result = 0;
         } else if (s.count > 0) {
           edited(t, s.start);
           chunk_Delete(t->chunks, s.start, s.count);

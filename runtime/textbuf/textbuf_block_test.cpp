@@ -102,6 +102,31 @@ TEST_F(TextBlock, RectangularAttributeAndTabs) {
   EXPECT_EQ(std::string("\x07\x07\x1f\x07\x07\x07\x07\x1f", 8) + '\0', attrs_of(m.tb));
 }
 
+// Blanking a rectangle turns the characters that start in it into blanks of
+// the columns they took, so the text behind the block keeps its columns. A
+// span that lies inside a tab holds no character and stays as it is.
+TEST_F(TextBlock, BlankingAroundTabsKeepsTheColumnsBehindTheBlock) {
+  struct {
+    const char *text;
+    int c0, c1;
+    const char *result;
+  } cases[] = {
+      {"\tabc", 2, 4, "\t bc\n"},     // the tab starts before the block: a goes
+      {"ab\tcdef", 1, 2, "a   cdef\n"}, // b and the tab reaching past the block
+      {"a\tbc", 1, 2, "a   bc\n"},     // a tab starting inside: blanks to column 4
+      {"\t\tx", 1, 2, "\t\tx\n"},     // inside the first tab: nothing starts there
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.text);
+    tb_Reset(m.tb);
+    load(c.text, 0x07);
+    mark(TB_RECT, 0, c.c0, 0, c.c1);
+    ASSERT_EQ(1, tb_BlockOp(&sed, nullptr, 0, TB_BBLANK));
+    EXPECT_EQ(c.result, text_of(m.tb));
+    EXPECT_TRUE(well_formed(m.tb));
+  }
+}
+
 TEST_F(TextBlock, WithoutBlockOrTarget) {
   load("abc");
   EXPECT_EQ(1, tb_BlockOp(&sed, &clip, 0, TB_BDELETE)); // no block: nothing happens

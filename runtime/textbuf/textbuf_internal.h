@@ -74,6 +74,7 @@ struct Span {
   bool exists = false; // the row exists
   long start = 0;      // offset of the first of them (or where they would go)
   long count = 0;      // how many, not counting the line end
+  long cols = 0;       // display columns those characters take
   bool eol = false;    // the line end lies in the span
   bool past = false;   // the line reaches past the span's right edge
 };

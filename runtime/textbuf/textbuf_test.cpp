@@ -43,15 +43,21 @@ TEST_F(TextBuffer, SeekLineReportsTheLastLineWhenMissing) {
       {0, 1, 0, 3, 3},  {1, 1, 3, 4, 4},   {2, 1, 7, 3, 6}, // tab to column 4, x, line end
       {3, -2, 7, 3, 6}, {99, -2, 7, 3, 6}, {-1, -2, 7, 3, 6},
   };
-  for (auto &c : cases) {
-    SCOPED_TRACE(c.n);
-    EXPECT_EQ(c.result, tb_FindLine(tb(), c.n));
-    EXPECT_EQ(c.start, tb()->linestart);
-    EXPECT_EQ(c.len, tb()->linelen);
-    EXPECT_EQ(c.width, tb()->linewidth);
-    EXPECT_TRUE(tb()->flags & TB_NEWLINE);
+  // The same with wrapping on (these lines are too short to wrap): a line
+  // number below 0 does not exist either.
+  for (int wrap : {TB_NOWRAP, 20}) {
+    tb_SetWrapWidth(tb(), wrap);
+    for (auto &c : cases) {
+      SCOPED_TRACE(testing::Message() << "wrap " << wrap << " line " << c.n);
+      EXPECT_EQ(c.result, tb_FindLine(tb(), c.n));
+      EXPECT_EQ(c.start, tb()->linestart);
+      EXPECT_EQ(c.len, tb()->linelen);
+      EXPECT_EQ(c.width, tb()->linewidth);
+      EXPECT_TRUE(tb()->flags & TB_NEWLINE);
+    }
+    EXPECT_EQ(3, tb_LineCount(tb()));
   }
-  EXPECT_EQ(3, tb_LineCount(tb()));
+  tb_SetWrapWidth(tb(), TB_NOWRAP);
   tb_Reset(tb());
   EXPECT_EQ(0, tb_FindLine(tb(), 5)); // one line only: -(0)
   EXPECT_EQ(1, tb_LineCount(tb()));
@@ -245,6 +251,10 @@ TEST_F(TextBuffer, SizeLimit) {
   EXPECT_EQ("123bcdef\n", text());
   EXPECT_EQ(1, tb_SetSizeLimit(tb(), 0));
   EXPECT_FALSE(tb()->flags & TB_LIMIT);
+  // A fill longer than any string fails the write instead of ending the
+  // program, and takes back the rows it had added.
+  EXPECT_EQ(0, tb_Write(&m, 5, 2, nullptr, '*', 0x7fffffffffffffffL, 0, 0, 0));
+  EXPECT_EQ("123bcdef\n", text());
   EXPECT_EQ(1, tb_Write(&m, 3, 0, "", ' ', 0, 0, 0, 0));
   // A reset keeps the limit, insert and repaint flags only.
   tb_SetSizeLimit(tb(), 50);

@@ -5,6 +5,7 @@
 #include "textbuf_internal.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -102,11 +103,13 @@ Span span(textbuf t, int row, int col, int width) {
       s.past = c0 >= right;
       break;
     }
+    long w = char_width(t, ch, c0);
     if (c0 >= col && c0 < right) {
       if (s.start < 0) s.start = r.pos;
       ++s.count;
+      s.cols += w;
     }
-    c0 += char_width(t, ch, c0);
+    c0 += w;
     r.next();
     if (c0 >= right && r.pos < end) s.past = true;
   }
@@ -140,47 +143,53 @@ int tb_Write(void *menu, int row, int col, const char *text, int fill, long leng
     seek_offset(t, t->cursor);
     return 0;
   };
-  int r = tb_FindLine(t, row);
-  if (r != 1) {
-    long missing = row - t->line;
-    if (over_limit(t, missing)) return 0;
-    std::string ends(static_cast<size_t>(missing), '\n');
-    lines_at = t->textlen - 1;
-    edited(t, lines_at);
-    if (chunk_Put(t->chunks, lines_at, ends.data(), missing, CHUNK_INSERT, padattr) <= 0) {
-      seek_offset(t, lines_at);
-      return 0;
+  // The padding and fill texts are built in memory; when that fails (or the
+  // length is beyond any string) the write fails like any other memory failure.
+  try {
+    int r = tb_FindLine(t, row);
+    if (r != 1) {
+      long missing = row - t->line;
+      if (over_limit(t, missing)) return 0;
+      std::string ends(static_cast<size_t>(missing), '\n');
+      lines_at = t->textlen - 1;
+      edited(t, lines_at);
+      if (chunk_Put(t->chunks, lines_at, ends.data(), missing, CHUNK_INSERT, padattr) <= 0) {
+        seek_offset(t, lines_at);
+        return 0;
+      }
+      lines_added = missing;
+      t->textlen = t->chunks->length;
+      if (mode == 0 && attr != padattr) { // the new row shows in the attribute
+        int old = tb_AttrAt(t, t->textlen - 1);
+        if (!chunk_SetAttr(t->chunks, t->textlen - 1, 1, attr)) return undo();
+        final_attr = old;
+      }
+      tb_FindLine(t, row);
     }
-    lines_added = missing;
-    t->textlen = t->chunks->length;
-    if (mode == 0 && attr != padattr) { // the new row shows in the attribute
-      int old = tb_AttrAt(t, t->textlen - 1);
-      if (!chunk_SetAttr(t->chunks, t->textlen - 1, 1, attr)) return undo();
-      final_attr = old;
+    // A column beyond the line's end: blanks up to it.
+    long endcol = (t->flags & TB_NEWLINE) ? t->linewidth - 1 : t->linewidth;
+    if (col > endcol) {
+      long blanks = col - endcol;
+      if (over_limit(t, blanks)) return undo();
+      std::string pad(static_cast<size_t>(blanks), ' ');
+      blanks_at = content_end(t);
+      edited(t, blanks_at);
+      if (chunk_Put(t->chunks, blanks_at, pad.data(), blanks, CHUNK_INSERT, padattr) <= 0)
+        return undo();
+      blanks_added = blanks;
+      t->textlen = t->chunks->length;
+      tb_FindLine(t, row);
     }
-    tb_FindLine(t, row);
+    tb_FindPosition(t, row, col);
+    std::string filled;
+    if (!text) {
+      filled.assign(static_cast<size_t>(length), static_cast<char>(fill));
+      text = filled.data();
+    }
+    if (!write_at(menu, t, t->cursor, text, length, attr, mode)) return undo();
+  } catch (const std::exception &) {
+    return undo();
   }
-  // A column beyond the line's end: blanks up to it.
-  long endcol = (t->flags & TB_NEWLINE) ? t->linewidth - 1 : t->linewidth;
-  if (col > endcol) {
-    long blanks = col - endcol;
-    if (over_limit(t, blanks)) return undo();
-    std::string pad(static_cast<size_t>(blanks), ' ');
-    blanks_at = content_end(t);
-    edited(t, blanks_at);
-    if (chunk_Put(t->chunks, blanks_at, pad.data(), blanks, CHUNK_INSERT, padattr) <= 0)
-      return undo();
-    blanks_added = blanks;
-    t->textlen = t->chunks->length;
-    tb_FindLine(t, row);
-  }
-  tb_FindPosition(t, row, col);
-  std::string filled;
-  if (!text) {
-    filled.assign(static_cast<size_t>(length), static_cast<char>(fill));
-    text = filled.data();
-  }
-  if (!write_at(menu, t, t->cursor, text, length, attr, mode)) return undo();
   if (lines_added) grow_rows(menu, row + 1L);
   return 1;
 }
@@ -257,17 +266,21 @@ int tb_Copy(void *menu, int row, int col, textbuf src, int srow, int scol, long 
     int attr;
   };
   std::vector<Run> runs;
-  for (long p = from, left = count; left > 0;) {
-    void *e;
-    int a;
-    long k = std::min(chunk_Run(src->chunks, p, &e, &a), left);
-    if (k <= 0) break;
-    if (!runs.empty() && runs.back().attr == a)
-      runs.back().text.append(static_cast<char *>(e), static_cast<size_t>(k));
-    else
-      runs.push_back({std::string(static_cast<char *>(e), static_cast<size_t>(k)), a});
-    p += k;
-    left -= k;
+  try {
+    for (long p = from, left = count; left > 0;) {
+      void *e;
+      int a;
+      long k = std::min(chunk_Run(src->chunks, p, &e, &a), left);
+      if (k <= 0) break;
+      if (!runs.empty() && runs.back().attr == a)
+        runs.back().text.append(static_cast<char *>(e), static_cast<size_t>(k));
+      else
+        runs.push_back({std::string(static_cast<char *>(e), static_cast<size_t>(k)), a});
+      p += k;
+      left -= k;
+    }
+  } catch (const std::bad_alloc &) {
+    return 0;
   }
   if (runs.empty()) return tb_Write(menu, row, col, "", ' ', 0, 0, 0, 3);
   for (size_t i = 0; i < runs.size(); ++i) {
