@@ -37,7 +37,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,9 +83,12 @@ int child_main() {
   for (int r = 0; r < H; ++r)
     for (int i = 0; i < PER_ROW; ++i) {
       char *v = g_vars[r * PER_ROW + i];
-      if (i == 0) std::snprintf(v, 32, "Customer %02d", r + 1);
-      else if (i == 1) std::snprintf(v, 32, "C-%05d", r + 1);
-      else std::snprintf(v, 32, "Note for row %02d", r + 1);
+      if (i == 0)
+        std::snprintf(v, 32, "Customer %02d", r + 1);
+      else if (i == 1)
+        std::snprintf(v, 32, "C-%05d", r + 1);
+      else
+        std::snprintf(v, 32, "Note for row %02d", r + 1);
       std::snprintf(line, sizeof line, "@p[%d,%d]@f[@[%d,#]]", r, kCol[i], kWidth[i]);
       menu_Printf(menu, line, v, string_funcs);
     }
@@ -222,10 +224,11 @@ private:
 struct Run {
   bool ok = false;
   std::string why;
-  size_t paint = 0;           // bytes of the first paint
-  std::vector<size_t> bytes;  // per typed key
-  std::string sample;         // the bytes of the last appended key
-  std::vector<long> instr;    // per typed key, from the dumps (callgrind runs)
+  size_t paint = 0;          // bytes of the first paint
+  std::vector<size_t> bytes; // per typed key
+  std::string sample;        // the bytes of the last appended key
+  long paint_instr = 0;      // start-up and the first paint (callgrind runs)
+  std::vector<long> instr;   // per typed key, from the dumps (callgrind runs)
 };
 
 // The field text after key k has been typed (k from 0).
@@ -296,6 +299,12 @@ Run measure(std::vector<std::string> argv, bool callgrind, const std::string &tm
     run.why = "the form changed elsewhere";
     return run;
   }
+  // Down closes the last key's dump, so that it does not take in the wait
+  // that a lone Esc needs; then Esc ends the form. Down is sent as a
+  // terminal in application cursor mode (which ncurses asks for) sends it.
+  for (char c : std::string("\x1bOB"))
+    s.type(c);
+  s.settle([] { return true; }, quiet, limit);
   s.type('\x1b');
   const int rc = s.finish(limit);
   if (rc != 0) {
@@ -305,11 +314,12 @@ Run measure(std::vector<std::string> argv, bool callgrind, const std::string &tm
   if (callgrind) {
     // Dump 1 is the start and the first paint; dump k + 2 holds key k.
     const std::vector<long> d = dump_totals(base);
-    if (d.size() < size_t(kKeys) + 1) {
+    if (d.size() < size_t(kKeys) + 2) {
       run.why = "callgrind wrote " + std::to_string(d.size()) + " dumps, not " +
-                std::to_string(kKeys + 1) + " (see " + tmp + ")";
+                std::to_string(kKeys + 2) + " (see " + tmp + ")";
       return run;
     }
+    run.paint_instr = d[0];
     run.instr.assign(d.begin() + 1, d.begin() + 1 + kKeys);
   }
   run.ok = true;
@@ -320,8 +330,10 @@ std::string escaped(const std::string &s) {
   std::string out;
   char b[8];
   for (unsigned char c : s) {
-    if (c == 0x1b) out += "\\e";
-    else if (c >= 0x20 && c < 0x7f) out += char(c);
+    if (c == 0x1b)
+      out += "\\e";
+    else if (c >= 0x20 && c < 0x7f)
+      out += char(c);
     else {
       std::snprintf(b, sizeof b, "\\x%02x", c);
       out += b;
@@ -346,7 +358,7 @@ void report(const char *name, const Run &r) {
               *std::max_element(rest.begin(), rest.end()));
   if (!r.instr.empty()) {
     std::vector<long> irest(r.instr.begin() + 1, r.instr.end());
-    std::printf(" %12ld %12ld %8ld-%-8ld", r.instr[0], median(irest),
+    std::printf(" %12ld %10ld %10ld %8ld-%-8ld", r.paint_instr, r.instr[0], median(irest),
                 *std::min_element(irest.begin(), irest.end()),
                 *std::max_element(irest.begin(), irest.end()));
   }
@@ -388,7 +400,7 @@ int main(int argc, char **argv) {
               "keys appended after it (median, min-max).\n\n",
               cg ? " and instructions (callgrind)" : "", kKeys - 1);
   std::printf("%-22s %8s %10s %10s %11s", "program", "paint B", "first B", "then B", "min-max");
-  if (cg) std::printf(" %12s %12s %17s", "first Ir", "then Ir", "min-max");
+  if (cg) std::printf(" %12s %10s %10s %17s", "paint Ir", "first Ir", "then Ir", "min-max");
   std::printf("\n");
 
   bool all_ok = true;
@@ -402,8 +414,8 @@ int main(int argc, char **argv) {
                 escaped(a.sample).c_str(), escaped(b.sample).c_str());
     std::vector<size_t> ra(a.bytes.begin() + 1, a.bytes.end()),
         rb(b.bytes.begin() + 1, b.bytes.end());
-    std::printf("ratio panelix/ncurses, appended key: bytes %.2f", double(median(ra)) /
-                                                                      double(median(rb)));
+    std::printf("ratio panelix/ncurses, appended key: bytes %.2f",
+                double(median(ra)) / double(median(rb)));
     if (cg) {
       std::vector<long> ia(a.instr.begin() + 1, a.instr.end()),
           ib(b.instr.begin() + 1, b.instr.end());
@@ -411,7 +423,9 @@ int main(int argc, char **argv) {
     }
     std::printf("\n");
   }
-  if (all_ok && !std::getenv("PX_BENCH_KEEP")) (void)!std::system(("rm -rf '" + tmp + "'").c_str());
-  else std::printf("logs and dumps kept in %s\n", tmp.c_str());
+  if (all_ok && !std::getenv("PX_BENCH_KEEP"))
+    (void)!std::system(("rm -rf '" + tmp + "'").c_str());
+  else
+    std::printf("logs and dumps kept in %s\n", tmp.c_str());
   return all_ok ? 0 : 1;
 }

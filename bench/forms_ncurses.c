@@ -51,9 +51,12 @@ int main(void) {
       FIELD *f = new_field(1, kWidth[i], r, kCol[i], 0, 0);
       field_opts_off(f, O_AUTOSKIP);
       set_field_back(f, COLOR_PAIR(2));
-      if (i == 0) snprintf(text, sizeof text, "Customer %02d", r + 1);
-      else if (i == 1) snprintf(text, sizeof text, "C-%05d", r + 1);
-      else snprintf(text, sizeof text, "Note for row %02d", r + 1);
+      if (i == 0)
+        snprintf(text, sizeof text, "Customer %02d", r + 1);
+      else if (i == 1)
+        snprintf(text, sizeof text, "C-%05d", r + 1);
+      else
+        snprintf(text, sizeof text, "Note for row %02d", r + 1);
       set_field_buffer(f, 0, text);
       fields[r * PER_ROW + i] = f;
     }
@@ -74,10 +77,14 @@ int main(void) {
     ch = getch();
     CALLGRIND_DUMP_STATS;
     if (ch == 27 || ch == ERR) break;
-    if (ch == '\r' || ch == '\n' || ch == KEY_DOWN) form_driver(form, REQ_NEXT_FIELD);
-    else if (ch == KEY_UP) form_driver(form, REQ_PREV_FIELD);
-    else if (ch == KEY_BACKSPACE || ch == 127) form_driver(form, REQ_DEL_PREV);
-    else if (ch >= 32 && ch < 127) form_driver(form, ch);
+    if (ch == '\r' || ch == '\n' || ch == KEY_DOWN)
+      form_driver(form, REQ_NEXT_FIELD);
+    else if (ch == KEY_UP)
+      form_driver(form, REQ_PREV_FIELD);
+    else if (ch == KEY_BACKSPACE || ch == 127)
+      form_driver(form, REQ_DEL_PREV);
+    else if (ch >= 32 && ch < 127)
+      form_driver(form, ch);
   }
 
   unpost_form(form);

@@ -20,7 +20,8 @@ template <typename F> double ns_per_call(F &&f, int reps) {
   std::vector<double> runs;
   for (int r = 0; r < 7; ++r) {
     auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < reps; ++i) f();
+    for (int i = 0; i < reps; ++i)
+      f();
     auto t1 = std::chrono::steady_clock::now();
     runs.push_back(std::chrono::duration<double, std::nano>(t1 - t0).count() / reps);
   }
@@ -43,7 +44,8 @@ int main() {
   double text_markup = ns_per_call(
       [] {
         menu_type m = menu_Open();
-        for (int r = 0; r < 25; ++r) menu_Printf(m, kRow, r, r * 37, r * 1.25);
+        for (int r = 0; r < 25; ++r)
+          menu_Printf(m, kRow, r, r * 37, r * 1.25);
         menu_Close(m);
       },
       reps);
@@ -51,7 +53,8 @@ int main() {
       [] {
         char buf[128];
         int n = 0;
-        for (int r = 0; r < 25; ++r) n += std::snprintf(buf, sizeof buf, kRow, r, r * 37, r * 1.25);
+        for (int r = 0; r < 25; ++r)
+          n += std::snprintf(buf, sizeof buf, kRow, r, r * 37, r * 1.25);
         sink = n;
       },
       reps * 10);
@@ -67,7 +70,8 @@ int main() {
   double text_checked = ns_per_call(
       [&] {
         menu_type m = menu_Open();
-        for (auto &s : rows) menu_ReadMarkup(m, s.c_str(), nullptr, nullptr, nullptr);
+        for (auto &s : rows)
+          menu_ReadMarkup(m, s.c_str(), nullptr, nullptr, nullptr);
         menu_Close(m);
       },
       reps);
@@ -78,7 +82,8 @@ int main() {
   double form_markup = ns_per_call(
       [&] {
         menu_type m = menu_Open();
-        for (int r = 0; r < 24; ++r) menu_Printf(m, kField, r, r, r, var, funcs, "prompt");
+        for (int r = 0; r < 24; ++r)
+          menu_Printf(m, kField, r, r, r, var, funcs, "prompt");
         menu_Close(m);
       },
       reps);

@@ -140,7 +140,8 @@ int curses_form() {
   formnode *form = new_form(fields.data());
   post_form(form);
   for (int r = 0; r < 24; ++r)
-    for (int c = 0; c < 2; ++c) mvprintw(r, 40 * c, "Field %02d:", 2 * r + c);
+    for (int c = 0; c < 2; ++c)
+      mvprintw(r, 40 * c, "Field %02d:", 2 * r + c);
   attron(static_cast<int>(color_pair(2)));
   mvprintw(24, 0, "Type, Escape to leave");
   attroff(static_cast<int>(color_pair(2)));
@@ -205,7 +206,8 @@ Result run_child(const std::string &self, const char *mode, const std::vector<st
     setenv("TERM", "xterm-256color", 1);
     unsetenv("PANELIX_DISPLAY");
     std::vector<char *> argv;
-    for (const std::string &s : prefix) argv.push_back(const_cast<char *>(s.c_str()));
+    for (const std::string &s : prefix)
+      argv.push_back(const_cast<char *>(s.c_str()));
     argv.push_back(const_cast<char *>(self.c_str()));
     argv.push_back(const_cast<char *>(mode));
     argv.push_back(nullptr);
@@ -243,12 +245,12 @@ void report(const char *name, const Result &r, long ir) {
     return;
   }
   long first = r.per_key.front(), rest = 0;
-  for (size_t i = 1; i < r.per_key.size(); ++i) rest += r.per_key[i];
+  for (size_t i = 1; i < r.per_key.size(); ++i)
+    rest += r.per_key[i];
   double mean = r.per_key.size() > 1 ? double(rest) / double(r.per_key.size() - 1) : 0;
-  std::printf("%-14s first paint %6ld B   first key %4ld B   later keys %6.1f B/key", name,
-              r.paint, first, mean);
-  if (ir > 0)
-    std::printf("   %9.0f instructions/key", double(ir) / kTyped);
+  std::printf("%-14s first paint %6ld B   first key %4ld B   later keys %6.1f B/key", name, r.paint,
+              first, mean);
+  if (ir > 0) std::printf("   %9.0f instructions/key", double(ir) / kTyped);
   std::printf("\n");
 }
 

@@ -8,6 +8,8 @@
 // (through a pty) and the lower bound, with the terminal benchmark's harness.
 //
 //   build/bench/bench_window_workloads      (or: make bench)
+#include <locale.h>
+
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -16,10 +18,10 @@
 #include "px_memdisp.h"
 #include "px_window.h"
 
-// The terminal benchmark's writer, ncurses harness and lower bound.
-#define main term_bytes_main
-#include "bench/term_bytes.cpp"
-#undef main
+// The terminal benchmarks' writer, ncurses harness and lower bound.
+#include "bench/term_harness.h"
+
+using namespace term_harness;
 
 namespace md = px::memdisp;
 

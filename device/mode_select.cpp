@@ -39,10 +39,10 @@ void close_open_record(dig_struct *d) {
   if (c) c(d);
 }
 
-int open_mode(dig_struct *d, int mode) {
+int open_mode(dig_struct *d, int mode, Impl impl) {
   if (!d || open_record || px::mem::is_open()) return 0;
   int ok = 0;
-  switch (choose()) {
+  switch (impl) {
   case Impl::memory:
     ok = px::mem::open_from_env(d, mode);
     break;
@@ -63,19 +63,23 @@ int open_mode(dig_struct *d, int mode) {
 
 extern "C" {
 
+// The implementation is chosen once per mode function, so that a bad
+// PANELIX_DISPLAY is reported once even when def_ModeText tries two modes.
 int def_ModeText(dig_struct *d) {
-  const int found = choose() == Impl::memory ? px::mem::start_mode() : PX_MODE_CO80;
-  if (found != PX_MODE_MONO && open_mode(d, PX_MODE_CO80)) return 1;
-  return open_mode(d, PX_MODE_MONO);
+  const Impl impl = choose();
+  if (impl == Impl::unknown) return 0;
+  const int found = impl == Impl::memory ? px::mem::start_mode() : PX_MODE_CO80;
+  if (found != PX_MODE_MONO && open_mode(d, PX_MODE_CO80, impl)) return 1;
+  return open_mode(d, PX_MODE_MONO, impl);
 }
 
-int pc_ModeBW40(dig_struct *d) { return open_mode(d, PX_MODE_BW40); }
-int pc_ModeCO40(dig_struct *d) { return open_mode(d, PX_MODE_CO40); }
-int pc_ModeBW80(dig_struct *d) { return open_mode(d, PX_MODE_BW80); }
-int pc_ModeCO80(dig_struct *d) { return open_mode(d, PX_MODE_CO80); }
-int pc_ModeMono(dig_struct *d) { return open_mode(d, PX_MODE_MONO); }
-int pc_ModeEGA43(dig_struct *d) { return open_mode(d, PX_MODE_EGA43); }
-int pc_ModeVGA50(dig_struct *d) { return open_mode(d, PX_MODE_VGA50); }
+int pc_ModeBW40(dig_struct *d) { return open_mode(d, PX_MODE_BW40, choose()); }
+int pc_ModeCO40(dig_struct *d) { return open_mode(d, PX_MODE_CO40, choose()); }
+int pc_ModeBW80(dig_struct *d) { return open_mode(d, PX_MODE_BW80, choose()); }
+int pc_ModeCO80(dig_struct *d) { return open_mode(d, PX_MODE_CO80, choose()); }
+int pc_ModeMono(dig_struct *d) { return open_mode(d, PX_MODE_MONO, choose()); }
+int pc_ModeEGA43(dig_struct *d) { return open_mode(d, PX_MODE_EGA43, choose()); }
+int pc_ModeVGA50(dig_struct *d) { return open_mode(d, PX_MODE_VGA50, choose()); }
 
 int pc_EgaPresent(void) {
   switch (choose()) {

@@ -28,20 +28,15 @@ int address_form(void) {
   menu_Printf(menu, "@p[8,0]@a[0x13]@[46,\xc4]@a[0]\n");
   menu_Printf(menu, "@p[9,1]Enter: next field   Esc: leave\n");
 
-  menu_Printf(menu, "@p[0,14]@fp[@[10,#]]",
-    custno, string_funcs);
-  menu_Printf(menu, "@p[2,10]@fd3[@[30,#]]",
-    name, string_funcs, "First and last name", NULL, "P");
-  menu_Printf(menu, "@p[3,10]@fd[@[30,#]]",
-    street, string_funcs, "Street and house number");
-  menu_Printf(menu, "@p[4,10]@fd[#####]",
-    zip, digit_funcs, "Postal code, digits only");
-  menu_Printf(menu, "@p[4,24]@fd[@[20,#]]",
-    city, string_funcs, "City or town");
-  menu_Printf(menu, "@p[5,10]@fd3[##]",
-    country, alpha_funcs, "Country code: NO, SE, DK or FI", "{i}NO,SE,DK,FI", "U");
-  menu_Printf(menu, "@p[7,10]@fd[@[15,#]]",
-    phone, string_funcs, "Phone number with country prefix");
+  menu_Printf(menu, "@p[0,14]@fp[@[10,#]]", custno, string_funcs);
+  menu_Printf(menu, "@p[2,10]@fd3[@[30,#]]", name, string_funcs, "First and last name", NULL, "P");
+  menu_Printf(menu, "@p[3,10]@fd[@[30,#]]", street, string_funcs, "Street and house number");
+  menu_Printf(menu, "@p[4,10]@fd[#####]", zip, digit_funcs, "Postal code, digits only");
+  menu_Printf(menu, "@p[4,24]@fd[@[20,#]]", city, string_funcs, "City or town");
+  menu_Printf(menu, "@p[5,10]@fd3[##]", country, alpha_funcs, "Country code: NO, SE, DK or FI",
+              "{i}NO,SE,DK,FI", "U");
+  menu_Printf(menu, "@p[7,10]@fd[@[15,#]]", phone, string_funcs,
+              "Phone number with country prefix");
 
   menu_Flush(menu);
 

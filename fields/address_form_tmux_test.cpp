@@ -20,7 +20,8 @@ std::string run(const std::string &cmd) {
   if (!p) return out;
   char b[4096];
   size_t n;
-  while ((n = fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
+  while ((n = fread(b, 1, sizeof b, p)) > 0)
+    out.append(b, n);
   pclose(p);
   return out;
 }
@@ -28,8 +29,8 @@ std::string run(const std::string &cmd) {
 struct Tmux {
   std::string name, base;
   Tmux()
-      : name("pxform-test-" + std::to_string(getpid())),
-        base("tmux -L " + name + " -f /dev/null") {}
+      : name("pxform-test-" + std::to_string(getpid())), base("tmux -L " + name + " -f /dev/null") {
+  }
   ~Tmux() {
     run(base + " kill-server 2>/dev/null");
     run("rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" + name + "\"");
@@ -55,7 +56,8 @@ TEST(AddressFormTmux, TypingIntoTheFormInARealTerminal) {
   Tmux t;
   // The pane stays after the demo ends, so that what it prints can be read.
   t("start-server \\; set -s escape-time 10 \\; new-session -d -s t -x 80 -y 25 "
-    "\"env -u PANELIX_DISPLAY '" + bin + "'\" \\; set -t t remain-on-exit on");
+    "\"env -u PANELIX_DISPLAY '" +
+    bin + "'\" \\; set -t t remain-on-exit on");
   ASSERT_TRUE(t.shows("Customer no: C-10442")) << t.capture();
   EXPECT_TRUE(t.shows("First and last name")) << "the first field's prompt\n" << t.capture();
 
@@ -90,6 +92,9 @@ TEST(AddressFormTmux, TypingIntoTheFormInARealTerminal) {
                       "country [NO]\n"
                       "phone [+47 1234]\n"))
       << t.capture();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (t("display -p -t t '#{pane_dead}'") != "1\n" && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ("1\n", t("display -p -t t '#{pane_dead}'")) << "the demo has ended";
 }
 

@@ -53,7 +53,8 @@ int fld_ApplyFormat(sed_type s, int n) {
   field_type f = sed_GetField(s, n);
   const char *spec = data_of(f, 2);
   if (!f || !spec || !*spec) return 0;
-  char *work = static_cast<char *>(mem_Alloc(MENU_TAG_FIELD, static_cast<size_t>(f->wcount) * 2 + 40));
+  char *work =
+      static_cast<char *>(mem_Alloc(MENU_TAG_FIELD, static_cast<size_t>(f->wcount) * 2 + 40));
   if (!work) return 0;
   std::strcpy(work, f->record);
   int changed = fld_Format(work, f->wcount, spec);
@@ -61,7 +62,8 @@ int fld_ApplyFormat(sed_type s, int n) {
     if (!*work) {
       // field_SetRecord leaves a record alone for an empty string when it is
       // empty already; clear it explicitly.
-      for (int i = 0; i < f->wcount; ++i) field_DeleteChar(f, 0);
+      for (int i = 0; i < f->wcount; ++i)
+        field_DeleteChar(f, 0);
     } else {
       field_SetRecord(f, work);
     }

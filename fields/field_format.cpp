@@ -129,7 +129,8 @@ void set_case(std::string &s, int how) { // 1 upper, 2 lower, 3 proper, 4 revers
 
 bool same_char(char a, char b, bool nocase) {
   if (nocase)
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   return a == b;
 }
 
@@ -156,16 +157,26 @@ int fld_Format(char *record, int length, const char *spec) {
       if (!*++p) break;
     }
     char c = *p;
-    if (c == 'c' && !neg) strip = true;
-    else if (std::isdigit(static_cast<unsigned char>(c)) && !neg) places = c - '0';
-    else if (c == ',') comma = neg ? 2 : 1;
-    else if (c == 'U') kase = neg ? 2 : 1;
-    else if (c == 'l') kase = neg ? 1 : 2;
-    else if (c == 'P') kase = neg ? 4 : 3;
-    else if (c == '<') just = neg ? 2 : 1;
-    else if (c == '>') just = neg ? 1 : 2;
-    else if (c == '^' && !neg) just = 3;
-    else if (c == '_') pad = neg ? 2 : 1;
+    if (c == 'c' && !neg)
+      strip = true;
+    else if (std::isdigit(static_cast<unsigned char>(c)) && !neg)
+      places = c - '0';
+    else if (c == ',')
+      comma = neg ? 2 : 1;
+    else if (c == 'U')
+      kase = neg ? 2 : 1;
+    else if (c == 'l')
+      kase = neg ? 1 : 2;
+    else if (c == 'P')
+      kase = neg ? 4 : 3;
+    else if (c == '<')
+      just = neg ? 2 : 1;
+    else if (c == '>')
+      just = neg ? 1 : 2;
+    else if (c == '^' && !neg)
+      just = 3;
+    else if (c == '_')
+      pad = neg ? 2 : 1;
   }
   std::string s(record);
   if (strip) strip_space(s);
@@ -199,9 +210,12 @@ int fld_Valid(const char *record, const char *list) {
   const char *p = list;
   if (*p == '{') {
     for (++p; *p && *p != '}'; ++p) {
-      if (*p == 'i') nocase = true;
-      else if (*p == 's') noblank = true;
-      else if (std::isdigit(static_cast<unsigned char>(*p))) prefix = prefix * 10 + (*p - '0');
+      if (*p == 'i')
+        nocase = true;
+      else if (*p == 's')
+        noblank = true;
+      else if (std::isdigit(static_cast<unsigned char>(*p)))
+        prefix = prefix * 10 + (*p - '0');
     }
     if (*p == '}') ++p;
     if (!*p) return 1;

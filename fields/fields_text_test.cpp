@@ -26,8 +26,7 @@ protected:
     RuntimeTest::TearDown();
   }
   // Opens a sed on the markup (already fed to menu m) and runs it on keys.
-  int run(menu_type m, const std::string &script, bool insert = false,
-          spc_fptr special = nullptr) {
+  int run(menu_type m, const std::string &script, bool insert = false, spc_fptr special = nullptr) {
     menu_Flush(m);
     sed = sed_Open(m);
     EXPECT_NE(nullptr, sed);
@@ -261,8 +260,8 @@ TEST(FieldValidation, Lists) {
     bool ok;
   } cases[] = {
       {"YES", "{i}yes,no", true}, {"maybe", "{i}yes,no", false}, {"YES", "yes,no", false},
-      {"abcdef", "{3}abc", true}, {"abx", "{3}abc", false},    {"anything", "{}", true},
-      {"a b", "{s}ab", true},     {"x", nullptr, true},        {"x", "", true},
+      {"abcdef", "{3}abc", true}, {"abx", "{3}abc", false},      {"anything", "{}", true},
+      {"a b", "{s}ab", true},     {"x", nullptr, true},          {"x", "", true},
       {"no", "yes,no", true},     {"", "yes,,no", true},
   };
   for (const Case &c : cases)
@@ -299,8 +298,8 @@ TEST_F(Fields, ChoicesEndWithTheirValue) {
   sed_Close(sed);
   sed = nullptr;
   m = menu_Open();
-  menu_Printf(m, "@f[ Ok ] @f[ Cancel ] @f[ Help ]", nullptr, nowrite_funcs, nullptr,
-              nowrite_funcs, nullptr, nowrite_funcs);
+  menu_Printf(m, "@f[ Ok ] @f[ Cancel ] @f[ Help ]", nullptr, nowrite_funcs, nullptr, nowrite_funcs,
+              nullptr, nowrite_funcs);
   EXPECT_EQ(3, run(m, "{END}{ENTER}")) << "field number + 1";
   sed_Close(sed);
   sed = nullptr;
@@ -312,7 +311,8 @@ TEST_F(Fields, ChoicesEndWithTheirValue) {
 TEST_F(Fields, PageKeysMoveToAFieldInTheNewView) {
   char v[40][4] = {};
   menu_type m = menu_Open();
-  for (int i = 0; i < 40; ++i) menu_Printf(m, "line %2d @f[###]\n", i, v[i], string_funcs);
+  for (int i = 0; i < 40; ++i)
+    menu_Printf(m, "line %2d @f[###]\n", i, v[i], string_funcs);
   menu_Flush(m);
   sed = sed_Open(m);
   sed_SetHeight(sed, 10);

@@ -69,7 +69,8 @@ void text_keys(sed_type s, CharTest test) {
     int c = key_char(key);
     if (c < 0 || !test(c) || f->wcount == 0) break;
     if (sed_GetBaton(s) == SED_FRESH) {
-      for (int i = f->wcount; i > 0; --i) field_DeleteChar(f, 0);
+      for (int i = f->wcount; i > 0; --i)
+        field_DeleteChar(f, 0);
       sed_SetCursorPos(s, 0);
       sed_RepaintField(s, n);
     }
@@ -113,7 +114,8 @@ void char_senter(sed_type s, int n) {
   if (one[0])
     field_SetRecord(f, one);
   else
-    while (*f->record) field_DeleteChar(f, 0);
+    while (*f->record)
+      field_DeleteChar(f, 0);
   fld_ApplyFormat(s, n);
 }
 
@@ -128,12 +130,14 @@ void masked(field_type f, const char *text) {
   size_t len = text ? std::strlen(text) : 0;
   char *mask = static_cast<char *>(mem_Alloc(MENU_TAG_FIELD, len + 1));
   if (!mask) return;
-  for (size_t i = 0; i < len; ++i) mask[i] = text[i] == ' ' ? ' ' : '*';
+  for (size_t i = 0; i < len; ++i)
+    mask[i] = text[i] == ' ' ? ' ' : '*';
   mask[len] = '\0';
   if (len)
     field_SetRecord(f, mask);
   else
-    while (*f->record) field_DeleteChar(f, 0);
+    while (*f->record)
+      field_DeleteChar(f, 0);
   mem_Free(MENU_TAG_FIELD, mask);
 }
 
@@ -151,10 +155,13 @@ int secure_fexit(sed_type s) {
   if (!keep) return 1;
   std::memcpy(keep, f->record, size);
   auto *var = static_cast<char *>(f->var);
-  while (*f->record) field_DeleteChar(f, 0);
+  while (*f->record)
+    field_DeleteChar(f, 0);
   field_SetRecord(f, var);
-  if (fld_ApplyFormat(s, sed_GetFieldNo(s))) std::memcpy(var, f->record, std::strlen(f->record) + 1);
-  while (*f->record) field_DeleteChar(f, 0);
+  if (fld_ApplyFormat(s, sed_GetFieldNo(s)))
+    std::memcpy(var, f->record, std::strlen(f->record) + 1);
+  while (*f->record)
+    field_DeleteChar(f, 0);
   field_SetRecord(f, keep);
   mem_Free(MENU_TAG_FIELD, keep);
   return 1;
@@ -178,7 +185,8 @@ void secure_fkey(sed_type s) {
   } else if (c >= 32 && c <= 126) {
     if (var) {
       // Positions before the cursor that were never typed read as blanks.
-      for (int i = static_cast<int>(std::strlen(var)); i < pos; ++i) var[i] = ' ';
+      for (int i = static_cast<int>(std::strlen(var)); i < pos; ++i)
+        var[i] = ' ';
       var[pos] = static_cast<char>(c);
       var[pos + 1] = '\0';
     }
@@ -255,7 +263,8 @@ field_funcs_struct digit_funcs[1] = {
     {text_fenter, text_fexit, digit_fkey, string_senter, string_sexit, FIELD_VSTRING}};
 field_funcs_struct xstring_funcs[1] = {
     {text_fenter, text_fexit, xstring_fkey, string_senter, string_sexit, FIELD_VSTRING}};
-field_funcs_struct char_funcs[1] = {{std_fenter, text_fexit, char_fkey, char_senter, char_sexit, 1}};
+field_funcs_struct char_funcs[1] = {
+    {std_fenter, text_fexit, char_fkey, char_senter, char_sexit, 1}};
 field_funcs_struct secure_funcs[1] = {
     {std_fenter, secure_fexit, secure_fkey, secure_senter, nullptr, FIELD_VSTRING}};
 field_funcs_struct nowrite_funcs[1] = {

@@ -21,7 +21,8 @@ const std::set<int> kNumbers = {0,  -1, 53, 55, 56, 58, 59, 60, 61, 62, 63,
 
 std::string templ(field_type f) {
   std::string s(field_DisplayText(f), static_cast<size_t>(f->tlen));
-  for (int k = 0; k < f->wcount; ++k) s[static_cast<size_t>(field_TemplatePos(f, k))] = '\x02';
+  for (int k = 0; k < f->wcount; ++k)
+    s[static_cast<size_t>(field_TemplatePos(f, k))] = '\x02';
   return s;
 }
 
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   size_t start = 0;
   for (;;) {
     size_t end = all.find('\0', start);
-    std::string part = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string part =
+        all.substr(start, end == std::string::npos ? std::string::npos : end - start);
     int n = -1;
     int err = menu_ReadMarkup(m, part.c_str(), nullptr, nullptr, &n);
     if (!kNumbers.count(err)) std::abort();

@@ -61,8 +61,8 @@ typedef struct bfile_struct {
 /* Opens the file, or creates it (update mode) with this block size (1..9999)
  * and title (NULL: "BLOCKFILE\n"). An existing file keeps its own block size.
  * Only regular files open. Returns NULL when the file cannot be opened, is
- * damaged (header, directory, or in update mode the free list), or memory
- * fails. */
+ * damaged (header, directory, or in update mode the free list or a block
+ * that two chains share), or memory fails. */
 bfile_type bfile_Open(const char *filename, int blocksize, const char *title, int readonly);
 
 /* Opens a named block for reading or rewriting (created when missing, with

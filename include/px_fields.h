@@ -15,7 +15,6 @@
 extern "C" {
 #endif
 
-
 /* Pseudo-keys met by field functions. */
 #define KEY_SELECT 0x4605
 #define KEY_INVALID 0x4614
@@ -34,7 +33,7 @@ extern char fld_DecimalPoint;
 extern char fld_Thousands;
 
 /* ---- Shared pieces, for kinds built from them ------------------------------- */
-void std_fenter(sed_type sed);       /* plain enter */
+void std_fenter(sed_type sed); /* plain enter */
 void hidden_fenter(sed_type sed);
 void text_fenter(sed_type sed);
 int always_fexit(sed_type sed);

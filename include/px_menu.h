@@ -65,49 +65,49 @@ typedef struct field_funcs_struct {
  * not every template character is writable), the data array, the record and
  * the merged text. */
 typedef struct field_struct {
-  short *positions;  /* template positions of the writable characters, NULL: all */
-  short tlen;        /* template length */
-  short wcount;      /* writable count, the length of the value */
-  char *record;      /* the value: wcount characters plus NUL */
-  char *merged;      /* template with the record shown, NULL when all writable */
+  short *positions; /* template positions of the writable characters, NULL: all */
+  short tlen;       /* template length */
+  short wcount;     /* writable count, the length of the value */
+  char *record;     /* the value: wcount characters plus NUL */
+  char *merged;     /* template with the record shown, NULL when all writable */
   struct field_funcs_struct *funcs;
-  void *var;         /* the application variable */
+  void *var;              /* the application variable */
   struct sed_struct *bob; /* an attached sed, or NULL */
-  short name;        /* handle in the menu's field names, -1: none */
-  short datacount;   /* data pointers, at least 1 */
+  short name;             /* handle in the menu's field names, -1: none */
+  short datacount;        /* data pointers, at least 1 */
   void **data;
   short row, col;
   unsigned char markattr, markselattr;
-  short prev, next;  /* neighbouring fields in the row, -1 at the ends */
-  short place;       /* 0 for the leftmost field of its row */
-  short width;       /* display width */
-  short hoffset;     /* first template position shown */
+  short prev, next; /* neighbouring fields in the row, -1 at the ends */
+  short place;      /* 0 for the leftmost field of its row */
+  short width;      /* display width */
+  short hoffset;    /* first template position shown */
   unsigned short flags;
 } field_struct, *field_type;
 
 /* The menu record. */
 typedef struct menu_struct {
-  short textrows;     /* text lines (at least 1) */
-  short width;        /* widest line and right edge of every field */
-  unsigned char flags; /* MENU_DIRTY */
+  short textrows;            /* text lines (at least 1) */
+  short width;               /* widest line and right edge of every field */
+  unsigned char flags;       /* MENU_DIRTY */
   short fixheight, fixwidth; /* virtual area when not -1 */
   textbuf tb;
-  darray fields;      /* field records by number (pointers) */
+  darray fields; /* field records by number (pointers) */
   short nfields;
-  darray rowindex;    /* 16-bit per row: 1 + leftmost field, 0: none */
-  darray boblist;     /* 16-bit field numbers of fields with a bob */
+  darray rowindex; /* 16-bit per row: 1 + leftmost field, 0: none */
+  darray boblist;  /* 16-bit field numbers of fields with a bob */
   short nbobs;
-  short fieldrows;    /* 1 + the lowest row holding a field */
-  nindex names;       /* field names, data: 16-bit field number */
-  nindex strings;     /* pool of texts */
-  void *vars;         /* variables block of a loaded screen, or NULL */
+  short fieldrows; /* 1 + the lowest row holding a field */
+  nindex names;    /* field names, data: 16-bit field number */
+  nindex strings;  /* pool of texts */
+  void *vars;      /* variables block of a loaded screen, or NULL */
   struct sed_struct *owner;
-  short calls;        /* menu_Printf calls made */
+  short calls;          /* menu_Printf calls made */
   short currow, curcol; /* markup cursor */
   unsigned char attr, padattr;
   char *scratch;
   short scratchcap;
-  void *mstate;       /* markup state, NULL after menu_Flush */
+  void *mstate;                        /* markup state, NULL after menu_Flush */
   darray ann_funcs, ann_var, ann_type; /* designer annotations, NULL when not designed */
 } menu_struct, *menu_type;
 
@@ -130,10 +130,11 @@ void menu_Close(menu_type menu);
  * at most one field per call, every number is range-checked. The field (when
  * one is made) gets the variable and funcs given and its number goes to
  * *fieldno (-1 when none was made). Returns 0, or the error number that
- * menu_Printf would end the program with (then the call's field is not
- * made; text written before the error stays). -1 when memory ran out. */
-int menu_ReadMarkup(menu_type menu, const char *markup, void *var,
-                    struct field_funcs_struct *funcs, int *fieldno);
+ * menu_Printf would end the program with: the field being read when the
+ * error came is not made, but text written and a field completed before it
+ * stay (a second field in one call is error 74). -1 when memory ran out. */
+int menu_ReadMarkup(menu_type menu, const char *markup, void *var, struct field_funcs_struct *funcs,
+                    int *fieldno);
 
 /* The field markup writer: buffer must hold 2 * template length + 80
  * characters (menu_FieldMarkupSize). row or col -1: the field's own. */
@@ -144,7 +145,7 @@ int menu_FieldMarkupSize(menu_type menu, int n);
 int menu_IsValid(menu_type menu);
 field_type menu_GetField(menu_type menu, int n);
 int menu_FieldCount(menu_type menu);
-int menu_GetRows(menu_type menu);   /* max(text rows, field rows), extent recomputed */
+int menu_GetRows(menu_type menu); /* max(text rows, field rows), extent recomputed */
 int menu_GetWidth(menu_type menu);
 int menu_FieldAbove(menu_type menu, int n);
 int menu_FieldBelow(menu_type menu, int n);
@@ -168,9 +169,9 @@ void field_SetRecord(field_type f, const char *s);
 void field_SetChar(field_type f, int pos, int ch);
 void field_InsertChar(field_type f, int pos, int ch);
 void field_DeleteChar(field_type f, int pos);
-const char *field_DisplayText(field_type f); /* merged text, or the record */
-int field_TemplatePos(field_type f, int pos);  /* template column of a value index */
-int field_HiPos(field_type f);                 /* highlighted position, -1: none */
+const char *field_DisplayText(field_type f);  /* merged text, or the record */
+int field_TemplatePos(field_type f, int pos); /* template column of a value index */
+int field_HiPos(field_type f);                /* highlighted position, -1: none */
 
 #ifdef __cplusplus
 }

@@ -24,17 +24,17 @@ typedef int (*move_fptr)(sed_type sed, int row, int col);
 struct sed_struct {
   win_struct w;
   void *callerdata;
-  short fieldno;     /* current field, -1: none */
-  short fieldpos;    /* cursor position in the current field, -1: none */
-  short srow, scol;  /* scroll row and column */
-  field_type field;  /* current field record */
+  short fieldno;         /* current field, -1: none */
+  short fieldpos;        /* cursor position in the current field, -1: none */
+  short srow, scol;      /* scroll row and column */
+  field_type field;      /* current field record */
   unsigned char goflags; /* SED_LEAVE, SED_ACTIVE, SED_MOUSEHID */
   short savedcurs;
   short textrow, textcol;
   menu_type menu;
   darray fields;
-  sed_type outer;    /* the sed whose border shows the prompts */
-  short paintmode;   /* -1 normal, n one field, -2 -3 repaint kinds, -4 shadow */
+  sed_type outer;  /* the sed whose border shows the prompts */
+  short paintmode; /* -1 normal, n one field, -2 -3 repaint kinds, -4 shadow */
   unsigned char regattr, selattr, hiregattr, hiselattr;
   short baton;
   short label;
@@ -159,6 +159,21 @@ int sed_GetFieldRow(sed_type sed, int n);
 int sed_GetFieldCol(sed_type sed, int n);
 int sed_GetOrientation(sed_type sed); /* 2 across, 1 down */
 
+/* ---- Settings for a sed and every sed among its bobs ------------------------
+ * Each setting goes to the bobs first (recursively), then to the sed. */
+void sed_SetTreeFuncs(sed_type sed, struct field_funcs_struct *funcs); /* every field */
+void sed_SetTreeMouse(sed_type sed, winmouse_fptr fn);
+void sed_SetTreeSpecial(sed_type sed, spc_fptr fn);
+void sed_SetTreeBobMove(sed_type sed, int follow); /* 0 sets clip flag bit 1 */
+void sed_SetTreeShadow(sed_type sed, int n);
+void sed_SetTreeHiColors(sed_type sed, int hiregular, int hiselected);
+
+/* ---- Screen records ---------------------------------------------------------
+ * The storage module installs the readers and writers of screen records that
+ * answer WMSG_LOAD and WMSG_SAVE for the sed class (in and out as sent). */
+typedef int (*sed_recordfptr)(sed_type sed, void *in, void *out);
+void sed_SetRecordHooks(sed_recordfptr load, sed_recordfptr save);
+
 /* ---- Fields by name ------------------------------------------------------------ */
 int sed_GotoNameField(sed_type sed, const char *name);
 void *sed_GetNameVar(sed_type sed, const char *name);
@@ -167,7 +182,7 @@ int sed_PutNameVar(sed_type sed, const char *name, const void *value);
 
 /* ---- Field painting and the cursor ---------------------------------------------- */
 void sed_RepaintField(sed_type sed, int n);
-void sed_UpdateField(sed_type sed, int n); /* variable to record, then repaint */
+void sed_UpdateField(sed_type sed, int n);              /* variable to record, then repaint */
 void sed_SetRecord(sed_type sed, int n, const char *s); /* record from a string, repaint */
 void sed_PlaceCursor(sed_type sed);
 void sed_SetCursorPos(sed_type sed, int pos); /* unchecked form used by field funcs */

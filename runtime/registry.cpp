@@ -38,13 +38,11 @@ void unregister_sed(sed_type s) { remove(seds(), s); }
 bool sed_live(const void *s) { return s && seds().live.count(s); }
 bool sed_closed(const void *s) { return s && seds().closed.count(s); }
 
-void fatal(int err, int extra) {
-  zor_Error(kClass, err, extra);
-}
+void fatal(int err, int extra) { zor_Error(kClass, err, extra); }
 
 bool menu_ok(menu_type m) {
-  return menu_live(m) && m->tb && m->fields && m->rowindex && m->textrows >= 0 &&
-         m->width >= 0 && m->nfields >= 0;
+  return menu_live(m) && m->tb && m->fields && m->rowindex && m->textrows >= 0 && m->width >= 0 &&
+         m->nfields >= 0;
 }
 
 menu_type check_menu(menu_type m, int err) {

@@ -151,21 +151,28 @@ struct Walk {
   int last_used = 0;
 };
 
+bool load_dir_chain(bfile_type bf, DirState &ds);
+
 // Walks the chain from `first` to its end, checking every header. Fails on a
 // damaged header, a loop, a block past the end or whose used bytes are cut
 // off, or a block of the directory (unless `dir`).
 bool walk_chain(bfile_type bf, int first, bool dir, Walk &w) {
   const int limit = nblocks(bf);
-  const DirState &ds = dirstate(bf);
   std::vector<bool> seen(size_t(limit), false);
+  if (!dir) {
+    // A stream must never reach into the directory, or writing it would
+    // overwrite names. The chain is as last written when that is known,
+    // otherwise it is read from the file again.
+    const DirState &ds = dirstate(bf);
+    DirState fresh;
+    if (!ds.known && !load_dir_chain(bf, fresh)) return false;
+    for (short d : (ds.known ? ds.chain : fresh.chain))
+      if (d >= 0 && d < limit) seen[size_t(d)] = true;
+  }
   int k = first;
   while (k != kEnd) {
     if (k < 0 || k >= limit || seen[size_t(k)]) return false;
     seen[size_t(k)] = true;
-    if (!dir && ds.known) {
-      for (short d : ds.chain)
-        if (d == k) return false;
-    }
     Header h;
     if (!read_header(bf, k, h)) return false;
     if (data_offset(bf->blocksize, k) + h.used > bf->length) return false;
@@ -548,7 +555,9 @@ int dir_growth(bfile_type bf, size_t bytes) {
 // position `pos` was added, -1 the one there was removed, 0 unknown. With a
 // known change the text is edited in place, and the leading blocks before
 // the change, whose bytes and links would come out the same, are left alone.
-bool rewrite_directory(bfile_type bf, int pos, int delta) {
+// `touched` tells whether the file was written to at all.
+bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullptr) {
+  if (touched) *touched = false;
   DirState &ds = dirstate(bf);
   const size_t b = size_t(bf->blocksize);
   try {
@@ -589,6 +598,7 @@ bool rewrite_directory(bfile_type bf, int pos, int delta) {
     bf->fresh = 1;
     bf->hops = 0;
     std::vector<short> added;
+    if (touched) *touched = true;
     bool ok = write_bytes(bf, t.data() + i * b, long(t.size() - i * b), &added);
     restore(bf);
     if (!ok) return false;
@@ -641,9 +651,13 @@ int open_named(bfile_type bf, const char *name, int tag) {
     }
     e.first = short(d);
     nindex_SetData(bf->directory, h, &e);
-    if (!rewrite_directory(bf, position_of(bf->directory, name), +1)) {
+    bool touched = false;
+    if (!rewrite_directory(bf, position_of(bf->directory, name), +1, &touched)) {
       nindex_Delete(bf->directory, h);
       dirstate(bf).known = false;
+      // The new block goes back rather than being lost, unless part of the
+      // directory went out and may name it.
+      if (!touched) free_chain(bf, d, d, 0);
       return 0;
     }
   }
@@ -690,18 +704,35 @@ bool read_directory(bfile_type bf) {
   return true;
 }
 
-// The whole free list must be sound before anything is taken from it: a
-// loop or a stray number there would hand out one block twice.
-bool free_list_sound(bfile_type bf) {
+// Before anything is written, every block must belong to one chain at
+// most: the directory, a named stream or the free list. A stray number that
+// made two of them share a block would let writing one overwrite the other,
+// or hand a block out twice. The free list must be whole besides (a loop or
+// a bad header there fails); a named stream that is damaged in itself only
+// fails to open later.
+bool chains_disjoint(bfile_type bf) {
   const int n = nblocks(bf);
-  std::vector<bool> seen(size_t(n), false);
-  for (int k = bf->freehead; k != kEnd;) {
-    Header h;
-    if (k < 1 || k >= n || seen[size_t(k)] || !read_header(bf, k, h)) return false;
-    seen[size_t(k)] = true;
-    k = h.next;
+  std::vector<int> owner(size_t(n), -1);
+  // False when the chain shares a block with an earlier one; a damaged
+  // chain ends the walk, and fails it when `strict`.
+  auto walk = [&](int first, int id, bool strict) {
+    for (int k = first; k != kEnd;) {
+      if (k < 0 || k >= n || owner[size_t(k)] == id) return !strict;
+      if (owner[size_t(k)] >= 0) return false;
+      owner[size_t(k)] = id;
+      Header h;
+      if (!read_header(bf, k, h)) return !strict;
+      k = h.next;
+    }
+    return true;
+  };
+  if (!walk(0, 0, true)) return false;
+  const int names = nindex_Count(bf->directory);
+  for (int i = 0; i < names; ++i) {
+    auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, nindex_HandleAt(bf->directory, i)));
+    if (!walk(e->first, i + 1, false)) return false;
   }
-  return true;
+  return walk(bf->freehead, names + 1, true);
 }
 
 void destroy(bfile_type bf) {
@@ -786,7 +817,11 @@ bfile_type bfile_Open(const char *filename, int blocksize, const char *title, in
     auto *c =
         static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
     bf->cache = c ? c + kHeaderLen : nullptr;
-    ok = bf->cache && read_directory(bf) && (bf->readonly || free_list_sound(bf));
+    try {
+      ok = bf->cache && read_directory(bf) && (bf->readonly || chains_disjoint(bf));
+    } catch (const std::bad_alloc &) {
+      ok = false;
+    }
   }
   if (!ok) {
     destroy(bf);
@@ -873,10 +908,22 @@ int bfile_DeleteBlock(bfile_type bf, const char *name) {
     }
   }
   int pos = position_of(bf->directory, name);
+  DirEntry entry = *static_cast<DirEntry *>(nindex_Data(bf->directory, h));
+  std::string kept;
+  try {
+    kept = name; // the name may be the index's own copy, freed by the delete
+  } catch (const std::bad_alloc &) {
+    return 0;
+  }
   nindex_Delete(bf->directory, h);
   // The name leaves the directory before its blocks join the free list; a
-  // damaged chain is left out of both rather than freed.
-  if (!rewrite_directory(bf, pos, -1)) return 0;
+  // damaged chain is left out of both rather than freed. When the directory
+  // cannot be rewritten the name stays, in memory as on disk.
+  if (!rewrite_directory(bf, pos, -1)) {
+    nindex_Add(bf->directory, kept.c_str(), &entry);
+    dirstate(bf).known = false;
+    return 0;
+  }
   if (sound && !free_chain(bf, first, w.last, w.last_used)) return 0;
   return 1;
 }

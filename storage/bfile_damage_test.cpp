@@ -4,6 +4,7 @@
 // must still read.
 #include "storage/bfile_testutil.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -97,6 +98,8 @@ const Case cases[] = {
     {"free list head past the end", [](std::string &f) { set(f, 55, "   99"); }, RO},
     {"free list head is the directory", [](std::string &f) { set(f, 55, "    0"); }, NO},
     {"free list reaches a bad header", [](std::string &f) { set(f, hdr(5) + 1, "#"); }, RO},
+    {"free list runs into a's chain", [](std::string &f) { set(f, hdr(5) + 12, "    3"); }, RO},
+    {"free list starts inside a's chain", [](std::string &f) { set(f, 55, "    3"); }, RO},
 };
 
 TEST(BfileDamage, DamageMakesTheOpenOrTheReadFailAndNothingElse) {
@@ -138,6 +141,28 @@ TEST(BfileDamage, DamageMakesTheOpenOrTheReadFailAndNothingElse) {
     EXPECT_EQ(read_all(keep, "k"), data_a());
   }
   bfile_Close(keep);
+}
+
+// Two streams that share blocks: rewriting one would free or overwrite the
+// other's bytes, so the file is not opened for update; read-only, each
+// stream reads what its chain holds.
+TEST(BfileDamage, StreamsSharingBlocksRefuseUpdates) {
+  ScratchDir dir;
+  std::string bytes = good_file(dir);
+  set(bytes, hdr(1) + 7, "  500    3"); // b: 1 -> 3 -> 4, into a's chain 2 -> 3 -> 4
+  std::string path = dir.file("bad");
+  spit(path, bytes);
+  EXPECT_EQ(bfile_Open(path.c_str(), B, nullptr, 0), nullptr);
+  EXPECT_EQ(slurp(path), bytes);
+  bfile_type ro = bfile_Open(path.c_str(), B, nullptr, 1);
+  ASSERT_NE(ro, nullptr);
+  EXPECT_EQ(read_all(ro, "a"), data_a());
+  EXPECT_EQ(read_all(ro, "b").size(), size_t(500 + 500 + 200));
+  bfile_Close(ro);
+  std::vector<std::string> problems = check(path);
+  EXPECT_NE(std::find(problems.begin(), problems.end(), "\"b\": block 3 also belongs to \"a\""),
+            problems.end())
+      << ::testing::PrintToString(problems);
 }
 
 // Deleting a stream whose chain is damaged removes the name but leaves the
@@ -200,6 +225,57 @@ TEST(BfileDamage, CheckSaysWhatIsWrong) {
     EXPECT_TRUE(found) << w.message << "\n got: " << ::testing::PrintToString(got);
   }
   EXPECT_EQ(bfile_Check(dir.file("none").c_str(), nullptr, nullptr), -1);
+}
+
+} // namespace
+
+namespace {
+
+// A stream whose chain reaches a block of the directory (its first block or
+// a later one) fails to open, also when the directory's lines are out of
+// order (the object then does not keep the directory as it found it); and
+// the file does not open for update, so that nothing can overwrite the names.
+TEST(BfileDamage, AStreamReachingIntoTheDirectoryNeverOverwritesIt) {
+  constexpr int b = 32; // five names need three directory blocks
+  auto h = [](int k) { return 61 + long(k) * (b + 18); };
+  ScratchDir dir;
+  std::string path = dir.file("d");
+  bfile_type bf = bfile_Open(path.c_str(), b, nullptr, 0);
+  for (const char *n : {"a", "b", "c", "d", "e"})
+    ASSERT_TRUE(write_block(bf, n, std::string(5, *n)));
+  bfile_Close(bf);
+  const std::string good = slurp(path);
+  // Blocks: directory 0 4 7; "a" 1, "b" 2, "c" 3, "d" 5, "e" 6.
+  ASSERT_EQ(good.substr(size_t(h(0)), 18), block_header(0, 32, 4));
+  ASSERT_EQ(good.substr(size_t(h(4)), 18), block_header(4, 32, 7));
+  const long line_a = h(0) + 18, line_b = line_a + 13;
+  struct {
+    const char *what;
+    std::function<void(std::string &)> damage;
+  } cases[] = {
+      {"b starts in the directory", [&](std::string &f) { set(f, line_b, "    4"); }},
+      {"b continues into the directory", [&](std::string &f) { set(f, h(2) + 12, "    7"); }},
+      {"b starts in the directory, lines out of order",
+       [&](std::string &f) {
+         set(f, line_b, "    4");
+         std::string first = f.substr(size_t(line_a), 13); // "b" listed before "a"
+         set(f, line_a, f.substr(size_t(line_b), 13));
+         set(f, line_b, first);
+       }},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string bytes = good;
+    c.damage(bytes);
+    spit(path, bytes);
+    EXPECT_EQ(bfile_Open(path.c_str(), b, nullptr, 0), nullptr);
+    bf = bfile_Open(path.c_str(), b, nullptr, 1);
+    ASSERT_NE(bf, nullptr);
+    EXPECT_EQ(bfile_OpenBlock(bf, "b", 801), 0);
+    EXPECT_EQ(read_all(bf, "e"), "eeeee");
+    bfile_Close(bf);
+    EXPECT_EQ(slurp(path), bytes); // nothing was written
+  }
 }
 
 } // namespace

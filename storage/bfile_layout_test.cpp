@@ -412,3 +412,54 @@ TEST_F(BfileTest, MemoryFailuresDuringOpenGiveNull) {
 }
 
 } // namespace
+
+namespace {
+
+// A name added or deleted while memory fails: either the change is made, or
+// the file and the open object both stay as they were (the name still there
+// after a failed delete, no block lost after a failed create).
+TEST_F(BfileTest, MemoryFailureWhileChangingNamesKeepsFileAndObjectAgreed) {
+  open(64);
+  for (const char *n : {"a", "b", "c"})
+    ASSERT_TRUE(write_block(bf, n, std::string(150, *n)));
+  const std::string b(150, 'b');
+  // Reopening shows what the file holds; it must match what the object said.
+  auto reopen_and_compare = [&](bool b_exists) {
+    expect_clean();
+    bfile_Close(bf);
+    bf = nullptr;
+    open(64);
+    EXPECT_EQ(bfile_Exists(bf, "b"), b_exists ? 1 : 0);
+    EXPECT_EQ(read_all(bf, "a"), std::string(150, 'a'));
+    EXPECT_EQ(read_all(bf, "c"), std::string(150, 'c'));
+  };
+  int failed_deletes = 0, failed_creates = 0;
+  for (long n = 1; n < 12; ++n) {
+    SCOPED_TRACE(n);
+    mem_FailNth(n);
+    int r = bfile_DeleteBlock(bf, bfile_NameAt(bf, 1)); // the index's own copy of "b"
+    mem_FailOff();
+    failed_deletes += r == 0;
+    EXPECT_EQ(bfile_Exists(bf, "b"), r == 1 ? 0 : 1);
+    if (r == 0) {
+      EXPECT_EQ(read_all(bf, "b"), b);
+    }
+    reopen_and_compare(r == 0);
+    if (r == 0) {
+      ASSERT_EQ(bfile_DeleteBlock(bf, "b"), 1);
+    }
+
+    mem_FailNth(n);
+    int c = bfile_OpenBlock(bf, "b", 801);
+    mem_FailOff();
+    failed_creates += c == 0;
+    EXPECT_EQ(bfile_Exists(bf, "b"), c);
+    reopen_and_compare(c == 1);
+    ASSERT_EQ(bfile_OpenBlock(bf, "b", 801), 1);
+    ASSERT_EQ(bfile_Write(bf, b.data(), int(b.size())), 1);
+  }
+  EXPECT_GT(failed_deletes, 0);
+  EXPECT_GT(failed_creates, 0);
+}
+
+} // namespace

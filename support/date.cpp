@@ -14,6 +14,11 @@ namespace {
 
 constexpr long TM_YEAR_BASE = 1900;
 
+// Day counts are taken at most this far either way. A result further off has
+// a year that tm_year cannot hold anyway, and the limit keeps every sum in 64
+// bits (a count near the limits of long would overflow when it is added).
+constexpr long DAY_LIMIT = 1L << 40;
+
 struct tm result; // the static record returned by the adding functions
 
 bool leap(long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
@@ -118,6 +123,8 @@ struct tm *date_AddSeconds(const struct tm *d, long seconds) {
 struct tm *date_AddDays(const struct tm *d, long days) {
   if (!d) return nullptr;
   if (d != &result) result = *d;
+  if (days > DAY_LIMIT) days = DAY_LIMIT;
+  if (days < -DAY_LIMIT) days = -DAY_LIMIT;
   normalize(&result, result.tm_sec, result.tm_min, result.tm_hour, result.tm_mday + days);
   return &result;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 
 namespace {
@@ -98,6 +99,34 @@ TEST(Date, AddingWorksOnACopy) {
   // Adding to the static result itself.
   r = date_AddDays(date_AddDays(&d, 1), 1);
   expect_date(*r, 1999, 2, 2);
+}
+
+TEST(Date, HugeAmountsStayDefined) {
+  // A large count still lands where it should: there and back again.
+  const struct tm d = make(1970, 0, 1, 6, 30, 15);
+  struct tm there = *date_AddDays(&d, 100000000000L); // some 274 million years
+  EXPECT_EQ(there.tm_year + 1900L, 273792670L);
+  EXPECT_EQ(there.tm_mon, 8); // 13 September
+  EXPECT_EQ(there.tm_mday, 13);
+  struct tm back = *date_AddDays(&there, -100000000000L);
+  expect_date(back, 1970, 0, 1);
+  EXPECT_EQ(back.tm_hour, 6);
+  // Counts at the ends of long would overflow if they were added as they are;
+  // they give some far-off date with every field in range.
+  for (long n : {LONG_MAX, LONG_MIN, LONG_MAX - 1, LONG_MIN + 1}) {
+    SCOPED_TRACE(n);
+    for (int add_seconds = 0; add_seconds < 2; ++add_seconds) {
+      const struct tm *r = add_seconds ? date_AddSeconds(&d, n) : date_AddDays(&d, n);
+      EXPECT_GE(r->tm_mon, 0);
+      EXPECT_LE(r->tm_mon, 11);
+      EXPECT_GE(r->tm_mday, 1);
+      EXPECT_LE(r->tm_mday, 31);
+      EXPECT_LE(r->tm_hour, 23);
+      EXPECT_LE(r->tm_min, 59);
+      EXPECT_LE(r->tm_sec, 59);
+    }
+  }
+  expect_date(d, 1970, 0, 1); // the caller's record is only read
 }
 
 TEST(Date, SummerTimeFlagFollowsTheCalendarRule) {

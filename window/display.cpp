@@ -141,7 +141,6 @@ int disp_Reinit(dmode_fptr mode) {
   win_type cur = s.current;
   bool hid = cur && win_HideCursor(cur);
   opbox old = screen_box();
-  dig_struct before = s.dig;
   close_device();
   bool ok = open_device(mode);
   if (ok) {

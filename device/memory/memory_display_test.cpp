@@ -298,6 +298,13 @@ TEST_F(MemoryDisplay, BadScriptsAndFilesFailCleanly) {
     EXPECT_EQ(pc_ModeCO80(&d), 0);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("PANELIX_DISPLAY must be"),
               std::string::npos);
+    // def_ModeText tries two modes but reports the bad setting once.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(def_ModeText(&d), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const size_t first = err.find("PANELIX_DISPLAY must be");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(err.find("PANELIX_DISPLAY must be", first + 1), std::string::npos) << err;
   }
 }
 

@@ -13,7 +13,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "device/terminal/vterm_screen_testutil.h"
 
 namespace {
 
@@ -86,9 +89,12 @@ public:
     for (size_t i = 0; i < l.size();) {
       size_t n = 1;
       const unsigned char c = static_cast<unsigned char>(l[i]);
-      if (c >= 0xF0) n = 4;
-      else if (c >= 0xE0) n = 3;
-      else if (c >= 0xC0) n = 2;
+      if (c >= 0xF0)
+        n = 4;
+      else if (c >= 0xE0)
+        n = 3;
+      else if (c >= 0xC0)
+        n = 2;
       if (cell >= col && out.size() < len) out.append(l, i, n);
       ++cell;
       i += n;
@@ -109,14 +115,18 @@ public:
     return s;
   }
 
-  // Polls the screen until check accepts it, or the time runs out.
-  template <class F> bool wait_for(F check, int ms = 10000) {
+  // Polls until check() holds, or the time runs out.
+  template <class F> static bool poll_until(F check, int ms = 10000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
-      if (check(screen())) return true;
+      if (check()) return true;
       if (std::chrono::steady_clock::now() > until) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
+  }
+  // Polls the screen until check accepts it.
+  template <class F> bool wait_for(F check) {
+    return poll_until([&] { return check(screen()); });
   }
   bool wait_prompt(const std::string &text) {
     return wait_for([&](const std::vector<std::string> &s) { return prompt(s) == text; });
@@ -144,6 +154,33 @@ public:
     return all.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
   }
 
+  // The terminal's cursor as row and column.
+  std::pair<int, int> cursor() {
+    int row = -1, col = -1;
+    std::sscanf(tmux("display -p -t t '#{cursor_y} #{cursor_x}'").c_str(), "%d %d", &row, &col);
+    return {row, col};
+  }
+  // The background colour (palette index) of a screen cell, read from the
+  // pane's contents with their attributes through libvterm.
+  int bg(int row, int col) {
+    px::term::testing::VtScreen vt(80, 25);
+    // Each line is placed at its own row: a newline after the last one would
+    // scroll the emulator's screen.
+    const std::vector<std::string> rows = lines_of(tmux("capture-pane -p -e -N -t t"));
+    for (size_t r = 0; r < rows.size() && r < 25; ++r)
+      vt.feed("\x1b[" + std::to_string(r + 1) + ";1H" + rows[r]);
+    return vt.at(col, row).bg;
+  }
+
+  // The same, polled until they show what is wanted (a redraw may still be
+  // on its way after the text checked before has appeared).
+  bool wait_cursor(int row, int col) {
+    return poll_until([&] { return cursor() == std::make_pair(row, col); });
+  }
+  bool wait_bg(int row, int col, int colour) {
+    return poll_until([&] { return bg(row, col) == colour; });
+  }
+
   std::string dump() {
     std::string s;
     for (const std::string &l : screen())
@@ -157,10 +194,11 @@ private:
 };
 
 // Sets the test up: tmux present, the demo built, the form shown.
-#define START_DEMO(pane)                                                                       \
-  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed: the terminal end-to-end test needs it"; \
-  ASSERT_TRUE(std::ifstream(demo_path()).good()) << "build the demo first: " << demo_path();   \
-  pane.start();                                                                                \
+#define START_DEMO(pane)                                                                           \
+  if (!have_tmux())                                                                                \
+    GTEST_SKIP() << "tmux is not installed: the terminal end-to-end test needs it";                \
+  ASSERT_TRUE(std::ifstream(demo_path()).good()) << "build the demo first: " << demo_path();       \
+  pane.start();                                                                                    \
   ASSERT_TRUE(pane.wait_prompt("First and last name")) << pane.dump()
 
 TEST(AddressFormE2e, TypesEveryFieldAndEndsOnTheLastOne) {
@@ -171,16 +209,29 @@ TEST(AddressFormE2e, TypesEveryFieldAndEndsOnTheLastOne) {
   // first unprotected field, and Up from there has nowhere to go.
   EXPECT_EQ("C-10442", DemoPane::field(s, 0, 14, 10)) << p.dump();
   EXPECT_EQ("Customer Address", DemoPane::at(s, 5, 15, 16)) << p.dump();
+  // The current field is in the selected colours (black on white), the
+  // others in the field colours (white on cyan); the terminal's cursor is at
+  // the start of the name.
+  constexpr int kWhite = 7, kCyan = 6;
+  const int name_row = kMenuTop + 2, street_row = kMenuTop + 3, col = kMenuLeft + 10;
+  EXPECT_TRUE(p.wait_bg(name_row, col + 29, kWhite)) << p.bg(name_row, col + 29);
+  EXPECT_EQ(kCyan, p.bg(street_row, col));
+  EXPECT_TRUE(p.wait_cursor(name_row, col)) << p.cursor().first << "," << p.cursor().second;
   p.keys("Up");
   p.type("jane doe");
   ASSERT_TRUE(p.wait_for([](const auto &s) { return DemoPane::field(s, 2, 10, 30) == "jane doe"; }))
       << p.dump();
   EXPECT_EQ("First and last name", DemoPane::prompt(p.screen()));
+  EXPECT_TRUE(p.wait_cursor(name_row, col + 8)) << p.cursor().first << "," << p.cursor().second;
 
-  // Enter leaves the name (its format makes it proper case) for the street.
+  // Enter leaves the name (its format makes it proper case) for the street,
+  // and the selected colours and the cursor go with it.
   p.keys("Enter");
   ASSERT_TRUE(p.wait_prompt("Street and house number")) << p.dump();
   EXPECT_EQ("Jane Doe", DemoPane::field(p.screen(), 2, 10, 30));
+  EXPECT_TRUE(p.wait_bg(street_row, col, kWhite)) << p.bg(street_row, col);
+  EXPECT_EQ(kCyan, p.bg(name_row, col));
+  EXPECT_TRUE(p.wait_cursor(street_row, col)) << p.cursor().first << "," << p.cursor().second;
   p.type("12 High Street");
   p.keys("Enter");
   ASSERT_TRUE(p.wait_prompt("Postal code, digits only")) << p.dump();
@@ -222,9 +273,9 @@ TEST(AddressFormE2e, TypesEveryFieldAndEndsOnTheLastOne) {
 
   // Enter on the last field ends the form with its number + 1.
   p.type("+47 22 00 00 00");
-  ASSERT_TRUE(
-      p.wait_for([](const auto &s) { return DemoPane::field(s, 7, 10, 15) == "+47 22 00 00 00"; }))
-      << p.dump();
+  ASSERT_TRUE(p.wait_for([](const auto &s) {
+    return DemoPane::field(s, 7, 10, 15) == "+47 22 00 00 00";
+  })) << p.dump();
   p.keys("Enter");
   ASSERT_EQ(0, p.wait_exit()) << p.dump();
   EXPECT_EQ("baton 7\n"

@@ -17,7 +17,8 @@ namespace px::rt {
 
 field_type field_make(const char *tmpl, int tlen, int datacount, int width) {
   int wcount = 0;
-  for (int i = 0; i < tlen; ++i) wcount += tmpl[i] == FLD_WRITABLE;
+  for (int i = 0; i < tlen; ++i)
+    wcount += tmpl[i] == FLD_WRITABLE;
   bool all = wcount == tlen;
   if (datacount < 1) datacount = 1;
   size_t head = align8(sizeof(field_struct));
@@ -25,8 +26,8 @@ field_type field_make(const char *tmpl, int tlen, int datacount, int width) {
   size_t data = sizeof(void *) * static_cast<size_t>(datacount);
   size_t rec = static_cast<size_t>(wcount) + 1;
   size_t merged = all ? 0 : static_cast<size_t>(tlen) + 1;
-  auto *block = static_cast<unsigned char *>(
-      mem_Calloc(MENU_TAG_FIELD, 1, head + pos + data + rec + merged));
+  auto *block =
+      static_cast<unsigned char *>(mem_Calloc(MENU_TAG_FIELD, 1, head + pos + data + rec + merged));
   if (!block) return nullptr;
   auto *f = reinterpret_cast<field_type>(block);
   unsigned char *p = block + head;
@@ -42,7 +43,8 @@ field_type field_make(const char *tmpl, int tlen, int datacount, int width) {
   p += rec;
   if (!all) {
     f->merged = reinterpret_cast<char *>(p);
-    for (int i = 0; i < tlen; ++i) f->merged[i] = tmpl[i] == FLD_WRITABLE ? ' ' : tmpl[i];
+    for (int i = 0; i < tlen; ++i)
+      f->merged[i] = tmpl[i] == FLD_WRITABLE ? ' ' : tmpl[i];
   }
   f->tlen = static_cast<short>(tlen);
   f->wcount = static_cast<short>(wcount);
@@ -87,8 +89,7 @@ bool field_link(menu_type m, int n, int row, int col) {
   f->prev = f->next = -1;
   field_type before = field_at(m, n - 1);
   int head = rowindex_get(m, row) - 1;
-  if (before && before->row == row && before->col <= col && before->next == -1 &&
-      head >= 0) {
+  if (before && before->row == row && before->col <= col && before->next == -1 && head >= 0) {
     before->next = static_cast<short>(n);
     f->prev = static_cast<short>(n - 1);
     f->place = static_cast<short>(before->place + 1);
@@ -111,7 +112,8 @@ bool field_link(menu_type m, int n, int row, int col) {
       else if (!rowindex_set(m, row, n + 1))
         return false;
       g->prev = static_cast<short>(n);
-      for (int j = k; j >= 0; j = field_at(m, j)->next) ++field_at(m, j)->place;
+      for (int j = k; j >= 0; j = field_at(m, j)->next)
+        ++field_at(m, j)->place;
     } else {
       field_type l = field_at(m, last);
       l->next = static_cast<short>(n);
@@ -130,7 +132,8 @@ void field_unlink(menu_type m, int n) {
   else
     rowindex_set(m, f->row, f->next >= 0 ? f->next + 1 : 0);
   if (f->next >= 0) field_at(m, f->next)->prev = f->prev;
-  for (int j = f->next; j >= 0; j = field_at(m, j)->next) --field_at(m, j)->place;
+  for (int j = f->next; j >= 0; j = field_at(m, j)->next)
+    --field_at(m, j)->place;
   f->prev = f->next = -1;
   f->place = 0;
 }
@@ -189,16 +192,20 @@ void field_InsertChar(field_type f, int pos, int ch) {
     return;
   }
   int end = std::min(len, f->wcount - 1); // the last character falls off a full record
-  for (int i = end; i > pos; --i) f->record[i] = f->record[i - 1];
+  for (int i = end; i > pos; --i)
+    f->record[i] = f->record[i - 1];
   f->record[pos] = static_cast<char>(ch);
-  for (int i = pos; i <= end; ++i) show_at(f, i);
+  for (int i = pos; i <= end; ++i)
+    show_at(f, i);
 }
 
 void field_DeleteChar(field_type f, int pos) {
   int len = static_cast<int>(std::strlen(f->record));
   if (pos < 0 || pos >= len) return;
-  for (int i = pos; i < len; ++i) f->record[i] = f->record[i + 1];
-  for (int i = pos; i < len; ++i) show_at(f, i);
+  for (int i = pos; i < len; ++i)
+    f->record[i] = f->record[i + 1];
+  for (int i = pos; i < len; ++i)
+    show_at(f, i);
 }
 
 } // extern "C"

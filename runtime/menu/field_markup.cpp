@@ -43,7 +43,8 @@ std::string build(menu_type m, field_type f, int row, int col, int form) {
     const char *name = nindex_Name(m->names, f->name);
     if (name) {
       out += '{';
-      for (const char *p = name; *p; ++p) out += *p == '%' ? std::string("%%") : std::string(1, *p);
+      for (const char *p = name; *p; ++p)
+        out += *p == '%' ? std::string("%%") : std::string(1, *p);
       out += '}';
     }
   }
@@ -67,19 +68,22 @@ std::string build(menu_type m, field_type f, int row, int col, int form) {
     return false;
   };
   std::string kind(static_cast<size_t>(f->tlen), 0);
-  for (int i = 0; i < f->tlen; ++i) kind[i] = writable(i) ? 1 : 0;
+  for (int i = 0; i < f->tlen; ++i)
+    kind[i] = writable(i) ? 1 : 0;
   for (int i = 0; i < f->tlen;) {
     bool w = kind[i];
     char c = w ? 0 : text[i];
     int j = i + 1;
-    while (j < f->tlen && kind[j] == kind[i] && (w || text[j] == c)) ++j;
+    while (j < f->tlen && kind[j] == kind[i] && (w || text[j] == c))
+      ++j;
     int run = j - i;
     if (run >= 7) {
       out += "@[" + std::to_string(run) + ",";
       put_char(out, c, w);
       out += ']';
     } else {
-      for (int k = 0; k < run; ++k) put_char(out, c, w);
+      for (int k = 0; k < run; ++k)
+        put_char(out, c, w);
     }
     i = j;
   }
@@ -99,7 +103,8 @@ int menu_FieldMarkupSize(menu_type m, int n) {
   int extra = 0;
   if (f->name >= 0 && m->names)
     if (const char *name = nindex_Name(m->names, f->name))
-      for (; *name; ++name) extra += *name == '%';
+      for (; *name; ++name)
+        extra += *name == '%';
   return 2 * f->tlen + 80 + extra;
 }
 

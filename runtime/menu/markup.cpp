@@ -9,8 +9,8 @@
 // instead, because its markup comes from files.
 #include <algorithm>
 #include <cctype>
-#include <clocale>
 #include <climits>
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -65,7 +65,8 @@ private:
 // a sign, digits), clamped so that nothing overflows.
 long read_decimal(std::string_view s) {
   size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+    ++i;
   bool neg = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   long v = 0;
@@ -208,7 +209,8 @@ private:
     }
     static const char kEnd[] = "%EGXcdefgiosux";
     size_t len = 1;
-    while (p[len] && !std::strchr(kEnd, p[len])) ++len;
+    while (p[len] && !std::strchr(kEnd, p[len]))
+      ++len;
     if (!p[len]) fail(56);
     char conv = p[len];
     ++len; // with the letter
@@ -221,13 +223,15 @@ private:
     }
     // Flags, width, precision and length modifier of standard printf only.
     size_t i = 1;
-    while (i < len - 1 && std::strchr("-+ #0", spec[i])) ++i;
+    while (i < len - 1 && std::strchr("-+ #0", spec[i]))
+      ++i;
     int stars = 0;
     if (spec[i] == '*') {
       ++stars;
       ++i;
     } else {
-      while (std::isdigit(static_cast<unsigned char>(spec[i]))) ++i;
+      while (std::isdigit(static_cast<unsigned char>(spec[i])))
+        ++i;
     }
     if (spec[i] == '.') {
       ++i;
@@ -235,18 +239,19 @@ private:
         ++stars;
         ++i;
       } else {
-        while (std::isdigit(static_cast<unsigned char>(spec[i]))) ++i;
+        while (std::isdigit(static_cast<unsigned char>(spec[i])))
+          ++i;
       }
     }
     std::string mod = spec.substr(i, len - 1 - i);
-    for (int k = 0; k < stars; ++k) star_[k] = va_arg(ap, int);
+    for (int k = 0; k < stars; ++k)
+      star_[k] = va_arg(ap, int);
     bool integer = std::strchr("diouxX", conv) != nullptr;
     bool floating = std::strchr("eEfgG", conv) != nullptr;
     bool is_signed = conv == 'd' || conv == 'i';
     if (integer) {
       if (mod.empty() || mod == "h" || mod == "hh") {
-        if (is_signed)
-          return format_value(spec, stars, va_arg(ap, int));
+        if (is_signed) return format_value(spec, stars, va_arg(ap, int));
         return format_value(spec, stars, va_arg(ap, unsigned));
       }
       if (mod == "l")
@@ -255,8 +260,7 @@ private:
       if (mod == "ll")
         return is_signed ? format_value(spec, stars, va_arg(ap, long long))
                          : format_value(spec, stars, va_arg(ap, unsigned long long));
-      if (mod == "z")
-        return format_value(spec, stars, va_arg(ap, size_t));
+      if (mod == "z") return format_value(spec, stars, va_arg(ap, size_t));
       fail(56);
     }
     if (floating) {
@@ -404,7 +408,8 @@ private:
     }
     std::string out;
     out.reserve(static_cast<size_t>(n) * text.size());
-    for (long i = 0; i < n; ++i) out.append(text);
+    for (long i = 0; i < n; ++i)
+      out.append(text);
     if (!out.empty()) write_text(out.data(), static_cast<long>(out.size()));
   }
 
@@ -432,8 +437,8 @@ private:
   void grow_scratch(int need) {
     int cap = need + 20;
     if (cap > kScratchMax) fail(60);
-    auto *p = static_cast<char *>(mem_Realloc(MENU_TAG_SCRATCH, m_->scratch,
-                                              static_cast<size_t>(cap) + 3));
+    auto *p = static_cast<char *>(
+        mem_Realloc(MENU_TAG_SCRATCH, m_->scratch, static_cast<size_t>(cap) + 3));
     if (!p) throw NoMemory{};
     m_->scratch = p;
     m_->scratchcap = static_cast<short>(cap);
@@ -466,7 +471,8 @@ private:
     std::string_view text;
     long count = repeat_count(contents, &text);
     for (long i = 0; i < count; ++i)
-      for (char c : text) put_template(len, c);
+      for (char c : text)
+        put_template(len, c);
   }
 
   void field() {
@@ -553,12 +559,14 @@ private:
         put_template(&len, static_cast<char>(c));
       }
     }
-    make_field(row, col, len, static_cast<int>(datacount), static_cast<int>(width), named ? &name : nullptr,
-               prot, static_cast<int>(hi), bob, dflag ? ndata : 0, var, funcs);
+    make_field(row, col, len, static_cast<int>(datacount), static_cast<int>(width),
+               named ? &name : nullptr, prot, static_cast<int>(hi), bob, dflag ? ndata : 0, var,
+               funcs);
   }
 
   void make_field(int row, int col, int len, int datacount, int width, const std::string *name,
-                  bool prot, int hi, sed_type bob, unsigned ndata, void *var, field_funcs_ptr funcs) {
+                  bool prot, int hi, sed_type bob, unsigned ndata, void *var,
+                  field_funcs_ptr funcs) {
     if (!menu_ok(m_)) fail(69);
     if (static_cast<long>(col) + std::max(width, len) > kPosMax) fail(175);
     field_type f = field_make(m_->scratch, len, datacount, width);

@@ -45,7 +45,7 @@ void install_hooks() {
   static bool done = false;
   if (done) return;
   done = true;
-  static const tb_menuhooks mh{hook_buffer, hook_rows, hook_set_rows,
+  static const tb_menuhooks mh{hook_buffer, hook_rows,      hook_set_rows,
                                hook_width,  hook_set_width, hook_dirty};
   tb_SetMenuHooks(&mh);
 }
@@ -89,7 +89,8 @@ menu_type menu_Open(void) {
 void menu_Close(menu_type m) {
   check_menu(m, 40);
   markup_free_state(m);
-  for (int i = m->nfields - 1; i >= 0; --i) field_free(field_at(m, i));
+  for (int i = m->nfields - 1; i >= 0; --i)
+    field_free(field_at(m, i));
   m->nfields = 0;
   free_parts(m);
   m->textrows = m->width = m->nfields = MENU_CLOSED_MARK;

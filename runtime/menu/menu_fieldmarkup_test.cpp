@@ -27,7 +27,8 @@ std::string markup_of(menu_type m, int n, int form) {
 
 std::string tmpl(field_type f) {
   std::string s(field_DisplayText(f), static_cast<size_t>(f->tlen));
-  for (int k = 0; k < f->wcount; ++k) s[static_cast<size_t>(field_TemplatePos(f, k))] = '\x02';
+  for (int k = 0; k < f->wcount; ++k)
+    s[static_cast<size_t>(field_TemplatePos(f, k))] = '\x02';
   return s;
 }
 
@@ -47,10 +48,12 @@ protected:
 TEST_F(FieldMarkup, WriterFormsAndRunLengthCoding) {
   char v[80];
   const char *d0 = "p", *d1 = "v";
-  ASSERT_EQ(1, menu_Printf(m, "@p[3,4]@f{nm}w5pd2h1[ab@[7,#]------       x@@@]@#%%%%%%%%%%%%%%]",
-                           v, dummy_funcs, d0, d1));
-  EXPECT_EQ("@p[3,4]@f{nm}w5pD2h1[ab@[7,#]------@[7, ]x@@@]@#@[7,%%]]", markup_of(m, 0, MARKUP_STORAGE));
-  EXPECT_EQ("@p[3,4]@f{nm}w5pd2h1[ab@[7,#]------@[7, ]x@@@]@#@[7,%%]]", markup_of(m, 0, MARKUP_SOURCE));
+  ASSERT_EQ(1, menu_Printf(m, "@p[3,4]@f{nm}w5pd2h1[ab@[7,#]------       x@@@]@#%%%%%%%%%%%%%%]", v,
+                           dummy_funcs, d0, d1));
+  EXPECT_EQ("@p[3,4]@f{nm}w5pD2h1[ab@[7,#]------@[7, ]x@@@]@#@[7,%%]]",
+            markup_of(m, 0, MARKUP_STORAGE));
+  EXPECT_EQ("@p[3,4]@f{nm}w5pd2h1[ab@[7,#]------@[7, ]x@@@]@#@[7,%%]]",
+            markup_of(m, 0, MARKUP_SOURCE));
   // One data slot: "D" in storage form; "d" in source form only when set.
   ASSERT_EQ(1, menu_Printf(m, "\n@f[###]@fd[#]@fb[]", v, dummy_funcs, v, dummy_funcs, d0, v,
                            dummy_funcs, nullptr));
@@ -64,8 +67,8 @@ TEST_F(FieldMarkup, WriterFormsAndRunLengthCoding) {
 TEST_F(FieldMarkup, StorageFormRoundTripsThroughTheCheckedReader) {
   rc::check("storage markup rebuilds the same field", [] {
     const std::string alphabet = "ab #@]%-";
-    std::string t = *rc::gen::container<std::string>(
-        *rc::gen::inRange(0, 60), rc::gen::elementOf(alphabet));
+    std::string t =
+        *rc::gen::container<std::string>(*rc::gen::inRange(0, 60), rc::gen::elementOf(alphabet));
     bool prot = *rc::gen::arbitrary<bool>();
     int width = *rc::gen::inRange(-1, 70);
     int dcount = *rc::gen::inRange(1, 5);
@@ -74,10 +77,14 @@ TEST_F(FieldMarkup, StorageFormRoundTripsThroughTheCheckedReader) {
     // Build the template markup: '#' writable, others escaped.
     std::string body;
     for (char c : t) {
-      if (c == '#' ) body += '#';
-      else if (c == '@' || c == ']') body += std::string("@") + c;
-      else if (c == '%') body += "%%";
-      else body += c;
+      if (c == '#')
+        body += '#';
+      else if (c == '@' || c == ']')
+        body += std::string("@") + c;
+      else if (c == '%')
+        body += "%%";
+      else
+        body += c;
     }
     std::string src = "@p[2,3]@f";
     if (named) src += "{fld}";
@@ -106,6 +113,27 @@ TEST_F(FieldMarkup, StorageFormRoundTripsThroughTheCheckedReader) {
   });
 }
 
+TEST_F(FieldMarkup, NamesAndLongTemplatesSurviveTheRoundTrip) {
+  // A "%" in a name is written as "%%"; a repeat that starts exactly when the
+  // scratch buffer is full is still read (the buffer grows for its text).
+  std::string body;
+  for (int i = 0; i < 40; ++i)
+    body += "ab";
+  body += "ccccccc";
+  std::string src = "@f{50%%}[" + body + "]";
+  int n = -1;
+  ASSERT_EQ(0, menu_ReadMarkup(m, src.c_str(), nullptr, dummy_funcs, &n));
+  EXPECT_STREQ("50%", menu_GetFieldName(m, 0));
+  std::string w = markup_of(m, 0, MARKUP_STORAGE);
+  EXPECT_EQ("@p[0,0]@f{50%%}D[" + body.substr(0, 80) + "@[7,c]]", w);
+  menu_type b = menu_Open();
+  int k = -1;
+  ASSERT_EQ(0, menu_ReadMarkup(b, w.c_str(), nullptr, dummy_funcs, &k));
+  EXPECT_EQ(tmpl(menu_GetField(m, 0)), tmpl(menu_GetField(b, 0)));
+  EXPECT_EQ(0, menu_FindFieldName(b, "50%"));
+  menu_Close(b);
+}
+
 TEST_F(FieldMarkup, RunsOfSixAndSeven) {
   char v[4];
   ASSERT_EQ(1, menu_Printf(m, "@f[      ]@f[       ]", v, dummy_funcs, v, dummy_funcs));
@@ -120,12 +148,11 @@ struct Refusal {
 
 TEST_F(FieldMarkup, CheckedReaderReturnsErrorsInsteadOfEnding) {
   const Refusal cases[] = {
-      {"%d", 56},           {"%s", 56},           {"@fd[#]", 77},
-      {"@fb[]", 77},        {"@f[#]@f[#]", 74},   {"@p[40000,1]", 175},
-      {"@p[1,-5]x", 175},   {"@a[300]", 71},      {"@fw40000[#]", 77},
-      {"@fD99999[#]", 77},  {"@[2000,a]", 64},    {"@[99999999999,ab]", 64},
-      {"@f{", 58},          {"@f[@[", 58},        {"@z", 74},
-      {"@f[@[3]]", 59},     {"abc@", 58},
+      {"%d", 56},          {"%s", 56},           {"@fd[#]", 77},     {"@fb[]", 77},
+      {"@f[#]@f[#]", 74},  {"@p[40000,1]", 175}, {"@p[1,-5]x", 175}, {"@a[300]", 71},
+      {"@fw40000[#]", 77}, {"@fD99999[#]", 77},  {"@[2000,a]", 64},  {"@[99999999999,ab]", 64},
+      {"@f{", 58},         {"@f[@[", 58},        {"@z", 74},         {"@f[@[3]]", 59},
+      {"abc@", 58},
   };
   for (const Refusal &c : cases) {
     menu_type t = menu_Open();
@@ -238,7 +265,8 @@ TEST_F(MenuOps, MoveNameMarkAndCopy) {
 TEST_F(MenuOps, CopyingATemplateFullOfEscapesFitsItsBuffer) {
   // Every character of this template takes two characters of markup.
   std::string body;
-  for (int i = 0; i < 300; ++i) body += (i % 3 == 0) ? "@@" : (i % 3 == 1) ? "@]" : "%%";
+  for (int i = 0; i < 300; ++i)
+    body += (i % 3 == 0) ? "@@" : (i % 3 == 1) ? "@]" : "%%";
   std::string src = "@f[" + body + "]";
   menu_type t = menu_Open();
   ASSERT_EQ(1, menu_Printf(t, src.c_str(), v, dummy_funcs));

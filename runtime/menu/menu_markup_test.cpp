@@ -6,9 +6,12 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <locale.h>
 #include <string>
+#include <unistd.h>
 
 #include "runtime/testing/rt_fixture.h"
 
@@ -32,7 +35,8 @@ protected:
   std::string tmpl(int n) { // template with '#' at writable positions
     field_type f = menu_GetField(m, n);
     std::string s(field_DisplayText(f), static_cast<size_t>(f->tlen));
-    for (int k = 0; k < f->wcount; ++k) s[static_cast<size_t>(field_TemplatePos(f, k))] = '#';
+    for (int k = 0; k < f->wcount; ++k)
+      s[static_cast<size_t>(field_TemplatePos(f, k))] = '#';
     return s;
   }
   menu_type m = nullptr;
@@ -65,6 +69,16 @@ TEST_F(Markup, AttributesColourTextAndLineEnds) {
   EXPECT_EQ(0x4E, attr_at(m, 0, 4)) << "an attribute before a newline colours the line end";
   EXPECT_EQ(0x1F, attr_at(m, 1, 0)) << "decimal 31 is 0x1F";
   EXPECT_EQ('p', attr_at(m, 1, 2));
+  // Text on a new line in an attribute other than the pad attribute gives
+  // the new line's end that attribute too; the padding keeps the pad one.
+  menu_type t = menu_Open();
+  ASSERT_EQ(1, menu_Printf(t, "@p[3,2]@a[0x1e]Hi"));
+  EXPECT_EQ("  Hi", line_text(t, 3));
+  EXPECT_EQ(0, attr_at(t, 3, 0));
+  EXPECT_EQ(0x1e, attr_at(t, 3, 2));
+  EXPECT_EQ(0x1e, attr_at(t, 3, 4)) << "the line end";
+  EXPECT_EQ(0, attr_at(t, 2, 0)) << "rows added before it keep the pad attribute";
+  menu_Close(t);
 }
 
 TEST_F(Markup, ConversionsFeedTheAttributeAndPositions) {
@@ -106,7 +120,8 @@ TEST_F(Markup, FieldsTakeTheirArgumentsInFlagOrder) {
   EXPECT_EQ(22, f->wcount);
   EXPECT_EQ(15, f->width);
   ASSERT_EQ(6, f->datacount);
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(six[i], f->data[i]);
+  for (int i = 0; i < 6; ++i)
+    EXPECT_EQ(six[i], f->data[i]);
   EXPECT_EQ(std::string(15, ' ') + " 42", line_text(m, 1)) << "the argument after the data";
 
   ASSERT_EQ(1, menu_Printf(m, "\n\n@p[23]@f{ok}[ Ok ]", nullptr, dummy_funcs));
@@ -127,7 +142,8 @@ TEST_F(Markup, FieldsTakeTheirArgumentsInFlagOrder) {
   ASSERT_EQ(1, menu_Printf(m, "@p[%d,%d]@fD%d[%s]x%d", 7, 1, v2, dummy_funcs, 3, "##-#", 5));
   f = menu_GetField(m, 4);
   EXPECT_EQ(3, f->datacount);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(nullptr, f->data[i]);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(nullptr, f->data[i]);
   EXPECT_EQ("##-#", tmpl(4));
   EXPECT_EQ(" " + std::string(4, ' ') + "x5", line_text(m, 7));
 }
@@ -154,41 +170,67 @@ TEST_F(Markup, TemplatesAndFlags) {
 TEST_F(Markup, RowsLinkFieldsInColumnOrder) {
   char v[8];
   // Fields made out of column order still link left to right with places.
-  ASSERT_EQ(1, menu_Printf(m, "@p[0,20]@f[#]@p[0,2]@f[#]@p[0,10]@f[#]@p[0,30]@f[#]", v,
-                           dummy_funcs, v, dummy_funcs, v, dummy_funcs, v, dummy_funcs));
+  ASSERT_EQ(1, menu_Printf(m, "@p[0,20]@f[#]@p[0,2]@f[#]@p[0,10]@f[#]@p[0,30]@f[#]", v, dummy_funcs,
+                           v, dummy_funcs, v, dummy_funcs, v, dummy_funcs));
   EXPECT_EQ(1, menu_FieldRowOf(m, 0));
   int order[4], k = menu_FieldRowOf(m, 0), i = 0;
-  for (; k >= 0 && i < 4; k = menu_GetField(m, k)->next) order[i++] = k;
+  for (; k >= 0 && i < 4; k = menu_GetField(m, k)->next)
+    order[i++] = k;
   ASSERT_EQ(4, i);
   EXPECT_EQ(1, order[0]);
   EXPECT_EQ(2, order[1]);
   EXPECT_EQ(0, order[2]);
   EXPECT_EQ(3, order[3]);
-  for (int p = 0; p < 4; ++p) EXPECT_EQ(p, menu_GetField(m, order[p])->place);
+  for (int p = 0; p < 4; ++p)
+    EXPECT_EQ(p, menu_GetField(m, order[p])->place);
 }
 
 TEST_F(Markup, PrintfConversionsUseThePlatformTypes) {
   long big = 1234567890123L;
   short sh = -1234;
   ASSERT_EQ(1, menu_Printf(m, "%d|%ld|%hd|%u|%lx|%c|%5.2f|%-4s|%*d|%.3s|%e|%%|%lu", INT_MIN, big,
-                           sh, 4000000000u, 0xfeedfaceL, 'Q', 3.14159, "ab", 4, 7, "abcdef",
-                           1.5, ULONG_MAX));
+                           sh, 4000000000u, 0xfeedfaceL, 'Q', 3.14159, "ab", 4, 7, "abcdef", 1.5,
+                           ULONG_MAX));
   EXPECT_EQ("-2147483648|1234567890123|-1234|4000000000|feedface|Q| 3.14|ab  |   7|abc|"
             "1.500000e+00|%|18446744073709551615",
             line_text(m, 0));
 }
 
+// A locale with a decimal comma: the system's, or one compiled for the test
+// into g_locale_dir (removed by the test).
+std::string g_locale_dir;
+locale_t comma_locale() {
+  for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
+    if (locale_t l = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0))) return l;
+  std::string dir = ::testing::TempDir() + "pxlocale" + std::to_string(getpid());
+  std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                    "/de_DE.UTF-8' >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return static_cast<locale_t>(0);
+  g_locale_dir = dir;
+  setenv("LOCPATH", dir.c_str(), 1);
+  return newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+}
+
 TEST_F(Markup, NumbersUseTheCLocaleWhateverTheProgramSets) {
-  locale_t de = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
-  if (!de) de = newlocale(LC_NUMERIC_MASK, "de_DE", static_cast<locale_t>(0));
-  if (!de) GTEST_SKIP() << "no locale with a decimal comma installed";
+  locale_t de = comma_locale();
+  if (!de) GTEST_SKIP() << "no locale with a decimal comma can be had";
   locale_t old = uselocale(de);
-  int ok = menu_Printf(m, "%.2f", 2.5);
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+  int ok = menu_Printf(m, "%.2f|%5.1e", 2.5, 1500.0);
   uselocale(old);
   freelocale(de);
+  EXPECT_STREQ("1,5", probe) << "the program's own formatting does use the comma";
   ASSERT_EQ(1, ok);
-  EXPECT_EQ("2.50", line_text(m, 0));
-  EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr)) << "the program's locale is untouched";
+  EXPECT_EQ("2.50|1.5e+03", line_text(m, 0));
+  // The same with the program's global locale changed.
+  if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
+    ASSERT_EQ(1, menu_Printf(m, "\n%.1f", 0.5));
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_EQ("0.5", line_text(m, 1));
+  }
+  EXPECT_STREQ("C", std::setlocale(LC_NUMERIC, nullptr)) << "the library left it alone";
+  if (!g_locale_dir.empty()) std::system(("rm -rf '" + g_locale_dir + "'").c_str());
 }
 
 struct BadCase {
@@ -200,14 +242,29 @@ TEST_F(Markup, MalformedMarkupEndsWithItsNumber) {
   std::string long80(81, 'x');
   std::string tmpl1021 = "@f[@[1000,#]" + std::string(21, '#') + "]";
   const BadCase cases[] = {
-      {"%n", 56},            {"%kd", 56},          {"abc%", 56},
-      {"%ls", 56},           {"%0123456789012345678901234567890123456789d", 56},
-      {"@q", 74},            {"@", 58},            {"@f{x}w1", 58},
-      {"@f[abc", 58},        {"@p[1", 58},         {"@[3,]", 59},
-      {"@[3]", 59},          {"@[-1,x]", 64},      {"@[501,ab]", 64},
-      {"@[4294967297,ab]", 64}, {"@ax", 70},       {"@p(", 75},
-      {"@c5", 76},           {"@fq[]", 77},        {"@fw1q[]", 77},
-      {"@fw99999[]", 77},    {"@p[-1,0]x", 175},   {"@p[40000]", 175},
+      {"%n", 56},
+      {"%kd", 56},
+      {"abc%", 56},
+      {"%ls", 56},
+      {"%0123456789012345678901234567890123456789d", 56},
+      {"@q", 74},
+      {"@", 58},
+      {"@f{x}w1", 58},
+      {"@f[abc", 58},
+      {"@p[1", 58},
+      {"@[3,]", 59},
+      {"@[3]", 59},
+      {"@[-1,x]", 64},
+      {"@[501,ab]", 64},
+      {"@[4294967297,ab]", 64},
+      {"@ax", 70},
+      {"@p(", 75},
+      {"@c5", 76},
+      {"@fq[]", 77},
+      {"@fw1q[]", 77},
+      {"@fw99999[]", 77},
+      {"@p[-1,0]x", 175},
+      {"@p[40000]", 175},
   };
   for (const BadCase &c : cases) {
     menu_type t = menu_Open();
@@ -220,7 +277,10 @@ TEST_F(Markup, MalformedMarkupEndsWithItsNumber) {
   // Overflowing the scratch buffer in each construct, and templates that
   // would grow it past 1020 characters.
   const BadCase overflow[] = {
-      {"@c[", 55}, {"@p[", 62}, {"@[", 63}, {"@a[", 71},
+      {"@c[", 55},
+      {"@p[", 62},
+      {"@[", 63},
+      {"@a[", 71},
   };
   for (const BadCase &c : overflow) {
     menu_type t = menu_Open();

@@ -19,7 +19,6 @@ field_type need_field(menu_type m, int n, int err) {
   return f;
 }
 
-
 int at_place(menu_type m, int row, int place) {
   int k = rowindex_get(m, row) - 1;
   while (k >= 0 && field_at(m, k)->place != place && field_at(m, k)->next >= 0)
@@ -232,7 +231,8 @@ int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
   mem_Free(MENU_TAG_COPY, buf);
   if (err != 0 || made < 0) return -1;
   field_type g = field_at(to, made);
-  for (int i = 0; i < g->datacount && i < f->datacount; ++i) g->data[i] = f->data[i];
+  for (int i = 0; i < g->datacount && i < f->datacount; ++i)
+    g->data[i] = f->data[i];
   g->flags = static_cast<unsigned short>(g->flags | (f->flags & FLD_MARKED));
   g->markattr = f->markattr;
   g->markselattr = f->markselattr;

@@ -12,8 +12,11 @@ using namespace px::rt;
 namespace {
 
 class_fptr g_default_class = nullptr;
+sed_recordfptr g_load = nullptr, g_save = nullptr;
 
-sed_type sed_of(void *cd) { return reinterpret_cast<sed_type>(static_cast<wincd_struct *>(cd)->win); }
+sed_type sed_of(void *cd) {
+  return reinterpret_cast<sed_type>(static_cast<wincd_struct *>(cd)->win);
+}
 sedcd_struct *cd_of(sed_type s) { return static_cast<sedcd_struct *>(s->w.cd); }
 
 // The default move method: the menu's text-buffer cursor to the nearest
@@ -52,14 +55,16 @@ void hook_repaint_cursor(void *sed) {
           static_cast<short>(s->textrow - s->srow), static_cast<short>(s->textrow - s->srow)};
   win_PaintCharBox(&s->w, &c);
 }
-void hook_scrolled(void *sed) { bd_Send(&static_cast<sed_type>(sed)->w, BMSG_SCROLLED, nullptr, nullptr); }
+void hook_scrolled(void *sed) {
+  bd_Send(&static_cast<sed_type>(sed)->w, BMSG_SCROLLED, nullptr, nullptr);
+}
 
 void install_sed_hooks() {
   static bool done = false;
   if (done) return;
   done = true;
-  static const tb_sedhooks sh{hook_menu, hook_cursor, hook_move, hook_repaint, hook_repaint_cursor,
-                              hook_scrolled};
+  static const tb_sedhooks sh{hook_menu,    hook_cursor,         hook_move,
+                              hook_repaint, hook_repaint_cursor, hook_scrolled};
   tb_SetSedHooks(&sh);
 }
 
@@ -135,8 +140,8 @@ int aux_event(sed_type s, int code) { return win_Aux(&s->w, code, nullptr, nullp
 } // namespace px::rt
 
 void sed_paint_request(sed_type s, ptd_struct *ptd, int mode); // sed_paint.cpp
-void sed_show(sed_type s, int flags);                         // sed_paint.cpp
-int sed_run(sed_type s);                                      // sed_go.cpp
+void sed_show(sed_type s, int flags);                          // sed_paint.cpp
+int sed_run(sed_type s);                                       // sed_go.cpp
 
 extern "C" {
 
@@ -175,6 +180,10 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     return 1;
   case WMSG_ISA:
     return (in && *static_cast<int *>(in) == WID_SED) || win_Class(cd, msg, in, out);
+  case WMSG_LOAD:
+    return g_load ? g_load(s, in, out) : 0;
+  case WMSG_SAVE:
+    return g_save ? g_save(s, in, out) : 0;
   case WMSG_PAINT:
   case WMSG_SHADOWPAINT:
     if (s->menu && menu_live(s->menu)) {
@@ -292,6 +301,10 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
 }
 
 void sed_SetDefaultClass(class_fptr cls) { g_default_class = cls; }
+void sed_SetRecordHooks(sed_recordfptr load, sed_recordfptr save) {
+  g_load = load;
+  g_save = save;
+}
 void sedwin_ClassInit(void) { g_default_class = sed_Class; }
 
 sed_type sed_OpenClass(menu_type m, class_fptr cls) {

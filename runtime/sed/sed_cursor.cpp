@@ -111,7 +111,8 @@ void scroll_by(sed_type s, int drows, int dcols) {
     darray_Get(m->boblist, static_cast<unsigned>(i), &b);
     field_type f = field_at(m, b);
     if (f && f->bob && bob_dependent(f->bob) && wobj_IsLive(f->bob))
-      win_Move(&f->bob->w, f->bob->w.box.x0 - dcols * cellw(s), f->bob->w.box.y0 - drows * cellh(s));
+      win_Move(&f->bob->w, f->bob->w.box.x0 - dcols * cellw(s),
+               f->bob->w.box.y0 - drows * cellh(s));
   }
   bd_Send(&s->w, BMSG_SCROLLED, nullptr, nullptr);
   place_cursor(s);

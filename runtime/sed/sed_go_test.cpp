@@ -14,9 +14,9 @@ using namespace rtt;
 namespace {
 
 std::vector<std::string> g_log;
-int g_refuse_exit = 0;   // field exits refused before allowing
-int g_refuse_1005 = 0;   // hook 1005 answers 0 this many times
-int g_refuse_1002 = 0;   // hook 1002 answers 0 this many times
+int g_refuse_exit = 0; // field exits refused before allowing
+int g_refuse_1005 = 0; // hook 1005 answers 0 this many times
+int g_refuse_1002 = 0; // hook 1002 answers 0 this many times
 
 void enter(sed_type s) { g_log.push_back("enter " + std::to_string(sed_GetFieldNo(s))); }
 int exit_fn(sed_type s) {
@@ -75,7 +75,8 @@ protected:
   }
   std::string log() {
     std::string s;
-    for (auto &e : g_log) s += e + "; ";
+    for (auto &e : g_log)
+      s += e + "; ";
     return s;
   }
   sed_type sed = nullptr;
@@ -169,7 +170,8 @@ TEST_F(SedGo, DirectionsBetweenRows) {
 
 TEST_F(SedGo, PagingScrollsAndTheFieldFollows) {
   menu_type m = menu_Open();
-  for (int i = 0; i < 33; ++i) menu_Printf(m, "row %d: @f[##]\n", i, nullptr, log_funcs);
+  for (int i = 0; i < 33; ++i)
+    menu_Printf(m, "row %d: @f[##]\n", i, nullptr, log_funcs);
   menu_Flush(m);
   sed = sed_Open(m);
   sed_SetHeight(sed, 10);
@@ -194,6 +196,34 @@ TEST_F(SedGo, PagingScrollsAndTheFieldFollows) {
   EXPECT_LT(f, top + 10) << "the current field stays in view";
 }
 
+TEST_F(SedGo, VirtualAreaAndScrollView) {
+  menu_type m = menu_Open();
+  menu_Printf(m, "top@p[39,100]end", nullptr, log_funcs);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  sed_SetHeight(sed, 10);
+  sed_SetWidth(sed, 20);
+  wgetsize_struct g{};
+  wobj_Send(&sed->w, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_EQ(0, g.x0);
+  EXPECT_EQ(103, g.x1);
+  EXPECT_EQ(40, g.y1);
+  opoint by{5, 7};
+  wobj_Send(&sed->w, WMSG_SCROLLVIEW, &by, nullptr);
+  EXPECT_EQ(7, sed_GetScrollRow(sed));
+  EXPECT_EQ(5, sed_GetScrollCol(sed));
+  wobj_Send(&sed->w, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_EQ(-5, g.x0);
+  EXPECT_EQ(-7, g.y0);
+  menu_SetFixedSize(m, 50, 120);
+  wobj_Send(&sed->w, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_EQ(115, g.x1);
+  EXPECT_EQ(43, g.y1);
+  EXPECT_EQ(SED_STAYED, sed_ScrollLeft(sed, 0));
+  EXPECT_EQ(SED_MOVED, sed_ScrollLeft(sed, 99));
+  EXPECT_EQ(0, sed_GetScrollCol(sed)) << "limited by the scroll column";
+}
+
 TEST_F(SedGo, PagingKeepsTheFieldWhenNoneIsInTheNewView) {
   menu_type m = menu_Open();
   menu_Printf(m, "@f[##]\n@p[25,0]end", nullptr, log_funcs);
@@ -214,7 +244,8 @@ TEST_F(SedGo, MovesInsideAField) {
   EXPECT_EQ(SED_REFUSED, sed_DecChar(sed));
   EXPECT_EQ(SED_MOVED, sed_End(sed));
   EXPECT_EQ(2, sed_GetFieldPos(sed));
-  for (int i = 0; i < 3; ++i) sed_IncChar(sed);
+  for (int i = 0; i < 3; ++i)
+    sed_IncChar(sed);
   EXPECT_EQ(5, sed_GetFieldPos(sed));
   EXPECT_EQ(SED_REFUSED, sed_IncChar(sed));
   EXPECT_EQ(SED_MOVED, sed_Home(sed));
@@ -251,6 +282,35 @@ TEST_F(SedGo, StoreAllRowByRow) {
   make("@p[1,0]@f[#]@p[0,5]@f[#]@p[0,0]@f[#]", 3);
   sed_StoreAll(sed);
   EXPECT_EQ("hook 1002; store 2; store 1; store 0; hook 1003; ", log());
+}
+
+TEST_F(SedGo, BobsBelongToTheirField) {
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@f[##]", nullptr, log_funcs);
+  menu_Flush(bm);
+  sed_type bob = sed_Open(bm);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[##] @fb[]", nullptr, log_funcs, nullptr, log_funcs, bob);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  EXPECT_EQ(1, m->nbobs);
+  EXPECT_EQ(&sed->w, bob->w.parent) << "binding makes the sed the bob's parent";
+  int n = -2;
+  wobj_Send(&sed->w, WMSG_CHILDQUERY, bob, &n);
+  EXPECT_EQ(1, n);
+  // Closing the bob itself takes it off its field.
+  sed_Close(bob);
+  EXPECT_EQ(0, m->nbobs);
+  EXPECT_EQ(nullptr, sed_GetField(sed, 1)->bob);
+  // A bob still attached closes with its sed.
+  bm = menu_Open();
+  menu_Printf(bm, "x");
+  bob = sed_Open(bm);
+  menu_Printf(m, "@p[2,0]@fb[]", nullptr, log_funcs, bob);
+  sed_Close(sed);
+  sed = nullptr;
+  EXPECT_EQ(0, sed_IsValid(bob));
+  EXPECT_EQ(124, error_of([&] { sed_Repaint(bob); }));
 }
 
 } // namespace

@@ -87,8 +87,8 @@ void enter_bob(sed_type s, field_type f, const crect_struct &st, int dir) {
     area = crect_struct{0, static_cast<short>(cols - 1), static_cast<short>(st.top - bob.top),
                         static_cast<short>(st.bottom - bob.top)};
   else
-    area = crect_struct{static_cast<short>(st.left - bob.left), static_cast<short>(st.right - bob.left),
-                        0, static_cast<short>(rows - 1)};
+    area = crect_struct{static_cast<short>(st.left - bob.left),
+                        static_cast<short>(st.right - bob.left), 0, static_cast<short>(rows - 1)};
   int d = dir;
   wobj_Send(b, WMSG_ENTER, &area, &d);
 }
@@ -254,8 +254,9 @@ int sed_MoveDir(sed_type s, int dir) {
     crect_struct b = field_crect(s, cf);
     int l, t, r, bt;
     win_GetCharMargins(&cf->bob->w, &l, &t, &r, &bt);
-    start = crect_struct{static_cast<short>(b.left - l + inner.x0), static_cast<short>(b.left - l + inner.x1),
-                         static_cast<short>(b.top - t + inner.y0), static_cast<short>(b.top - t + inner.y1)};
+    start = crect_struct{
+        static_cast<short>(b.left - l + inner.x0), static_cast<short>(b.left - l + inner.x1),
+        static_cast<short>(b.top - t + inner.y0), static_cast<short>(b.top - t + inner.y1)};
   }
   int found = -1, fallback = -1;
   for (int k = neighbour(m, cur, dir); k >= 0; k = neighbour(m, k, dir)) {
@@ -339,7 +340,8 @@ int sed_ScrollRight(sed_type s, int n) {
   int d = std::min(std::max(n, 0), room);
   if (d <= 0) return SED_STAYED;
   int r = scroll_cols(s, d);
-  if (r == SED_MOVED && s->textcol < s->scol && s->movemethod) s->movemethod(s, s->textrow, s->scol);
+  if (r == SED_MOVED && s->textcol < s->scol && s->movemethod)
+    s->movemethod(s, s->textrow, s->scol);
   return r;
 }
 
@@ -450,8 +452,9 @@ int sed_EnterArea(sed_type s, const crect_struct *a, int dir) {
   if (!a) return SED_STAYED;
   int l, t, r, b;
   win_GetCharMargins(&s->w, &l, &t, &r, &b);
-  crect_struct area{static_cast<short>(a->left - l + s->scol), static_cast<short>(a->right - l + s->scol),
-                    static_cast<short>(a->top - t + s->srow), static_cast<short>(a->bottom - t + s->srow)};
+  crect_struct area{
+      static_cast<short>(a->left - l + s->scol), static_cast<short>(a->right - l + s->scol),
+      static_cast<short>(a->top - t + s->srow), static_cast<short>(a->bottom - t + s->srow)};
   int n = sed_FindFieldInArea(s, &area, dir, 0);
   return n >= 0 ? goto_field(s, n) : SED_STAYED;
 }

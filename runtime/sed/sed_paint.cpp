@@ -57,7 +57,8 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
   textbuf t = s->menu->tb;
   int right = rb.c0 + rb.size();
   if (tb_FindLine(t, row) != 1) {
-    for (int c = rb.c0; c < right; ++c) rb.put(c, ' ', s->w.attr);
+    for (int c = rb.c0; c < right; ++c)
+      rb.put(c, ' ', s->w.attr);
     return;
   }
   long pos = t->linestart, end = t->linestart + t->linelen;
@@ -76,7 +77,8 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
       if (c == '\n') {
         int la = bg(s, a);
         rb.put(col, t->eolfill ? static_cast<char>(t->eolfill) : ' ', la);
-        for (int k = col + 1; k < right; ++k) rb.put(k, ' ', la);
+        for (int k = col + 1; k < right; ++k)
+          rb.put(k, ' ', la);
         col = right;
         ended = true;
         break;
@@ -84,7 +86,8 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
       if (c == '\t') {
         int next = (col / tab + 1) * tab;
         rb.put(col, t->tabfill ? static_cast<char>(t->tabfill) : ' ', bg(s, a));
-        for (int k = col + 1; k < next; ++k) rb.put(k, ' ', bg(s, a));
+        for (int k = col + 1; k < next; ++k)
+          rb.put(k, ' ', bg(s, a));
         col = next;
         continue;
       }
@@ -95,7 +98,8 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
     pos += n;
   }
   if (!ended)
-    for (int k = col; k < right; ++k) rb.put(k, ' ', s->w.attr);
+    for (int k = col; k < right; ++k)
+      rb.put(k, ' ', s->w.attr);
   if (t->blockmode != TB_NOBLOCK)
     for (int k = rb.c0; k < right; ++k)
       if (in_block(t, row, k)) rb.attr[static_cast<size_t>(k - rb.c0)] = s->selattr;
@@ -119,7 +123,8 @@ void paint_field(sed_type s, RowBuf &rb, int n, field_type f, int rowlimit) {
   int right = rb.c0 + rb.size();
   if (f->col >= right || f->col + f->width <= rb.c0 || f->width <= 0) return;
   if (rowlimit != -1 && f->row >= rowlimit) {
-    for (int i = 0; i < f->width; ++i) rb.put(f->col + i, ' ', s->w.attr);
+    for (int i = 0; i < f->width; ++i)
+      rb.put(f->col + i, ' ', s->w.attr);
     return;
   }
   int attr, hiattr;
@@ -145,7 +150,8 @@ void draw(sed_type s, ptd_struct *ptd, const RowBuf &rb, int cellrow) {
       continue;
     }
     int j = i + 1;
-    while (j < n && rb.set[static_cast<size_t>(j)] && rb.attr[static_cast<size_t>(j)] == rb.attr[static_cast<size_t>(i)])
+    while (j < n && rb.set[static_cast<size_t>(j)] &&
+           rb.attr[static_cast<size_t>(j)] == rb.attr[static_cast<size_t>(i)])
       ++j;
     std::string piece = rb.ch.substr(static_cast<size_t>(i), static_cast<size_t>(j - i));
     for (char &c : piece)
@@ -181,7 +187,8 @@ void sed_paint_request(sed_type s, ptd_struct *ptd, int mode) {
         paint_field(s, rb, k, field_at(m, k), rowlimit);
     }
     if (mode == -4)
-      for (size_t i = 0; i < rb.attr.size(); ++i) rb.attr[i] = s->w.shadow_attr;
+      for (size_t i = 0; i < rb.attr.size(); ++i)
+        rb.attr[i] = s->w.shadow_attr;
     draw(s, &p, rb, r);
   }
 }

@@ -40,7 +40,8 @@ std::string A(int attr, int n) {
   char hex[3];
   std::snprintf(hex, sizeof hex, "%02x", attr);
   std::string s;
-  for (int i = 0; i < n; ++i) s += hex;
+  for (int i = 0; i < n; ++i)
+    s += hex;
   return s;
 }
 
@@ -53,7 +54,7 @@ TEST_F(SedPaint, SnapshotOfTextAndFields) {
   open(m);
   EXPECT_EQ(20, sed_GetWidth(sed));
   EXPECT_EQ(4, sed_GetHeight(sed));
-  sed_SetColors(sed, 0x17, 0x07, 0x70);
+  sed_SetColors(sed, 0x17, 0x02, 0x70);
   sed_SetHiColors(sed, 0x1f, 0x74);
   sed_SetPosition(sed, 2, 3);
   sed_Repaint(sed);
@@ -62,11 +63,12 @@ TEST_F(SedPaint, SnapshotOfTextAndFields) {
             "                    \n"
             "tab here            \n",
             px::memdisp::text(3, 2, 20, 4));
-  EXPECT_EQ(A(0x07, 6) + A(0x17, 10) + A(0x07, 4), attrs(3, 2, 20));
-  EXPECT_EQ(A(0x07, 6) + A(0x1f, 1) + A(0x17, 9) + A(0x1e, 4), attrs(3, 3, 20))
+  EXPECT_EQ(A(0x02, 6) + A(0x17, 10) + A(0x02, 4), attrs(3, 2, 20))
+      << "attribute 0 paints in the background attribute";
+  EXPECT_EQ(A(0x02, 6) + A(0x1f, 1) + A(0x17, 9) + A(0x1e, 4), attrs(3, 3, 20))
       << "the highlighted character in its own colour";
   EXPECT_EQ(A(0x4f, 20), attrs(3, 4, 20)) << "an attribute alone on a line colours the row";
-  EXPECT_EQ(A(0x07, 20), attrs(3, 5, 20));
+  EXPECT_EQ(A(0x02, 20), attrs(3, 5, 20));
   EXPECT_EQ(A(0x07, 1), attrs(2, 2, 1)) << "nothing outside the sed";
   auto mc = px::memdisp::mouse_cursor_counts();
   EXPECT_EQ(0, mc.paint_depth()) << "mouse cursor hides and shows pair up";
@@ -190,8 +192,14 @@ TEST_F(SedPaint, SettersAndQueries) {
   const std::function<void(sed_type)> bad[] = {
       [](sed_type x) { sed_SetHeight(x, 0); },
       [](sed_type x) { sed_SetWidth(x, 0); },
-      [](sed_type x) { int a, c; sed_GetColors(x, &a, nullptr, &c); },
-      [](sed_type x) { int c; sed_GetFieldColors(x, 0, nullptr, &c); },
+      [](sed_type x) {
+        int a, c;
+        sed_GetColors(x, &a, nullptr, &c);
+      },
+      [](sed_type x) {
+        int c;
+        sed_GetFieldColors(x, 0, nullptr, &c);
+      },
       [](sed_type x) { sed_GotoField(x, 5); },
       [](sed_type x) { sed_MoveDir(x, -5); },
       [](sed_type x) { sed_SetFieldPos(x, 4); },
