@@ -729,7 +729,8 @@ bool chains_disjoint(bfile_type bf) {
   if (!walk(0, 0, true)) return false;
   const int names = nindex_Count(bf->directory);
   for (int i = 0; i < names; ++i) {
-    auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, nindex_HandleAt(bf->directory, i)));
+    auto *e =
+        static_cast<DirEntry *>(nindex_Data(bf->directory, nindex_HandleAt(bf->directory, i)));
     if (!walk(e->first, i + 1, false)) return false;
   }
   return walk(bf->freehead, names + 1, true);

@@ -151,6 +151,22 @@ uint16_t control_key(uint8_t b) {
   }
 }
 
+// Whether a control byte is typed with Ctrl held (Ctrl-letters, Ctrl-2, Ctrl-6,
+// Ctrl-\ and the like), so that the shift state shows Ctrl; Tab, Enter, Esc
+// and the two Backspace bytes are keys of their own.
+bool typed_with_ctrl(uint8_t b) {
+  switch (b) {
+  case 0x08:
+  case 0x09:
+  case 0x0D:
+  case 0x1B:
+  case 0x7F:
+    return false;
+  default:
+    return b < 0x20;
+  }
+}
+
 // The key a Unicode key code with modifiers stands for (CSI u and
 // CSI 27;m;c~ report keys so); 0 when there is none.
 uint16_t unicode_key(long cp, uint8_t mods) {
@@ -265,6 +281,15 @@ int tilde_key(long n) {
   }
 }
 
+// The button of a mouse report's button byte: 0-3 the three buttons or none;
+// bit 6 a wheel (64+); bit 7 the extra buttons 8-11 (128+), which must not
+// read as the first three.
+int mouse_button(long cb) {
+  if (cb & 128) return int(128 + (cb & 3));
+  if (cb & 64) return int(64 + (cb & 3));
+  return int(cb & 3);
+}
+
 struct Params {
   long v[8];
   int count = 0;
@@ -337,7 +362,7 @@ InputEvent KeyDecoder::decode(const uint8_t *p, size_t n, bool more) {
   if (paste_) return decode_paste(p, n, more);
   uint8_t b = p[0];
   if (b == 0x1B) return decode_escape(p, n, more);
-  if (b < 0x20 || b == 0x7F) return key(1, control_key(b), 0);
+  if (b < 0x20 || b == 0x7F) return key(1, control_key(b), typed_with_ctrl(b) ? kModCtrl : 0);
   if (b < 0x7F) return key(1, char_key(b, 0), 0);
   char32_t cp = 0;
   int len = utf8_decode(p, n, cp);
@@ -402,8 +427,8 @@ InputEvent KeyDecoder::decode_csi(const uint8_t *p, size_t n) {
     e.mouse.col = cx;
     e.mouse.row = cy;
     e.mouse.motion = cb & 32;
-    e.mouse.button = (cb & 64) ? 64 + (cb & 3) : (cb & 3);
-    e.mouse.release = !(cb & 64) && (cb & 3) == 3 && !e.mouse.motion;
+    e.mouse.button = mouse_button(cb);
+    e.mouse.release = !(cb & 192) && (cb & 3) == 3 && !e.mouse.motion;
     return e;
   }
   if (i < n && p[i] == '[') {
@@ -467,7 +492,7 @@ InputEvent KeyDecoder::decode_csi(const uint8_t *p, size_t n) {
     e.mouse.col = int(cx - 1);
     e.mouse.row = int(cy - 1);
     e.mouse.motion = cb & 32;
-    e.mouse.button = (cb & 64) ? int(64 + (cb & 3)) : int(cb & 3);
+    e.mouse.button = mouse_button(cb);
     e.mouse.release = f == 'm';
     return e;
   }

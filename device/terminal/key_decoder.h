@@ -15,7 +15,7 @@ enum : uint8_t { kModShift = 1, kModAlt = 2, kModCtrl = 4 };
 
 struct MouseReport {
   int col = 0, row = 0; // 0-based cell
-  int button = 0;       // 0 left, 1 middle, 2 right, 3 none; 64+ wheel
+  int button = 0;       // 0 left, 1 middle, 2 right, 3 none; 64+ wheel; 128+ buttons 8-11
   bool release = false; // a button went up
   bool motion = false;  // moved (with button held, or none)
 };

@@ -76,11 +76,11 @@ TEST(KeyDecoder, RecordedSequences) {
        "0",
        0x8100, A},
       {"tmux M-=", "\x1b=", 0x8300, A},
-      {"tmux C-a", "\x01", 0x1E01, 0},
-      {"tmux C-s", "\x13", 0x1F13, 0},
-      {"tmux C-q", "\x11", 0x1011, 0},
-      {"tmux C-z", "\x1a", 0x2C1A, 0},
-      {"tmux C-c", "\x03", 0x2E03, 0},
+      {"tmux C-a", "\x01", 0x1E01, C},
+      {"tmux C-s", "\x13", 0x1F13, C},
+      {"tmux C-q", "\x11", 0x1011, C},
+      {"tmux C-z", "\x1a", 0x2C1A, C},
+      {"tmux C-c", "\x03", 0x2E03, C},
       {"tmux C-Tab (extended-keys)", "\x1b[9;5u", 0x9400, C},
       {"tmux C-Enter (extended-keys)", "\x1b[13;5u", 0x1C0A, C},
       {"tmux C-BSpace (extended-keys)", "\x1b[127;5u", 0x0E7F, C},
@@ -126,10 +126,10 @@ TEST(KeyDecoder, RecordedSequences) {
       {"space", " ", 0x3920, 0},
       {"Enter", "\r", 0x1C0D, 0},
       {"Tab", "\t", 0x0F09, 0},
-      {"C-j", "\n", 0x240A, 0},
-      {"C-space", std::string(1, '\0'), 0x0300, 0},
-      {"C-6", "\x1e", 0x071E, 0},
-      {"C-backslash", "\x1c", 0x2B1C, 0},
+      {"C-j", "\n", 0x240A, C},
+      {"C-space", std::string(1, '\0'), 0x0300, C},
+      {"C-6", "\x1e", 0x071E, C},
+      {"C-backslash", "\x1c", 0x2B1C, C},
       {"e acute", "\xc3\xa9", 0x0082, 0},
       {"box corner", "\xe2\x95\x94", 0x00C9, 0},
       {"linux console F2", "\x1b[[B", 0x3C00, 0},
@@ -208,6 +208,15 @@ TEST(KeyDecoder, MouseReports) {
   EXPECT_TRUE(d.mice[0].release);
   // Coordinates out of range are dropped.
   EXPECT_TRUE(run("\x1b[<0;0;3M").mice.empty());
+  // The extra buttons 8-11 (back, forward...) never read as the first three,
+  // pressed, dragged or released, in either form.
+  d = run("\x1b[<128;4;4M\x1b[<129;4;4M\x1b[<160;5;4M\x1b[<128;5;4m" + std::string("\x1b[M") +
+          char(32 + 128) + char(40) + char(40));
+  ASSERT_EQ(d.mice.size(), 5u);
+  for (const MouseReport &m : d.mice) {
+    EXPECT_GE(m.button, 128);
+    EXPECT_FALSE(m.release && m.button < 3);
+  }
 }
 
 TEST(KeyDecoder, PastedTextIsOnlyCharacters) {

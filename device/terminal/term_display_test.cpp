@@ -111,6 +111,19 @@ TEST(TermDisplay, SizeFollowsTheTerminalButNeverBelow80x25) {
   }
 }
 
+// A 43- or 50-line mode on a terminal with too few rows fails without a byte
+// sent or a mode changed, as a mode that is not available changes nothing.
+TEST(TermDisplay, AnUnavailableModeLeavesTheTerminalAlone) {
+  colour_env();
+  for (int mode : {PX_MODE_EGA43, PX_MODE_VGA50}) {
+    SCOPED_TRACE(mode);
+    Open o(80, 42, mode);
+    ASSERT_FALSE(o.ok);
+    EXPECT_TRUE(echo_on(o.pty.slave));
+    EXPECT_FALSE(o.pty.received("\x1b", 100)) << "nothing written";
+  }
+}
+
 TEST(TermDisplay, SmallTerminalShowsAClipNotice) {
   colour_env();
   Open o(60, 20);
@@ -271,6 +284,11 @@ TEST(TermDisplay, ShiftStateFollowsTheLastKeyAndInsertToggles) {
   EXPECT_EQ(o.d.shift_state(&o.d), 0x84);
   EXPECT_EQ(key("\x1b[2~"), 0x5200);
   EXPECT_EQ(o.d.shift_state(&o.d), 0x00);
+  // A Ctrl-letter arrives as a control byte, typed with Ctrl held.
+  EXPECT_EQ(key("\x13"), 0x1F13);
+  EXPECT_EQ(o.d.shift_state(&o.d), 0x04);
+  EXPECT_EQ(key("\r"), 0x1C0D);
+  EXPECT_EQ(o.d.shift_state(&o.d), 0x00);
 }
 
 TEST(TermDisplay, MouseEventsAfterTheMouseStarts) {
@@ -313,8 +331,10 @@ TEST(TermDisplay, MouseEventsAfterTheMouseStarts) {
   EXPECT_EQ(ev.x, 39);
   EXPECT_EQ(ev.y, 9);
   EXPECT_EQ(ev.event, MOU_LHOLD);
-  // Wheel turns give nothing; a key after them still comes.
-  o.pty.type("\x1b[<64;5;5M\x1b[<65;5;5Mq");
+  // Wheel turns and the extra buttons 8-11 give no mouse event; a key after
+  // them still comes.
+  o.pty.type("\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<128;6;6M\x1b[<128;6;6mq");
+  EXPECT_EQ(o.d.wait_input(&o.d, 100), 0x1071);
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x1071);
 }
 

@@ -161,7 +161,8 @@ void handle_signals(bool resize_too) {
 }
 
 // Turns a decoded mouse report into mouse events: none when it changes
-// nothing the program can see (or is a wheel turn); a press somewhere else
+// nothing the program can see (or is a wheel turn or one of the extra
+// buttons 8-11, which the PC's mouse did not have); a press somewhere else
 // than the last report (a terminal that reports no motion without a button)
 // first moves the mouse there, as the PC's driver would have seen it.
 bool mouse_item(const MouseReport &m, Item &it);
@@ -437,6 +438,14 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   const bool mono_term = terminal_is_mono(out_fd);
   const int in_force = mono_term ? PX_MODE_MONO : PX_MODE_CO80;
   if (mode == PX_MODE_CO80 && mono_term) return 0;
+  // A mode the terminal has too few rows for fails before the terminal is
+  // touched, so that trying it changes nothing on the screen.
+  {
+    int c = 0, r = 0;
+    if ((tty::size_of(out_fd, &c, &r) || tty::size_of(in_fd, &c, &r)) &&
+        ((mode == PX_MODE_EGA43 && r < 43) || (mode == PX_MODE_VGA50 && r < 50)))
+      return 0;
+  }
   const bool had_tty = tty::active();
   std::string err;
   if (!had_tty && !tty::begin(in_fd, out_fd, &err)) {

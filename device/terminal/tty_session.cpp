@@ -244,15 +244,17 @@ bool write_all(const char *p, size_t n) {
   return ok;
 }
 
-bool size(int *cols, int *rows) {
+bool size_of(int fd, int *cols, int *rows) {
   struct winsize ws {};
-  int fd = g_out >= 0 ? g_out : 1;
-  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 && ioctl(g_in >= 0 ? g_in : 0, TIOCGWINSZ, &ws) != 0)
-    return false;
-  if (ws.ws_col == 0 || ws.ws_row == 0) return false;
+  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
   *cols = ws.ws_col;
   *rows = ws.ws_row;
   return true;
+}
+
+bool size(int *cols, int *rows) {
+  return size_of(g_out >= 0 ? g_out : 1, cols, rows) ||
+         size_of(g_in >= 0 ? g_in : 0, cols, rows);
 }
 
 bool take_resized() {

@@ -28,6 +28,8 @@ inline bool write_all(const std::string &s) { return write_all(s.data(), s.size(
 
 // The terminal's size; false when it cannot be asked.
 bool size(int *cols, int *rows);
+// The size of the terminal on fd, before (or without) taking it.
+bool size_of(int fd, int *cols, int *rows);
 
 // Signals seen since the last call (each call clears its flag).
 bool take_resized();   // SIGWINCH

@@ -17,6 +17,19 @@
 
 using namespace rtt;
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+// glibc keeps the locale path list of LOCPATH for the life of the process.
+struct LeakCheckOff {
+  LeakCheckOff() { __lsan_disable(); }
+  ~LeakCheckOff() { __lsan_enable(); }
+};
+#else
+struct LeakCheckOff {
+  LeakCheckOff() {}
+};
+#endif
+
 namespace {
 
 field_funcs_struct dummy_funcs[1] = {{nullptr, nullptr, nullptr, nullptr, nullptr, -15}};
@@ -200,6 +213,7 @@ TEST_F(Markup, PrintfConversionsUseThePlatformTypes) {
 // into g_locale_dir (removed by the test).
 std::string g_locale_dir;
 locale_t comma_locale() {
+  LeakCheckOff glibc_locale_path;
   for (const char *name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"})
     if (locale_t l = newlocale(LC_NUMERIC_MASK, name, static_cast<locale_t>(0))) return l;
   std::string dir = ::testing::TempDir() + "pxlocale" + std::to_string(getpid());
@@ -224,6 +238,7 @@ TEST_F(Markup, NumbersUseTheCLocaleWhateverTheProgramSets) {
   ASSERT_EQ(1, ok);
   EXPECT_EQ("2.50|1.5e+03", line_text(m, 0));
   // The same with the program's global locale changed.
+  LeakCheckOff glibc_locale_path;
   if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) {
     ASSERT_EQ(1, menu_Printf(m, "\n%.1f", 0.5));
     std::setlocale(LC_NUMERIC, "C");

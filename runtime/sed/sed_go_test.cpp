@@ -307,6 +307,14 @@ TEST_F(SedGo, BobsBelongToTheirField) {
   menu_Printf(bm, "x");
   bob = sed_Open(bm);
   menu_Printf(m, "@p[2,0]@fb[]", nullptr, log_funcs, bob);
+  // Tree setters reach the bob first, then the sed.
+  sed_SetTreeHiColors(sed, 0x1e, 0x2e);
+  sed_SetTreeBobMove(sed, 0);
+  EXPECT_EQ(0x1e, bob->hiregattr);
+  EXPECT_EQ(0x2e, sed->hiselattr);
+  EXPECT_TRUE(bob->w.clip & 2);
+  sed_SetTreeFuncs(sed, nokey_funcs);
+  EXPECT_EQ(nokey_funcs, sed_GetField(sed, 0)->funcs);
   sed_Close(sed);
   sed = nullptr;
   EXPECT_EQ(0, sed_IsValid(bob));

@@ -129,6 +129,41 @@ TEST_F(SedPaint, MarkedFieldsKeepTheirColoursAndShadows) {
   EXPECT_EQ(0x08, sed->w.shadow_attr);
 }
 
+TEST_F(SedPaint, UnderAnotherWindowsShadowAndInAMarkedBlock) {
+  char v[8] = "fld";
+  menu_type m = menu_Open();
+  menu_Printf(m, "abcdefgh\nij@f[###]klm\nnopqrstu", v, show_funcs);
+  open(m);
+  sed_SetShadowAttr(sed, 0x08);
+  sed_Repaint(sed);
+  // A window on top whose shadow falls on row 1 from column 3 on.
+  menu_type tm = menu_Open();
+  menu_Printf(tm, "XX");
+  menu_Flush(tm);
+  sed_type top = sed_Open(tm);
+  sed_SetPosition(top, 0, 2);
+  sed_SetShadow(top, 1);
+  sed_Repaint(top);
+  EXPECT_EQ("abXXefgh", screen(0, 0, 8));
+  EXPECT_EQ("ijfldklm", screen(0, 1, 8)) << "characters stay under a shadow";
+  EXPECT_EQ(A(0x07, 3) + A(0x08, 2) + A(0x07, 3), attrs(0, 1, 8))
+      << "text and field cells take the shadow attribute";
+  sed_Close(top);
+  EXPECT_EQ(A(0x07, 8), attrs(0, 1, 8));
+  // A rectangular block over rows 1-2, columns 1-3 paints in the selected
+  // attribute, the field inside it too.
+  textbuf t = m->tb;
+  t->blockmode = TB_RECT;
+  t->anchorrow = 1;
+  t->anchorcol = 1;
+  t->endrow = 2;
+  t->endcol = 3;
+  sed_Repaint(sed);
+  EXPECT_EQ(A(0x07, 1) + A(0x70, 4) + A(0x07, 3), attrs(0, 1, 8));
+  EXPECT_EQ(A(0x07, 1) + A(0x70, 3) + A(0x07, 4), attrs(0, 2, 8));
+  t->blockmode = TB_NOBLOCK;
+}
+
 TEST_F(SedPaint, MenuWiderThanTheScreenScrollsToAField) {
   char v[8] = "far";
   menu_type m = menu_Open();

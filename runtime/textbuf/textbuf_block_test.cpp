@@ -111,10 +111,10 @@ TEST_F(TextBlock, BlankingAroundTabsKeepsTheColumnsBehindTheBlock) {
     int c0, c1;
     const char *result;
   } cases[] = {
-      {"\tabc", 2, 4, "\t bc\n"},     // the tab starts before the block: a goes
+      {"\tabc", 2, 4, "\t bc\n"},       // the tab starts before the block: a goes
       {"ab\tcdef", 1, 2, "a   cdef\n"}, // b and the tab reaching past the block
-      {"a\tbc", 1, 2, "a   bc\n"},     // a tab starting inside: blanks to column 4
-      {"\t\tx", 1, 2, "\t\tx\n"},     // inside the first tab: nothing starts there
+      {"a\tbc", 1, 2, "a   bc\n"},      // a tab starting inside: blanks to column 4
+      {"\t\tx", 1, 2, "\t\tx\n"},       // inside the first tab: nothing starts there
   };
   for (auto &c : cases) {
     SCOPED_TRACE(c.text);
