@@ -89,7 +89,10 @@ void on_tstp(int) {
   sigemptyset(&s);
   sigaddset(&s, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &s, nullptr);
-  raise(SIGTSTP); // stops here until SIGCONT
+  // SIGSTOP, not SIGTSTP: the kernel discards a default SIGTSTP in an
+  // orphaned process group (a program started with its own session, as under
+  // a pty or setsid), which would leave the terminal restored but running.
+  raise(SIGSTOP); // stops here until SIGCONT
   sigaction(SIGTSTP, &mine, nullptr);
   enter_now();
   g_continued = 1;
