@@ -64,6 +64,9 @@ int win_SetBorder(win_type win, class_fptr bdclass) {
   void *b = wobj_Open(bdclass, win);
   if (!b) return 0;
   win->border = b;
+  // Attaching set the margins and repainted them while the window had no
+  // border object yet: a shown window paints its new border now.
+  if (shown(win)) win_PaintOuter(win);
   return 1;
 }
 
@@ -215,8 +218,8 @@ void win_SetCursorAttr(win_type win, int attr) {
 
 win_type win_Root(win_type win) {
   if (!win) return nullptr;
-  while (win->parent)
-    win = win->parent;
+  while (win_type p = parent_of(win))
+    win = p;
   return win;
 }
 

@@ -27,7 +27,7 @@ win_type make_plain(const opbox &box, win_type head) {
 
 bool is_child_of(win_type child, win_type parent) {
   if (!child || !parent) return false;
-  for (win_type p = child->parent; p; p = p->parent)
+  for (win_type p = parent_of(child); p; p = parent_of(p))
     if (p == parent) return true;
   return false;
 }
@@ -39,6 +39,9 @@ extern "C" {
 int wmgr_Start(class_fptr bgclass) {
   State &s = st();
   kb_start();
+  // The mouse cursor stays hidden while the manager's windows are made; it
+  // is shown again whether the start succeeds or fails.
+  hide_mouse();
   opbox empty{0, 0, 0, 0};
   s.started = true; // windows may be opened from here on
   s.employed = make_plain(empty, nullptr);
@@ -71,6 +74,7 @@ int wmgr_Start(class_fptr bgclass) {
     show_mouse();
     return 0;
   }
+  show_mouse();
   return 1;
 }
 
@@ -140,7 +144,7 @@ int wmgr_Go(win_type win) {
 
 int win_VisibleBox(win_type win, int shadow, opbox *out) {
   opbox b = shadow ? outer_shadow(win) : win->box;
-  for (win_type v = win; v->parent && (v->clip & WCLIP_PARENT); v = v->parent) {
+  for (win_type v = win; parent_of(v) && (v->clip & WCLIP_PARENT); v = v->parent) {
     opbox pc = content(v->parent);
     if (!(opbox_Clip(&pc, &b) & OPBOX_INSIDE)) {
       if (out) *out = opbox{0, 0, 0, 0};
@@ -182,7 +186,7 @@ win_type wmgr_WindowUnder(win_type win) {
 
 win_type wmgr_TopLevel(win_type win) {
   win_type found = nullptr;
-  for (win_type w = win; w; w = w->parent)
+  for (win_type w = win; w; w = parent_of(w))
     if (shown(w)) found = w;
   return found;
 }

@@ -41,6 +41,14 @@ unsigned short &open_count();
 // Registry of live objects with the generation they were made in.
 std::unordered_map<const void *, unsigned short> &live();
 
+// The window a window lies inside, while that is still a live object. A
+// parent closed before its child no longer clips or contains it (the child's
+// own close reports the stale parent, error 1019); its freed memory is never
+// read.
+inline win_type parent_of(win_type w) {
+  return w && w->parent && live().count(w->parent) ? w->parent : nullptr;
+}
+
 // Checks used by every window call.
 bool display_open();
 void require_live(win_type w, int err = WERR_CLOSE_STALE);

@@ -256,8 +256,7 @@ bool size_of(int fd, int *cols, int *rows) {
 }
 
 bool size(int *cols, int *rows) {
-  return size_of(g_out >= 0 ? g_out : 1, cols, rows) ||
-         size_of(g_in >= 0 ? g_in : 0, cols, rows);
+  return size_of(g_out >= 0 ? g_out : 1, cols, rows) || size_of(g_in >= 0 ? g_in : 0, cols, rows);
 }
 
 bool take_resized() {

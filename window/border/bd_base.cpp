@@ -277,7 +277,12 @@ int bd_Class(void *cd, int msg, void *in, void *out) {
   case WMSG_CLOSE:
     if (c->title) mem_Free(c->title_tag, c->title);
     c->title = nullptr;
-    if (win_IsValid(c->win)) win_SetMargins(c->win, 0, 0, 0, 0);
+    if (win_IsValid(c->win)) {
+      // A border closed on its own (wobj_Close) leaves its window without
+      // one, not with a pointer to a freed object.
+      if (c->win->border == c->self) c->win->border = nullptr;
+      win_SetMargins(c->win, 0, 0, 0, 0);
+    }
     return 1;
   case BMSG_TITLE: {
     if (c->title) mem_Free(c->title_tag, c->title);

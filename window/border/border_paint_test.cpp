@@ -367,6 +367,65 @@ TEST_F(BorderPaint, MarginsUnderAShadowUseTheShadowAttribute) {
                                   "|            | ............\n");
 }
 
+TEST_F(BorderPaint, ChangingTheBorderOfAShownWindowRepaintsIt) {
+  // The window is shown before each change: the new border must appear and
+  // the cells an old one leaves must show what lies below again.
+  win_type w = open_text_window(5, 3, 6, 2, 0x1F);
+  text_of(w) = "abc";
+  win_Employ(w, wmgr_Employed());
+  ASSERT_TRUE(win_SetBorder(w, bd_1));
+  bd_SetAttr(w, 0x4E);
+  EXPECT_EQ(picture(3, 1, 10, 6), "|          | ..........\n"
+                                  "| ┌──────┐ | .BBBBBBBB.\n"
+                                  "| │abc   │ | .BccccccB.\n"
+                                  "| │      │ | .BccccccB.\n"
+                                  "| └──────┘ | .BBBBBBBB.\n"
+                                  "|          | ..........\n")
+      << "a frame given to a shown window";
+  ASSERT_TRUE(win_SetBorder(w, bd_2));
+  EXPECT_EQ(memdisp::text(3, 1, 10, 6), "          \n"
+                                        " ╔══════╗ \n"
+                                        " ║abc   ║ \n"
+                                        " ║      ║ \n"
+                                        " ╚══════╝ \n"
+                                        "          \n")
+      << "one frame replaced by another";
+  ASSERT_TRUE(win_SetBorder(w, bd_std));
+  EXPECT_EQ(memdisp::text(1, 1, 12, 6), "            \n"
+                                        " ┌────────╖ \n"
+                                        " │ │abc   ║ \n"
+                                        " │ │      ║ \n"
+                                        " ├────────╢ \n"
+                                        " │        ║ \n")
+      << "a wider border: the content keeps its place";
+  ASSERT_TRUE(win_SetBorder(w, nullptr));
+  EXPECT_EQ(memdisp::text(1, 1, 12, 7), "            \n"
+                                        "            \n"
+                                        "    abc     \n"
+                                        "            \n"
+                                        "            \n"
+                                        "            \n"
+                                        "            \n")
+      << "the border taken away";
+}
+
+TEST_F(BorderPaint, ABorderClosedByItselfLeavesItsWindowWithoutOne) {
+  win_type w = open_text_window(5, 3, 6, 2, 0x1F);
+  text_of(w) = "abc";
+  win_SetBorder(w, bd_1);
+  win_Employ(w, wmgr_Employed());
+  wobj_Close(w->border);
+  EXPECT_EQ(w->border, nullptr);
+  EXPECT_EQ(win_GetMargins(w, nullptr, nullptr, nullptr, nullptr), 0);
+  // Margins given again are painted by nobody, not by the freed border.
+  win_SetMargins(w, -1, -1, 1, 1);
+  win_PaintOuter(w);
+  EXPECT_EQ(memdisp::text(4, 2, 8, 4), "        \n"
+                                       " abc    \n"
+                                       "        \n"
+                                       "        \n");
+}
+
 TEST_F(BorderPaint, ATitleWithoutMemoryLeavesNoTitle) {
   for (class_fptr cls : {bd_box, bd_std}) {
     reopen();

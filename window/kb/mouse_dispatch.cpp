@@ -16,7 +16,7 @@ bool contains(const opbox &b, int x, int y) {
 
 // Nonzero when w lies inside outer through its parent links.
 bool inside(win_type w, win_type outer) {
-  for (win_type p = w ? w->parent : nullptr; p; p = p->parent)
+  for (win_type p = w ? w->parent : nullptr; p && wobj_IsLive(p); p = p->parent)
     if (p == outer) return true;
   return false;
 }
