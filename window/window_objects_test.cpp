@@ -58,6 +58,26 @@ TEST_F(WindowTest, OutOfMemoryMakesOpenFailCleanly) {
   EXPECT_NE(nullptr, win_Open(win_Class, &b, nullptr, wmgr_Unemployed()));
 }
 
+TEST(WindowStart, AStartThatRunsOutOfMemoryFailsWithTheMouseCursorBracketsPaired) {
+  // Every allocation of the manager's start fails in turn: disp_Init fails,
+  // the display is closed again, and the memory display finds every hide of
+  // the mouse cursor matched by a show when it closes.
+  int failures = 0;
+  for (long n = 1; n < 20; ++n) {
+    ::testing::internal::CaptureStderr();
+    mem_FailNth(n);
+    const int ok = disp_Init(mem_mode, bgwin_Class);
+    mem_FailOff();
+    if (ok) disp_Close();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("do not pair up"), std::string::npos) << "allocation " << n << ": " << err;
+    if (ok) break;
+    ++failures;
+    EXPECT_FALSE(disp_IsOpen());
+  }
+  EXPECT_GE(failures, 4) << "the two list heads, the screen and the background each need memory";
+}
+
 TEST(WindowFatal, AWindowLayerErrorClosesTheDisplayBeforeTheProgramEnds) {
   std::string dump = ::testing::TempDir() + "window_fatal_dump.txt";
   std::remove(dump.c_str());
@@ -111,6 +131,25 @@ TEST_F(WindowTest, ClosingAChildOfAClosedParentIs1019) {
   win_type parent = open_fill(5, 1, 2, 2, 'p');
   kid->parent = parent;
   wobj_Close(parent);
+  EXPECT_EQ(1019, error_of([&] { wobj_Close(kid); }));
+  release_refused(kid);
+}
+
+TEST_F(WindowTest, AChildOutlivingItsParentIsNoLongerClippedByIt) {
+  win_type parent = show_fill(0, 0, 6, 3, 'p');
+  win_type kid = show_fill(4, 1, 4, 1, 'k');
+  kid->parent = parent; // clipped to the parent's content: columns 4-5
+  disp_Repaint();
+  EXPECT_SCREEN(0, 0, (std::vector<std::string>{"pppppp  ", "ppppkk  ", "pppppp  "}));
+  wobj_Close(parent);
+  // Painting, finding and moving the child never read the freed parent.
+  disp_Repaint();
+  EXPECT_SCREEN(0, 0, (std::vector<std::string>{"        ", "    kkkk", "        "}));
+  EXPECT_EQ(kid, wmgr_WindowAt(7, 1));
+  EXPECT_EQ(kid, wmgr_TopLevel(kid));
+  EXPECT_EQ(kid, win_Root(kid));
+  win_Move(kid, 3, 2);
+  EXPECT_SCREEN(0, 0, (std::vector<std::string>{"        ", "        ", "   kkkk "}));
   EXPECT_EQ(1019, error_of([&] { wobj_Close(kid); }));
   release_refused(kid);
 }

@@ -358,6 +358,8 @@ void bd_SetAttr(win_type win, int attr) {
   bd_type b = bd_Of(win);
   if (!b) return;
   b->attr = static_cast<unsigned char>(attr);
+  // bd_null shows its prompt in a text line of its own, not in margins.
+  if (b->tag == BID_NULL) null_attr_changed(b->cd);
   if (win_IsShown(win)) win_PaintOuter(win);
 }
 

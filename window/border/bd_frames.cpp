@@ -26,6 +26,13 @@ void paint_titled_box(void *cd, ptd_struct *p, int attr, PromptPart *pp, int pro
   }
 }
 
+void null_attr_changed(void *cd) {
+  auto *d = static_cast<NullData *>(cd);
+  if (!d->line || !win_IsValid(d->line)) return;
+  d->line->attr = object(cd)->attr;
+  if (win_IsShown(d->line)) win_Paint(d->line, WMSG_PAINT, nullptr, WMSG_SHADOWPAINT, nullptr);
+}
+
 } // namespace px::bd
 
 using namespace px::bd;

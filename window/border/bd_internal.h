@@ -147,6 +147,8 @@ void paint_vbar(ptd_struct *p, const Bar &b, int col, int rows, int attr);
 // The horizontal bar of bd_mouse2 on row row, columns 0 .. C - 1.
 void compute_hbar(win_type w, Bar &b, int p, int q);
 void paint_hbar(ptd_struct *p, const Bar &b, int row, int cols, int attr);
+// bd_null: its text line takes the border attribute again and repaints.
+void null_attr_changed(void *cd);
 // A key that ended a mouse loop is kept for the program (the end of the
 // input, KEY_NONE, is not a key).
 void keep_key(int key);

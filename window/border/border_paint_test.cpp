@@ -458,6 +458,8 @@ TEST_F(BorderPaint, NullBorderFailsToAttachWithoutItsTextLine) {
   win_Employ(w, wmgr_Employed());
   bd_SetPrompt(w, "Status");
   EXPECT_EQ(memdisp::text(0, 24, 6, 1), "Status\n");
+  bd_SetAttr(w, 0x4E); // the text line shows the prompt in the border attribute
+  EXPECT_EQ(picture(0, 24, 6, 1), "|Status| BBBBBB\n");
   win_SetBorder(w, nullptr); // detaching closes the text line
   EXPECT_EQ(memdisp::text(0, 24, 6, 1), "      \n");
   win_SetBorder(w, bd_null);

@@ -118,6 +118,43 @@ TEST_F(KbInput, CaptureWindowGetsEventsOutsideItWithStateBitTwo) {
   EXPECT_EQ(mouse_Capture(), nullptr);
 }
 
+TEST_F(KbInput, ACaptureWindowGetsEventsOverAChildWhoseParentIsClosed) {
+  win_type a = open_window(10, 5, 10, 5);
+  win_type parent = open_window(30, 5, 10, 5);
+  win_type kid = open_window(31, 6, 4, 2);
+  a->mouse = log_handler;
+  kid->mouse = log_handler;
+  kid->parent = parent;
+  wmgr_SetCurrent(a, nullptr);
+  hard_InitMouse();
+  mouse_SetCapture(parent);
+  memdisp::feed_mouse(32, 6, MOU_MOVED); // inside the capture window's child
+  memdisp::feed_keys("q");
+  kb_Read();
+  EXPECT_EQ(codes_of(kid), (std::vector<int>{1}));
+  wobj_Close(parent); // the child stays, its parent link now stale
+  mouse_SetCapture(a);
+  calls().clear();
+  memdisp::feed_mouse(33, 6, MOU_MOVED);
+  memdisp::feed_keys("q");
+  kb_Read();
+  // The child does not lie inside the capture window: the capture window gets
+  // the event, and the freed parent is never read on the way.
+  ASSERT_FALSE(calls().empty());
+  EXPECT_EQ(calls().back().win, a);
+  EXPECT_EQ(calls().back().x, 23);
+  EXPECT_EQ(calls().back().state & MOU_OUTSIDEBOX, MOU_OUTSIDEBOX);
+  EXPECT_EQ(1019, [&] {
+    try {
+      wobj_Close(kid);
+    } catch (const Fatal &f) {
+      return f.number;
+    }
+    return 0;
+  }());
+  mem_Free(WID_BASE, kid);
+}
+
 TEST_F(KbInput, BorderUsesEventsOverTheMarginsUnlessPassThrough) {
   win_type a = open_window(10, 5, 10, 5);
   a->mouse = log_handler;
