@@ -141,7 +141,17 @@ void win_SetMargins(win_type win, int top, int left, int bottom, int right) {
   int l = -left * cw, t = -top * ch, r = right * cw, b = bottom * ch;
   // The content keeps its place and size; the outer box grows or shrinks.
   int cwid = oldc.x1 - oldc.x0, chgt = oldc.y1 - oldc.y0;
-  opbox_Set(&win->box, oldc.x0 - l, oldc.x1 + r, oldc.y0 - t, oldc.y1 + b);
+  opbox box;
+  opbox_Set(&box, oldc.x0 - l, oldc.x1 + r, oldc.y0 - t, oldc.y1 + b);
+  if (vis) {
+    // The windows below that the grown box is about to cover take their
+    // cursor away, as they do when a window moves over them.
+    opbox q = box;
+    q.x1 = static_cast<short>(q.x1 + win->shadow_w);
+    q.y1 = static_cast<short>(q.y1 + win->shadow_h);
+    region(win->next, nullptr, q, true);
+  }
+  win->box = box;
   opbox_Set(&win->cbox, l, l + cwid, t, t + chgt);
   if (vis) {
     opbox q = outer_shadow(win);

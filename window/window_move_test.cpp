@@ -143,6 +143,20 @@ TEST_F(WindowTest, SetMarginsKeepsTheContentAndGrowsTheBox) {
   EXPECT_EQ(9, w->box.x1);
 }
 
+TEST_F(WindowTest, MarginsThatGrowOverTheCurrentWindowsCursorHideItUntilTheyGoAgain) {
+  win_type low = show_fill(0, 0, 20, 10, 'l');
+  wmgr_SetCurrent(low, nullptr);
+  win_SetCursor(low, 6, 4); // the cell at column 6, row 3
+  win_type top = show_fill(7, 4, 4, 2, 't');
+  ASSERT_TRUE(md::cursor().visible());
+  win_SetMargins(top, -1, -1, 1, 1); // the new left margin covers the cursor's cell
+  EXPECT_FALSE(md::cursor().visible());
+  win_SetMargins(top, 0, 0, 0, 0);
+  EXPECT_TRUE(md::cursor().visible());
+  EXPECT_EQ(6, md::cursor().col);
+  EXPECT_EQ(3, md::cursor().row);
+}
+
 // A window whose rows show their line numbers; scrolling moves the view.
 struct Lines : WindowTest {
   win_type w = nullptr;
