@@ -13,10 +13,16 @@
 #include <thread>
 #include <vector>
 
+#include "device/terminal/tmux_testutil.h"
 #include "device/terminal/pxterm.h"
 #include "px_device.h"
 
 namespace {
+
+using px::tmuxtest::have_tmux;
+using px::tmuxtest::hex;
+using px::tmuxtest::run;
+using px::tmuxtest::self_exe;
 
 // ---- The demo: shows every key code and mouse event it reads ---------------
 
@@ -67,37 +73,6 @@ struct DemoEnvironment : ::testing::Environment {
 ::testing::Environment *const g_demo_env = ::testing::AddGlobalTestEnvironment(new DemoEnvironment);
 
 // ---- The test side ------------------------------------------------------------
-
-std::string run(const std::string &cmd) {
-  std::string out;
-  FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char b[4096];
-  size_t n;
-  while ((n = fread(b, 1, sizeof b, p)) > 0)
-    out.append(b, n);
-  pclose(p);
-  return out;
-}
-
-// Bytes as send-keys -H takes them: what a terminal would send, unparsed.
-std::string hex(const std::string &bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02x ", c);
-    out += b;
-  }
-  return out;
-}
-
-bool have_tmux() { return run("command -v tmux").find("tmux") != std::string::npos; }
-
-std::string self_exe() {
-  char b[4096];
-  ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
-  return n > 0 ? std::string(b, size_t(n)) : std::string();
-}
 
 // A private tmux server, killed when the test ends.
 struct Tmux {

@@ -16,23 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "device/terminal/tmux_testutil.h"
 #include "device/terminal/vterm_screen_testutil.h"
 
 namespace {
 
-std::string run(const std::string &cmd) {
-  std::string out;
-  FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char b[4096];
-  size_t n;
-  while ((n = fread(b, 1, sizeof b, p)) > 0)
-    out.append(b, n);
-  pclose(p);
-  return out;
-}
-
-bool have_tmux() { return run("command -v tmux").find("tmux") != std::string::npos; }
+using px::tmuxtest::have_tmux;
+using px::tmuxtest::run;
 
 std::string demo_path() { return std::string(PX_BINARY_DIR) + "/examples/address_form"; }
 

@@ -11,12 +11,18 @@
 #include <string>
 #include <thread>
 
+#include "device/terminal/tmux_testutil.h"
 #include "px_border.h"
 #include "px_kb.h"
 #include "px_window.h"
 #include "window/kb/kb_testutil.h"
 
 namespace {
+
+using px::tmuxtest::hex;
+using px::tmuxtest::run;
+using px::tmuxtest::self_exe;
+using px::tmuxtest::sgr;
 
 // ---- The demo ---------------------------------------------------------------
 
@@ -59,39 +65,6 @@ struct DemoEnvironment : ::testing::Environment {
 ::testing::Environment *const g_demo = ::testing::AddGlobalTestEnvironment(new DemoEnvironment);
 
 // ---- The test side ------------------------------------------------------------
-
-std::string run(const std::string &cmd) {
-  std::string out;
-  FILE *p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char b[4096];
-  size_t n;
-  while ((n = fread(b, 1, sizeof b, p)) > 0)
-    out.append(b, n);
-  pclose(p);
-  return out;
-}
-
-std::string hex(const std::string &bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02x ", c);
-    out += b;
-  }
-  return out;
-}
-
-std::string sgr(int button, int col, int row, bool release = false) {
-  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(col + 1) + ";" +
-         std::to_string(row + 1) + (release ? "m" : "M");
-}
-
-std::string self_exe() {
-  char b[4096];
-  const ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
-  return n > 0 ? std::string(b, size_t(n)) : std::string();
-}
 
 // A private tmux server, killed when the test ends.
 struct Tmux {
