@@ -3,6 +3,7 @@ BUILD   ?= build
 ASAN    ?= build-asan
 FUZZB   ?= build-fuzz
 JOBS    ?= $(shell nproc)
+MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Until the designer exists, `make run` starts the newest demo program.
 DEMO    ?= address_form
