@@ -209,13 +209,15 @@ int fld_Valid(const char *record, const char *list) {
   int prefix = 0;
   const char *p = list;
   if (*p == '{') {
+    // Lists come from screen files: a long run of digits saturates instead
+    // of overflowing (any count past a record's length compares whole texts).
     for (++p; *p && *p != '}'; ++p) {
       if (*p == 'i')
         nocase = true;
       else if (*p == 's')
         noblank = true;
       else if (std::isdigit(static_cast<unsigned char>(*p)))
-        prefix = prefix * 10 + (*p - '0');
+        prefix = std::min(prefix * 10 + (*p - '0'), 32767);
     }
     if (*p == '}') ++p;
     if (!*p) return 1;

@@ -259,10 +259,20 @@ TEST(FieldValidation, Lists) {
     const char *rec, *list;
     bool ok;
   } cases[] = {
-      {"YES", "{i}yes,no", true}, {"maybe", "{i}yes,no", false}, {"YES", "yes,no", false},
-      {"abcdef", "{3}abc", true}, {"abx", "{3}abc", false},      {"anything", "{}", true},
-      {"a b", "{s}ab", true},     {"x", nullptr, true},          {"x", "", true},
-      {"no", "yes,no", true},     {"", "yes,,no", true},
+      {"YES", "{i}yes,no", true},
+      {"maybe", "{i}yes,no", false},
+      {"YES", "yes,no", false},
+      {"abcdef", "{3}abc", true},
+      {"abx", "{3}abc", false},
+      {"anything", "{}", true},
+      {"a b", "{s}ab", true},
+      {"x", nullptr, true},
+      {"x", "", true},
+      {"no", "yes,no", true},
+      {"", "yes,,no", true},
+      // A count too long for any record compares whole texts.
+      {"abcdef", "{99999999999999999999}abcdef", true},
+      {"abcdef", "{99999999999999999999}abc", false},
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.ok, fld_Valid(c.rec, c.list) != 0) << c.rec << " in " << (c.list ? c.list : "null");
@@ -280,6 +290,13 @@ TEST_F(Fields, SecretFieldsKeepTheTextAndShowAsterisks) {
   EXPECT_EQ(1, sed_Go(sed));
   EXPECT_STREQ("a c", pw);
   EXPECT_EQ("***     ", screen(0, 0, 8)) << "typed blanks show as asterisks";
+  // Typing into a freshly entered field replaces the whole secret: the
+  // field shows as many asterisks as the variable holds characters.
+  sed_Repaint(sed);
+  keys("xy{ENTER}");
+  EXPECT_EQ(1, sed_Go(sed));
+  EXPECT_STREQ("xy", pw);
+  EXPECT_EQ("**      ", screen(0, 0, 8));
 }
 
 TEST_F(Fields, OneCharacterFields) {

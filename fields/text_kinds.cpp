@@ -183,6 +183,16 @@ void secure_fkey(sed_type s) {
       if (var) var[pos] = '\0';
     }
   } else if (c >= 32 && c <= 126) {
+    if (sed_GetBaton(s) == SED_FRESH) {
+      // The first character typed replaces the whole secret, as in the
+      // other text fields: the variable is ended at the cursor anyway, so
+      // the old asterisks would show more characters than it holds.
+      while (*f->record)
+        field_DeleteChar(f, 0);
+      if (var) var[0] = '\0';
+      sed_SetCursorPos(s, 0);
+      pos = 0;
+    }
     if (var) {
       // Positions before the cursor that were never typed read as blanks.
       for (int i = static_cast<int>(std::strlen(var)); i < pos; ++i)

@@ -99,10 +99,14 @@ void make_current(sed_type s, int n) {
 }
 
 void scroll_by(sed_type s, int drows, int dcols) {
+  // The view stops at row and column 0: the content, the bobs and the text
+  // cursor move by the distance actually scrolled, not the one asked for.
+  drows = std::max(drows, -s->srow);
+  dcols = std::max(dcols, -s->scol);
   if (drows == 0 && dcols == 0) return;
   hide_mouse();
-  s->srow = static_cast<short>(std::max(0, s->srow + drows));
-  s->scol = static_cast<short>(std::max(0, s->scol + dcols));
+  s->srow = static_cast<short>(s->srow + drows);
+  s->scol = static_cast<short>(s->scol + dcols);
   if (s->movemethod) s->movemethod(s, s->textrow, s->textcol);
   win_Scroll(&s->w, dcols * cellw(s), drows * cellh(s));
   menu_type m = s->menu;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "px_border.h"
 #include "runtime/testing/rt_fixture.h"
 
 using namespace rtt;
@@ -224,6 +225,55 @@ TEST_F(SedGo, VirtualAreaAndScrollView) {
   EXPECT_EQ(0, sed_GetScrollCol(sed)) << "limited by the scroll column";
 }
 
+TEST_F(SedGo, ScrollingStopsAtTheTopAndLeft) {
+  menu_type m = menu_Open();
+  for (int i = 0; i < 30; ++i)
+    menu_Printf(m, "row %02d abcdefghijklmnopqrstuvwxyz\n", i);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  sed_SetHeight(sed, 10);
+  sed_SetWidth(sed, 20);
+  sed_Repaint(sed);
+  // Asked for more than there is, the view moves only as far as row and
+  // column 0, and the picture moves with it.
+  sed_Scroll(sed, 2, 3);
+  EXPECT_EQ(" 02 abcde", screen(0, 0, 9));
+  sed_Scroll(sed, -5, -7);
+  EXPECT_EQ(0, sed_GetScrollRow(sed));
+  EXPECT_EQ(0, sed_GetScrollCol(sed));
+  EXPECT_EQ("row 00 abc\nrow 01 abc\nrow 02 abc\n", px::memdisp::text(0, 0, 10, 3));
+  EXPECT_EQ("row 09 abc", screen(0, 9, 10));
+  sed_Scroll(sed, -1, 0);
+  EXPECT_EQ("row 03 abc", screen(0, 3, 10));
+}
+
+TEST_F(SedGo, MovingFromABobStartsAtTheBobsCurrentField) {
+  // A bordered bob with one field beside a bob of three rows: the field of
+  // the bordered bob lies on the sed's row 1, so moving right lands on the
+  // second row of the other bob.
+  field_funcs_struct *fn = nokey_funcs;
+  menu_type m1 = menu_Open();
+  menu_Printf(m1, "@f[##]", nullptr, fn);
+  menu_Flush(m1);
+  sed_type b1 = sed_Open(m1);
+  sed_SetBorder(b1, bd_1);
+  b1->w.clip |= 1; // dependent
+  menu_type m2 = menu_Open();
+  menu_Printf(m2, "@f[##]\n@f[##]\n@f[##]", nullptr, fn, nullptr, fn, nullptr, fn);
+  menu_Flush(m2);
+  sed_type b2 = sed_Open(m2);
+  b2->w.clip |= 1;
+  menu_type m = menu_Open();
+  menu_Printf(m, "@fb[]@p[0,20]@fb[]", nullptr, fn, b1, nullptr, fn, b2);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  EXPECT_EQ(SED_MOVED, sed_MoveDir(sed, SED_RIGHT));
+  EXPECT_EQ(1, sed_GetFieldNo(sed));
+  EXPECT_EQ(1, sed_GetFieldNo(b2));
+  EXPECT_EQ(SED_MOVED, sed_MoveDir(sed, SED_LEFT));
+  EXPECT_EQ(0, sed_GetFieldNo(sed));
+}
+
 TEST_F(SedGo, PagingKeepsTheFieldWhenNoneIsInTheNewView) {
   menu_type m = menu_Open();
   menu_Printf(m, "@f[##]\n@p[25,0]end", nullptr, log_funcs);
@@ -260,6 +310,15 @@ TEST_F(SedGo, HotKeys) {
   EXPECT_EQ(2, sed_HotKeySearch(sed, 'C'));
   EXPECT_EQ(-1, sed_HotKeySearch(sed, 'q')) << "protected fields are skipped";
   EXPECT_EQ(-1, sed_HotKeySearch(sed, 0x3A6F)) << "the help key has no character";
+  sed_Close(sed);
+  // A highlighted place past the end of a short record shows no character,
+  // and keys without a character are no hot keys.
+  make("@f[ Ok ]@fh1[###]", 2);
+  field_SetRecord(sed_GetField(sed, 1), "a");
+  EXPECT_EQ(-1, sed_HotKeySearch(sed, KEY_FN1));
+  EXPECT_EQ(-1, sed_HotKeySearch(sed, 0));
+  field_SetRecord(sed_GetField(sed, 1), "ab");
+  EXPECT_EQ(1, sed_HotKeySearch(sed, 'B'));
 }
 
 TEST_F(SedGo, FindFieldInAnArea) {

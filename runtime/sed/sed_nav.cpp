@@ -182,7 +182,9 @@ int scroll_cols(sed_type s, int d) {
 int hot_char(field_type f) {
   int hi = field_HiPos(f);
   const char *text = field_DisplayText(f);
-  if (hi >= 0) return static_cast<unsigned char>(text[hi]);
+  // A highlighted place that shows no character (past the end of a short
+  // record) has no hot character.
+  if (hi >= 0) return text[hi] ? static_cast<unsigned char>(text[hi]) : -1;
   if (f->wcount < f->tlen && f->merged) {
     for (int i = 0, k = 0; i < f->tlen; ++i) {
       if (k < f->wcount && f->positions[k] == i) {
@@ -251,12 +253,12 @@ int sed_MoveDir(sed_type s, int dir) {
   if (cf->bob && bob_dependent(cf->bob) && wobj_IsLive(cf->bob)) {
     opbox inner{};
     wobj_Send(cf->bob, WMSG_FIELDAREA, nullptr, &inner);
+    // The bob answers relative to its outer box, margins included; the
+    // outer box's place in the sed's cells turns that into menu cells.
     crect_struct b = field_crect(s, cf);
-    int l, t, r, bt;
-    win_GetCharMargins(&cf->bob->w, &l, &t, &r, &bt);
-    start = crect_struct{
-        static_cast<short>(b.left - l + inner.x0), static_cast<short>(b.left - l + inner.x1),
-        static_cast<short>(b.top - t + inner.y0), static_cast<short>(b.top - t + inner.y1)};
+    start =
+        crect_struct{static_cast<short>(b.left + inner.x0), static_cast<short>(b.left + inner.x1),
+                     static_cast<short>(b.top + inner.y0), static_cast<short>(b.top + inner.y1)};
   }
   int found = -1, fallback = -1;
   for (int k = neighbour(m, cur, dir); k >= 0; k = neighbour(m, k, dir)) {
@@ -397,7 +399,9 @@ int sed_SetFieldPos(sed_type s, int pos) {
 int sed_HotKeySearch(sed_type s, int key) {
   menu_type m = check_sed(s, 123)->menu;
   int scan = (key >> 8) & 0xFF;
-  if (scan == 0x3A || scan == 0x45 || scan == 0x46 || m->nfields == 0) return -1;
+  // Keys without a character (function and cursor keys) are no hot keys.
+  if (scan == 0x3A || scan == 0x45 || scan == 0x46 || (key & 0xFF) == 0 || m->nfields == 0)
+    return -1;
   int ch = std::toupper(key & 0xFF);
   int start = std::max<int>(s->fieldno, -1);
   for (int i = 1; i <= m->nfields; ++i) {
