@@ -52,8 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
       int k = -1;
       if (menu_ReadMarkup(copy, buf.data(), nullptr, nullptr, &k) != 0 || k < 0) std::abort();
       field_type g = menu_GetField(copy, k);
+      const char *fn = menu_GetFieldName(m, n), *gn = menu_GetFieldName(copy, k);
       if (templ(f) != templ(g) || f->width != g->width || f->flags != g->flags ||
-          f->datacount != g->datacount || f->row != g->row || f->col != g->col)
+          f->datacount != g->datacount || f->row != g->row || f->col != g->col ||
+          (fn == nullptr) != (gn == nullptr) || (fn && std::strcmp(fn, gn) != 0))
         std::abort();
     }
     if (end == std::string::npos) break;

@@ -113,6 +113,13 @@ typedef struct menu_struct {
 
 #define MENU_DIRTY 0x01
 
+/* Designer annotations. ann_funcs holds the screen's own function names
+ * first (1 move method, 2 special function) and field n's funcs name at
+ * MENU_ANN_FIELDBASE + n; ann_var (handles in the menu's strings) and
+ * ann_type hold field n's names at n. The funcs and type handles are those
+ * of the symbol lookup, shared by every menu. */
+#define MENU_ANN_FIELDBASE 4
+
 /* Forms of the field markup writer. */
 #define MARKUP_STORAGE 0
 #define MARKUP_SOURCE 1
@@ -135,6 +142,11 @@ void menu_Close(menu_type menu);
  * stay (a second field in one call is error 74). -1 when memory ran out. */
 int menu_ReadMarkup(menu_type menu, const char *markup, void *var, struct field_funcs_struct *funcs,
                     int *fieldno);
+
+/* A menu holds at most MENU_MAXFIELDS fields (field numbers are 16-bit and
+ * the row index holds 1 + the number); a further field is refused as when
+ * memory runs out: menu_Printf answers 0, menu_ReadMarkup -1. */
+#define MENU_MAXFIELDS 32767
 
 /* The field markup writer: buffer must hold 2 * template length + 80
  * characters (menu_FieldMarkupSize). row or col -1: the field's own. */

@@ -2,6 +2,7 @@
 // in storage form (data slots as "D", no bob) or source form (data pointers
 // and the bob as arguments). Templates are run-length coded, and the
 // characters the reader would take as markup are escaped.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,9 @@
 using namespace px::rt;
 
 namespace {
+
+constexpr int kRepeatMax = 1000; // longest text a repeat may give
+constexpr int kNameMax = 29;     // longest name the markup takes
 
 // One template character as the reader wants it inside a field's brackets
 // (inside a repeat when `in_repeat`, where "#" is writable too).
@@ -61,29 +65,29 @@ std::string build(menu_type m, field_type f, int row, int col, int form) {
   if (hi >= 0) out += "h" + std::to_string(hi);
   out += '[';
   const char *text = field_DisplayText(f);
-  auto writable = [f](int i) {
-    if (!f->positions) return true;
+  std::string kind(static_cast<size_t>(f->tlen), f->positions ? 0 : 1);
+  if (f->positions)
     for (int k = 0; k < f->wcount; ++k)
-      if (f->positions[k] == i) return true;
-    return false;
-  };
-  std::string kind(static_cast<size_t>(f->tlen), 0);
-  for (int i = 0; i < f->tlen; ++i)
-    kind[i] = writable(i) ? 1 : 0;
+      kind[static_cast<size_t>(f->positions[k])] = 1;
   for (int i = 0; i < f->tlen;) {
     bool w = kind[i];
     char c = w ? 0 : text[i];
     int j = i + 1;
     while (j < f->tlen && kind[j] == kind[i] && (w || text[j] == c))
       ++j;
-    int run = j - i;
-    if (run >= 7) {
-      out += "@[" + std::to_string(run) + ",";
-      put_char(out, c, w);
-      out += ']';
-    } else {
-      for (int k = 0; k < run; ++k)
+    // The reader takes a repeat of at most 1000 characters, so a longer run
+    // is written as several repeats.
+    for (int run = j - i; run > 0;) {
+      int part = std::min(run, kRepeatMax);
+      if (part >= 7) {
+        out += "@[" + std::to_string(part) + ",";
         put_char(out, c, w);
+        out += ']';
+      } else {
+        for (int k = 0; k < part; ++k)
+          put_char(out, c, w);
+      }
+      run -= part;
     }
     i = j;
   }
@@ -99,12 +103,16 @@ int menu_FieldMarkupSize(menu_type m, int n) {
   field_type f = field_at(check_menu(m, 41), n);
   if (!f) return 80;
   // Each template character takes at most two characters; so does a "%" in
-  // the name.
+  // the name. 80 covers the rest with a name the markup takes; a longer name
+  // given by menu_NameField needs its extra length too.
   int extra = 0;
   if (f->name >= 0 && m->names)
-    if (const char *name = nindex_Name(m->names, f->name))
+    if (const char *name = nindex_Name(m->names, f->name)) {
+      int len = static_cast<int>(std::strlen(name));
+      extra += std::max(0, len - kNameMax);
       for (; *name; ++name)
         extra += *name == '%';
+    }
   return 2 * f->tlen + 80 + extra;
 }
 

@@ -30,6 +30,8 @@ constexpr int kScratchMax = 1020;
 constexpr int kRepeatMax = 1000;
 constexpr int kPosMax = 32767;
 constexpr int kNameMax = 29;
+constexpr int kMaxFields = MENU_MAXFIELDS;
+constexpr short kNoField = -1;
 
 struct MarkupState {
   char conv[kConvMax + 1];
@@ -403,7 +405,7 @@ private:
     long n = repeat_count(s, &text);
     long newlines = std::count(text.begin(), text.end(), '\n');
     if (newlines > 0) {
-      if (n > 0) newline(n * newlines);
+      newline(n * newlines); // to column 0 even when the count is 0
       return;
     }
     std::string out;
@@ -422,7 +424,7 @@ private:
       int c = get();
       if (c == 0) fail(58);
       if (std::isdigit(c) || (minus && c == '-')) {
-        if (digits.size() < 12) digits.push_back(static_cast<char>(c));
+        digits.push_back(static_cast<char>(c)); // the reading clamps the value
         continue;
       }
       if (!is_flag_end(c)) fail(77);
@@ -569,6 +571,15 @@ private:
                   field_funcs_ptr funcs) {
     if (!menu_ok(m_)) fail(69);
     if (static_cast<long>(col) + std::max(width, len) > kPosMax) fail(175);
+    // Field numbers are 16-bit, and the row index holds 1 + the number.
+    if (m_->nfields >= kMaxFields) throw NoMemory{};
+    // Everything that can run out of memory once the field is counted is had
+    // first (the row index slot, the bob list slot, the names index), so that
+    // a failure never leaves a half-made field in the menu.
+    if (!rowindex_set(m_, row, rowindex_get(m_, row))) throw NoMemory{};
+    if (bob && !darray_Put(m_->boblist, static_cast<unsigned>(m_->nbobs), &kNoField))
+      throw NoMemory{};
+    if (name && !m_->names && !(m_->names = nindex_Create(8, sizeof(short)))) throw NoMemory{};
     field_type f = field_make(m_->scratch, len, datacount, width);
     if (!f) throw NoMemory{};
     int n = m_->nfields;
@@ -582,12 +593,13 @@ private:
     if (hi >= 0 && hi <= 15 && hi < len)
       f->flags |= static_cast<unsigned short>(FLD_HILITE | (hi << FLD_HIPOS_SHIFT));
     m_->nfields = static_cast<short>(n + 1);
-    if (!field_link(m_, n, row, col)) throw NoMemory{};
+    field_link(m_, n, row, col); // cannot fail: the row's slot exists
+    bool name_lost = false;
     if (name) {
-      if (!m_->names) m_->names = nindex_Create(8, sizeof(short));
       short num = static_cast<short>(n);
-      int h = m_->names ? nindex_Add(m_->names, name->c_str(), &num) : -1;
+      int h = nindex_Add(m_->names, name->c_str(), &num);
       f->name = static_cast<short>(h);
+      name_lost = h < 0;
     }
     if (bob) attach_bob(n, f, bob);
     int cr, cc;
@@ -599,11 +611,13 @@ private:
     m_->curcol = static_cast<short>(std::min(col + f->width, kPosMax));
     ++fields_;
     lastfield_ = n;
+    // The field is complete but unnamed: the call reports the memory failure.
+    if (name_lost) throw NoMemory{};
   }
 
   void attach_bob(int n, field_type f, sed_type bob) {
     short num = static_cast<short>(n);
-    if (!darray_Put(m_->boblist, static_cast<unsigned>(m_->nbobs), &num)) throw NoMemory{};
+    darray_Put(m_->boblist, static_cast<unsigned>(m_->nbobs), &num); // its slot exists
     ++m_->nbobs;
     f->bob = bob;
     if (!wobj_IsLive(bob)) return;
@@ -660,7 +674,7 @@ extern "C" {
 
 int menu_VPrintf(menu_type m, const char *format, va_list ap) {
   check_for_markup(m);
-  ++m->calls;
+  if (m->calls < SHRT_MAX) ++m->calls; // the count stays positive
   MarkupState *st = state_of(m);
   if (!st) return 0;
   if (!format) return 1;
@@ -705,7 +719,7 @@ int menu_ReadMarkup(menu_type m, const char *markup, void *var, field_funcs_ptr 
                     int *fieldno) {
   if (fieldno) *fieldno = -1;
   if (!menu_ok(m)) return menu_closed(m) ? 54 : 61;
-  ++m->calls;
+  if (m->calls < SHRT_MAX) ++m->calls;
   MarkupState *st = state_of(m);
   if (!st) return -1;
   if (!markup) return 0;

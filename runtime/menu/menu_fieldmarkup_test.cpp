@@ -134,6 +134,40 @@ TEST_F(FieldMarkup, NamesAndLongTemplatesSurviveTheRoundTrip) {
   menu_Close(b);
 }
 
+TEST_F(FieldMarkup, RunsLongerThanOneRepeatAreSplit) {
+  // A repeat gives at most 1000 characters: longer runs take several.
+  struct Case {
+    const char *markup, *written;
+  } cases[] = {
+      {"@f[@[1000,#]@[20,#]]", "@p[0,0]@fD[@[1000,#]@[20,#]]"},
+      {"@f[@[1000,#]###]", "@p[0,0]@fD[@[1000,#]###]"},
+      {"@f[@[1000,x]@[15,x]#]", "@p[0,0]@fD[@[1000,x]@[15,x]#]"},
+      {"@f[@[500,@@]@[510,@@]]", "@p[0,0]@fD[@[1000,@@]@[10,@@]]"},
+  };
+  for (const Case &c : cases) {
+    menu_type a = menu_Open(), b = menu_Open();
+    int na = -1, nb = -1;
+    ASSERT_EQ(0, menu_ReadMarkup(a, c.markup, nullptr, dummy_funcs, &na)) << c.markup;
+    std::string w = markup_of(a, 0, MARKUP_STORAGE);
+    EXPECT_EQ(c.written, w);
+    EXPECT_EQ(0, menu_ReadMarkup(b, w.c_str(), nullptr, dummy_funcs, &nb)) << w;
+    ASSERT_EQ(0, nb);
+    EXPECT_EQ(tmpl(menu_GetField(a, 0)), tmpl(menu_GetField(b, 0))) << c.markup;
+    menu_Close(a);
+    menu_Close(b);
+  }
+}
+
+TEST_F(FieldMarkup, ALongNameFromNameFieldFitsTheSize) {
+  char v[4];
+  ASSERT_EQ(1, menu_Printf(m, "@f[##]", v, dummy_funcs));
+  for (const std::string &name : {std::string(99, 'n'), std::string(60, '%')}) {
+    ASSERT_EQ(1, menu_NameField(m, 0, name.c_str()));
+    std::string w = markup_of(m, 0, MARKUP_SOURCE); // checks the size against the text
+    EXPECT_NE(std::string::npos, w.find(name.substr(0, 20))) << w;
+  }
+}
+
 TEST_F(FieldMarkup, RunsOfSixAndSeven) {
   char v[4];
   ASSERT_EQ(1, menu_Printf(m, "@f[      ]@f[       ]", v, dummy_funcs, v, dummy_funcs));
@@ -260,6 +294,94 @@ TEST_F(MenuOps, MoveNameMarkAndCopy) {
   EXPECT_EQ(0, menu_FindFieldName(t, "c"));
   EXPECT_EQ(dummy_funcs, g->funcs);
   menu_Close(t);
+}
+
+TEST_F(MenuOps, DeletingTheLastRowsLeavesNoEmptyRow) {
+  menu_type t = menu_Open();
+  ASSERT_EQ(1, menu_Printf(t, "top@a[0x1e]\n@a[0]mid\n@a[0x2f]low@f[#]", v, dummy_funcs));
+  ASSERT_EQ(3, menu_GetRows(t));
+  ASSERT_EQ(0x1e, attr_at(t, 0, 3)) << "row 0's line end";
+  ASSERT_EQ(1, menu_DeleteRows(t, 1, 5));
+  EXPECT_EQ(1, menu_GetRows(t));
+  EXPECT_EQ("top", line_text(t, 0));
+  EXPECT_EQ("<none>", line_text(t, 1));
+  EXPECT_EQ(0x1e, attr_at(t, 0, 3)) << "the row keeps its line-end colour";
+  EXPECT_EQ(0, t->nfields);
+  ASSERT_EQ(1, menu_DeleteRows(t, 0, 1));
+  EXPECT_EQ(1, menu_GetRows(t));
+  EXPECT_EQ("", line_text(t, 0));
+  menu_Close(t);
+}
+
+TEST_F(MenuOps, AnnotationsFollowTheirFields) {
+  // The funcs names of field n sit at MENU_ANN_FIELDBASE + n behind the
+  // screen's own (1 move method, 2 special function); variable and type
+  // names at n. The funcs and type handles belong to the shared symbol
+  // lookup, the variable names to the menu's string pool.
+  m->ann_funcs = darray_Create(16, sizeof(short));
+  m->ann_var = darray_Create(8, sizeof(short));
+  m->ann_type = darray_Create(8, sizeof(short));
+  m->strings = nindex_Create(8, 0);
+  auto put = [](darray a, int i, int h) {
+    short x = static_cast<short>(h);
+    darray_Put(a, static_cast<unsigned>(i), &x);
+  };
+  auto get = [](darray a, int i) {
+    short x = -99;
+    darray_Get(a, static_cast<unsigned>(i), &x);
+    return static_cast<int>(x);
+  };
+  put(m->ann_funcs, 1, 71);
+  put(m->ann_funcs, 2, 72);
+  for (int i = 0; i < 6; ++i) {
+    put(m->ann_funcs, MENU_ANN_FIELDBASE + i, 100 + i);
+    put(m->ann_type, i, 200 + i);
+    put(m->ann_var, i, nindex_Add(m->strings, ("var" + std::to_string(i)).c_str(), nullptr));
+  }
+  auto var = [&](menu_type mm, int i) {
+    return std::string(nindex_Name(mm->strings, get(mm->ann_var, i)));
+  };
+  ASSERT_EQ(1, menu_SwapFields(m, 0, 3));
+  EXPECT_EQ(103, get(m->ann_funcs, MENU_ANN_FIELDBASE + 0));
+  EXPECT_EQ(100, get(m->ann_funcs, MENU_ANN_FIELDBASE + 3));
+  EXPECT_EQ(203, get(m->ann_type, 0));
+  EXPECT_EQ("var0", var(m, 3));
+  ASSERT_EQ(1, menu_DeleteField(m, 1));
+  EXPECT_EQ(71, get(m->ann_funcs, 1)) << "the screen's own names stay";
+  EXPECT_EQ(72, get(m->ann_funcs, 2));
+  EXPECT_EQ(102, get(m->ann_funcs, MENU_ANN_FIELDBASE + 1));
+  EXPECT_EQ(202, get(m->ann_type, 1));
+  EXPECT_EQ("var2", var(m, 1));
+  // Now field 4 was field 5.
+  menu_type t = menu_Open();
+  ASSERT_EQ(1, menu_Printf(t, "@f[#]", v, dummy_funcs));
+  int n = menu_CopyField(t, 3, 0, m, 4);
+  ASSERT_EQ(1, n);
+  EXPECT_EQ(105, get(t->ann_funcs, MENU_ANN_FIELDBASE + 1)) << "a symbol handle, as it is";
+  EXPECT_EQ(205, get(t->ann_type, 1));
+  EXPECT_EQ("var5", var(t, 1)) << "the text entered in the target's pool";
+  menu_Close(t);
+}
+
+TEST_F(MenuOps, ACopyPointsAtTheTargetsScratchBufferAsItIsAfterTheRead) {
+  menu_type t = menu_Open(), u = menu_Open();
+  ASSERT_EQ(1, menu_Printf(t, "@f[@[300,#]]", v, dummy_funcs));
+  int n = menu_CopyField(u, 0, 0, t, 0);
+  ASSERT_EQ(0, n);
+  EXPECT_GE(u->scratchcap, 300) << "the read grew the scratch buffer";
+  EXPECT_EQ(static_cast<void *>(u->scratch), menu_GetField(u, 0)->var);
+  menu_Close(t);
+  menu_Close(u);
+}
+
+TEST_F(MenuOps, AMoveThatRunsOutOfMemoryLeavesTheFieldWhereItWas) {
+  mem_FailFrom(1);
+  EXPECT_EQ(0, menu_MoveField(m, 1, 500, 0)) << "the row index cannot grow";
+  mem_FailOff();
+  EXPECT_EQ(0, menu_GetField(m, 1)->row);
+  EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), row_names(0));
+  ASSERT_EQ(1, menu_DeleteField(m, 1));
+  EXPECT_EQ((std::vector<std::string>{"a", "c"}), row_names(0));
 }
 
 TEST_F(MenuOps, CopyingATemplateFullOfEscapesFitsItsBuffer) {

@@ -108,6 +108,76 @@ TEST_F(Markup, Repeats) {
   EXPECT_EQ("", line_text(m, 1));
 }
 
+TEST_F(Markup, ARepeatedNewlineGoesToColumnZeroWhateverTheCount) {
+  ASSERT_EQ(1, menu_Printf(m, "abcdef@[0,\n]X@p[1,4]@[2,x\n]Y"));
+  EXPECT_EQ("Xbcdef", line_text(m, 0)) << "count 0: no row down, but column 0";
+  EXPECT_EQ("Y", line_text(m, 3)) << "two newlines in the text, twice";
+  EXPECT_EQ("<none>", line_text(m, 4));
+}
+
+TEST_F(Markup, FlagNumbersAreReadWhateverTheirLength) {
+  char v[4];
+  // Leading zeros do not count against a number; a long run of digits is
+  // still a number above 32767.
+  ASSERT_EQ(1, menu_Printf(m, "@fw00000000000000000099h-0000000000000001[##]@fD0000000000000003[#]",
+                           v, dummy_funcs, v, dummy_funcs));
+  EXPECT_EQ(99, menu_GetField(m, 0)->width);
+  EXPECT_EQ(-1, field_HiPos(menu_GetField(m, 0)));
+  EXPECT_EQ(3, menu_GetField(m, 1)->datacount);
+  EXPECT_EQ(77, error_of([&] { menu_Printf(m, "@fw000000000000032768[#]", v, dummy_funcs); }));
+}
+
+TEST_F(Markup, FieldsAreCountedTo32767AndCallsStayPositive) {
+  // Field numbers are 16-bit and the row index holds 1 + the number: the
+  // field after number 32766 is refused like a memory failure, and the menu
+  // stays whole.
+  int n = -1;
+  for (int i = 0; i < 32767; ++i)
+    ASSERT_EQ(0, menu_ReadMarkup(m, "@f[]", nullptr, dummy_funcs, &n)) << i;
+  EXPECT_EQ(32766, n);
+  EXPECT_EQ(-1, menu_ReadMarkup(m, "@f[]", nullptr, dummy_funcs, &n));
+  EXPECT_EQ(0, menu_Printf(m, "@f[]", nullptr, dummy_funcs));
+  EXPECT_EQ(1, menu_IsValid(m));
+  EXPECT_EQ(32767, menu_FieldCount(m));
+  EXPECT_EQ(0, menu_FieldRowOf(m, 0));
+  EXPECT_EQ(32766, menu_GetField(m, 32766)->place);
+  EXPECT_EQ(32767, m->calls) << "the call count stops at its largest value";
+  int extra = 0;
+  EXPECT_EQ(74, error_of([&] { menu_Printf(m, "@q"); }, &extra));
+  EXPECT_EQ(32767, extra);
+}
+
+TEST_F(Markup, AFailedCallNeverLeavesAHalfMadeField) {
+  // Every memory request of a call fails in turn. A call that answers 1 made
+  // the whole field; one that answers 0 left every counted field linked into
+  // its row and named.
+  char v[4];
+  for (long k = 1; k < 40; ++k) {
+    menu_type t = menu_Open();
+    ASSERT_EQ(1, menu_Printf(t, "@f{a}[#]", v, dummy_funcs));
+    mem_FailNth(k);
+    int ok = menu_Printf(t, "@p[60,3]@f{b}[##]@p[60,0]@f{c}[#]", v, dummy_funcs, v, dummy_funcs);
+    mem_FailOff();
+    ASSERT_TRUE(menu_IsValid(t));
+    if (ok) {
+      EXPECT_EQ(3, t->nfields) << k;
+    }
+    for (int i = 0; i < t->nfields; ++i) {
+      field_type f = menu_GetField(t, i);
+      bool linked = false;
+      for (int j = menu_FieldRowOf(t, f->row); j >= 0; j = menu_GetField(t, j)->next)
+        linked = linked || j == i;
+      EXPECT_TRUE(linked) << "field " << i << " at attempt " << k;
+      const char *name = menu_GetFieldName(t, i);
+      EXPECT_TRUE(name != nullptr || !ok) << "field " << i << " at attempt " << k;
+      if (name) {
+        EXPECT_EQ(i, menu_FindFieldName(t, name));
+      }
+    }
+    menu_Close(t);
+  }
+}
+
 TEST_F(Markup, FieldsTakeTheirArgumentsInFlagOrder) {
   char v1[30] = "", v2[30] = "";
   const char *d0 = "prompt";

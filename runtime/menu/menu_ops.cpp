@@ -137,6 +137,9 @@ int menu_NameField(menu_type m, int n, const char *name) {
 int menu_MoveField(menu_type m, int n, int row, int col) {
   need_field(check_menu(m, 80), n, 81);
   if (row < 0 || col < 0 || row > 32767 || col > 32767) fatal(81);
+  // The row index grows for the new row first, so that a memory failure
+  // leaves the field where it was instead of unlinked.
+  if (!rowindex_set(m, row, rowindex_get(m, row))) return 0;
   field_unlink(m, n);
   if (!field_link(m, n, row, col)) return 0;
   m->flags |= MENU_DIRTY;
@@ -151,7 +154,7 @@ int menu_SwapFields(menu_type m, int n, int k) {
   auto *slots = static_cast<field_type *>(m->fields->storage);
   std::swap(slots[n], slots[k]);
   renumber(m, [n, k](int v) { return v == n ? k : v == k ? n : v; });
-  swap_annotation(m->ann_funcs, n, k);
+  swap_annotation(m->ann_funcs, MENU_ANN_FIELDBASE + n, MENU_ANN_FIELDBASE + k);
   swap_annotation(m->ann_var, n, k);
   swap_annotation(m->ann_type, n, k);
   return 1;
@@ -175,7 +178,8 @@ int menu_DeleteField(menu_type m, int n) {
   darray_Remove(m->fields, static_cast<unsigned>(n), 1);
   --m->nfields;
   renumber(m, [n](int v) { return v > n ? v - 1 : v; });
-  for (darray a : {m->ann_funcs, m->ann_var, m->ann_type})
+  if (m->ann_funcs) darray_Remove(m->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n), 1);
+  for (darray a : {m->ann_var, m->ann_type})
     if (a) darray_Remove(a, static_cast<unsigned>(n), 1);
   m->flags |= MENU_DIRTY;
   return 1;
@@ -183,7 +187,7 @@ int menu_DeleteField(menu_type m, int n) {
 
 int menu_DeleteRows(menu_type m, int start, int count) {
   check_menu(m, 84);
-  int rows = std::max(m->textrows, m->fieldrows);
+  int rows = menu_rows(m);
   if (start < 0 || start >= rows) fatal(85);
   if (count < 1) return 1;
   count = std::min(count, rows - start);
@@ -194,8 +198,21 @@ int menu_DeleteRows(menu_type m, int start, int count) {
   textbuf t = m->tb;
   if (tb_FindLine(t, start) == 1) {
     long from = t->linestart;
-    long to = tb_FindLine(t, start + count) == 1 ? t->linestart : t->textlen - 1;
-    if (to > from) tb_DeleteAt(t, from, to - from);
+    if (tb_FindLine(t, start + count) == 1) {
+      tb_DeleteAt(t, from, t->linestart - from);
+    } else if (start > 0) {
+      // The rows run to the end of the text: the line end of the row above
+      // goes too (the final line end takes over, in that row's attribute),
+      // so that no empty row is left behind.
+      int endattr = tb_AttrAt(t, from - 1);
+      tb_DeleteAt(t, from - 1, t->textlen - from);
+      if (endattr >= 0 && tb_FindLine(t, start - 1) == 1) {
+        long endcol = t->linewidth - ((t->flags & TB_NEWLINE) ? 1 : 0);
+        tb_SetAttr(t, start - 1, static_cast<int>(endcol), 1, endattr);
+      }
+    } else if (t->textlen > 1) {
+      tb_DeleteAt(t, 0, t->textlen - 1);
+    }
   }
   for (int i = 0; i < m->nfields; ++i) {
     field_type f = field_at(m, i);
@@ -231,24 +248,39 @@ int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
   mem_Free(MENU_TAG_COPY, buf);
   if (err != 0 || made < 0) return -1;
   field_type g = field_at(to, made);
+  // The placeholder variable is the target's scratch buffer as it stands
+  // after the read, which may have grown (and moved) it for a long template.
+  g->var = to->scratch;
   for (int i = 0; i < g->datacount && i < f->datacount; ++i)
     g->data[i] = f->data[i];
   g->flags = static_cast<unsigned short>(g->flags | (f->flags & FLD_MARKED));
   g->markattr = f->markattr;
   g->markselattr = f->markselattr;
-  darray src[3] = {from->ann_funcs, from->ann_var, from->ann_type};
-  darray *dst[3] = {&to->ann_funcs, &to->ann_var, &to->ann_type};
-  for (int i = 0; i < 3; ++i) {
-    if (!src[i]) continue;
-    if (!*dst[i]) *dst[i] = darray_Create(8, sizeof(short));
+  // The funcs and type names are handles of the shared symbol lookup and
+  // are copied as they are; the variable name is a text of the source
+  // menu's own pool and is entered in the target's.
+  struct Ann {
+    darray src, *dst;
+    unsigned from_at, to_at;
+    bool pooled;
+  };
+  const Ann anns[3] = {
+      {from->ann_funcs, &to->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n),
+       static_cast<unsigned>(MENU_ANN_FIELDBASE + made), false},
+      {from->ann_var, &to->ann_var, static_cast<unsigned>(n), static_cast<unsigned>(made), true},
+      {from->ann_type, &to->ann_type, static_cast<unsigned>(n), static_cast<unsigned>(made), false},
+  };
+  for (const Ann &a : anns) {
+    if (!a.src) continue;
+    if (!*a.dst) *a.dst = darray_Create(8, sizeof(short));
     short h = 0;
-    darray_Get(src[i], static_cast<unsigned>(n), &h);
-    if (from != to && h >= 0) { // handles name texts of the menu's own pool
+    darray_Get(a.src, a.from_at, &h);
+    if (a.pooled && from != to && h >= 0) {
       const char *text = from->strings ? nindex_Name(from->strings, h) : nullptr;
       if (text && !to->strings) to->strings = nindex_Create(8, 0);
       h = static_cast<short>(text && to->strings ? nindex_Add(to->strings, text, nullptr) : -1);
     }
-    if (*dst[i]) darray_Put(*dst[i], static_cast<unsigned>(made), &h);
+    if (*a.dst) darray_Put(*a.dst, a.to_at, &h);
   }
   return made;
 }
