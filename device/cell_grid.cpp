@@ -2,16 +2,35 @@
 #include "device/cell_grid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 
 #include "device/cp437.h"
 
 namespace px::dev {
 
+namespace {
+// Mark generations are drawn from one sequence for every grid.
+std::atomic<unsigned long> g_generations{0};
+} // namespace
+
 void CellGrid::resize(int cols, int rows) {
   cols_ = std::max(cols, 0);
   rows_ = std::max(rows, 0);
   cells_.assign(std::size_t(cols_) * rows_, Cell{});
+  dirty_.assign(std::size_t(rows_), 1);
+}
+
+void CellGrid::mark_rows(int y0, int y1) {
+  y0 = std::max(y0, 0);
+  y1 = std::min(y1, rows_);
+  if (y0 < y1) std::fill(dirty_.begin() + y0, dirty_.begin() + y1, 1);
+}
+
+unsigned long CellGrid::take_marks() {
+  std::fill(dirty_.begin(), dirty_.end(), 0);
+  generation_ = ++g_generations;
+  return generation_;
 }
 
 Cell CellGrid::at(int col, int row) const {
@@ -23,7 +42,8 @@ int CellGrid::write(const Run &run, const char *text, int fill, int attr) {
   if (run.count <= 0 || run.row < 0 || run.row >= rows_ || run.col < 0 ||
       run.col + run.count > cols_)
     return 0;
-  Cell *c = &ref(run.col, run.row);
+  Cell *c = &cell(run.col, run.row);
+  dirty_[std::size_t(run.row)] = 1;
   const unsigned char a = static_cast<unsigned char>(attr);
   if (text) {
     const char *t = text + run.skip;
@@ -38,11 +58,15 @@ int CellGrid::write(const Run &run, const char *text, int fill, int attr) {
 }
 
 void CellGrid::fill(const Rect &r, unsigned char ch, unsigned char attr) {
-  for (int y = std::max(r.y0, 0); y < std::min(r.y1, rows_); ++y)
-    for (int x = std::max(r.x0, 0); x < std::min(r.x1, cols_); ++x) {
-      ref(x, y) = Cell{ch, attr};
+  const int y0 = std::max(r.y0, 0), y1 = std::min(r.y1, rows_);
+  const int x0 = std::max(r.x0, 0), x1 = std::min(r.x1, cols_);
+  if (x0 >= x1) return;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      cell(x, y) = Cell{ch, attr};
       ++cells_written;
     }
+  mark_rows(y0, y1);
 }
 
 void CellGrid::scroll_rows(const Rect &r, int n) {
@@ -50,22 +74,24 @@ void CellGrid::scroll_rows(const Rect &r, int n) {
   const int w = r.width();
   if (n > 0) {
     for (int y = r.y0; y + n < r.y1; ++y)
-      std::copy_n(&ref(r.x0, y + n), w, &ref(r.x0, y));
+      std::copy_n(&cell(r.x0, y + n), w, &cell(r.x0, y));
   } else {
     for (int y = r.y1 - 1; y + n >= r.y0; --y)
-      std::copy_n(&ref(r.x0, y + n), w, &ref(r.x0, y));
+      std::copy_n(&cell(r.x0, y + n), w, &cell(r.x0, y));
   }
+  mark_rows(r.y0, r.y1);
 }
 
 void CellGrid::scroll_cols(const Rect &r, int n) {
   if (r.empty() || n == 0 || std::abs(long(n)) >= r.width()) return;
   for (int y = r.y0; y < r.y1; ++y) {
-    Cell *row = &ref(0, y);
+    Cell *row = &cell(0, y);
     if (n > 0)
       std::copy(row + r.x0 + n, row + r.x1, row + r.x0);
     else
       std::copy_backward(row + r.x0, row + r.x1 + n, row + r.x1);
   }
+  mark_rows(r.y0, r.y1);
 }
 
 std::string CellGrid::row_text(int row) const {

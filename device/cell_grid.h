@@ -1,7 +1,8 @@
 // A screen of character cells (CP437 byte + attribute) with the painting
 // operations of the device record in screen coordinates. The memory display
 // is one of these; the terminal display composes into one and writes out the
-// differences.
+// differences. Every painting operation marks the rows it touched, so that
+// the terminal display's writer examines only those rows at the next frame.
 #pragma once
 
 #include <cstdint>
@@ -28,7 +29,13 @@ public:
   int rows() const { return rows_; }
 
   Cell at(int col, int row) const; // a blank with attribute 7 outside the grid
-  Cell &ref(int col, int row) { return cells_[std::size_t(row) * cols_ + col]; }
+  // The cols() cells of a row inside the grid, for reading a row at once.
+  const Cell *row_cells(int row) const { return &cells_[std::size_t(row) * cols_]; }
+  // A writable cell (inside the grid); its row is marked as touched.
+  Cell &ref(int col, int row) {
+    dirty_[std::size_t(row)] = 1;
+    return cell(col, row);
+  }
 
   // A clipped run: text (from text + run.skip) or copies of fill, one
   // attribute (already mapped). Returns the cells written.
@@ -52,9 +59,25 @@ public:
   // Cells changed by write and fill since the counter was reset.
   long cells_written = 0;
 
+  // Rows touched by any painting operation (write, fill, scroll, ref, resize)
+  // since the marks were last taken. A row without its mark holds exactly the
+  // cells it held then.
+  bool row_dirty(int row) const { return dirty_[std::size_t(row)] != 0; }
+  // Clears the marks and returns the new mark generation. Generations are
+  // unique across all grids, so a reader that remembers the one it took can
+  // tell whether anyone else took marks from this grid (or it is another
+  // grid) since; a copy of a grid carries its content, marks and generation.
+  unsigned long take_marks();
+  unsigned long mark_generation() const { return generation_; }
+
 private:
+  Cell &cell(int col, int row) { return cells_[std::size_t(row) * cols_ + col]; }
+  void mark_rows(int y0, int y1); // rows [y0, y1) that lie in the grid
+
   int cols_ = 0, rows_ = 0;
   std::vector<Cell> cells_;
+  std::vector<unsigned char> dirty_;
+  unsigned long generation_ = 0;
 };
 
 } // namespace px::dev

@@ -1,7 +1,8 @@
 // The diffing writer (see screen_writer.h).
 #include "device/terminal/screen_writer.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
 #include <map>
 #include <vector>
 
@@ -12,10 +13,14 @@ namespace px::term {
 namespace {
 constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// What moving a band of rows costs in bytes, as the band search counts it
+// (the scroll region, SU/SD and the region reset, roughly).
+constexpr long kBandCost = 24;
+
 void add_num(std::string &s, int n) {
   char b[12];
-  int len = std::snprintf(b, sizeof b, "%d", n);
-  s.append(b, size_t(len));
+  const auto r = std::to_chars(b, b + sizeof b, n);
+  s.append(b, r.ptr);
 }
 
 // "\e[" n final, with n left out when it is 1 (the default).
@@ -59,6 +64,10 @@ void ScreenWriter::reset(int cols, int rows, const WriterOptions &o) {
   for (int a = 0; a < 256; ++a)
     pens_[a] = pen_of(uint8_t(a), o);
   shown_ = Grid(cols, rows);
+  target_ = Grid(cols, rows);
+  target_valid_ = false;
+  target_gen_ = 0;
+  todo_.assign(size_t(std::max(rows, 0)), 1);
   cur_visible_ = cur_shape_ = -1;
   invalidate();
 }
@@ -71,6 +80,7 @@ void ScreenWriter::invalidate() {
 }
 
 bool ScreenWriter::same_look(const Cell &a, const Cell &b) const {
+  if (a == b) return true;
   const Pen &pa = pens_[a.attr], &pb = pens_[b.attr];
   if (loose(a.ch) && loose(b.ch))
     return (a.ch == 0xFF) == (b.ch == 0xFF) && pa.bg == pb.bg && pa.rev == pb.rev && pa.ul == pb.ul;
@@ -134,6 +144,7 @@ void ScreenWriter::set_pen(const Pen &p, std::string &out) {
 }
 
 std::string ScreenWriter::move_string(int x, int y) const {
+  if (cx_ == x && cy_ == y) return {};
   std::string best = "\x1b[";
   if (y != 0 || x != 0) add_num(best, y + 1);
   if (x != 0) {
@@ -141,7 +152,6 @@ std::string ScreenWriter::move_string(int x, int y) const {
     add_num(best, x + 1);
   }
   best += 'H';
-  if (cx_ == x && cy_ == y) return {};
   // One-column terminals disagree on whether CR ends a pending wrap.
   if (cy_ < 0 || shown_.cols == 1) return best;
 
@@ -240,8 +250,12 @@ void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
         --tail;
     }
   }
+  const Cell *vrow = &v.at(0, y), *srow = &shown_.at(0, y);
   int x = 0;
   while (x < W) {
+    while (x < W && vrow[x] == srow[x]) // equal cells look the same: skip them fast
+      ++x;
+    if (x >= W) break;
     if (!changed(x)) {
       ++x;
       continue;
@@ -298,13 +312,48 @@ void ScreenWriter::paint_row(int y, const Grid &v, std::string &out) {
   }
 }
 
-void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
+bool ScreenWriter::band_may_pay() const {
+  // Whether the band search can find a band worth moving. It moves one only
+  // when the changed cells the band saves outnumber kBandCost plus the cells
+  // of the incoming rows (blank after the move) that were right already. At
+  // least one whole row comes in, and each of its cells is either changed or
+  // lost, so no band pays unless more than kBandCost + W cells differ; only
+  // the rows of this frame's todo can differ. Cheap upper bounds come first
+  // (the cells of the todo rows, then the cells that are not equal), so that
+  // most frames stop before the exact count.
+  const int W = shown_.cols, H = shown_.rows;
+  if (H < 3) return false;
+  long rows = 0;
+  for (int y = 0; y < H; ++y)
+    rows += todo_[size_t(y)];
+  if (rows * W <= kBandCost + W) return false;
+  long unequal = 0;
+  for (int y = 0; y < H; ++y)
+    if (todo_[size_t(y)]) {
+      const Cell *a = &target_.at(0, y), *b = &shown_.at(0, y);
+      int n = 0;
+      for (int x = 0; x < W; ++x)
+        n += (a[x].ch != b[x].ch) | (a[x].attr != b[x].attr);
+      unequal += n;
+    }
+  if (unequal <= kBandCost + W) return false;
+  long n = 0;
+  for (int y = 0; y < H; ++y) {
+    if (!todo_[size_t(y)]) continue;
+    for (int x = 0; x < W; ++x)
+      n += !same_look(target_.at(x, y), shown_.at(x, y));
+    if (n > kBandCost + W) return true;
+  }
+  return false;
+}
+
+bool ScreenWriter::scroll_band(const Grid &v, std::string &out) {
   // Whole rows that moved up or down together (text scrolled in a window as
   // wide as the screen, or over a background that repeats on every row) are
   // moved by the terminal: a scroll region and SU/SD, then the rows that
   // came in are painted as usual.
   const int W = shown_.cols, H = shown_.rows;
-  if (H < 3) return;
+  if (H < 3) return false;
   std::vector<uint64_t> hn(static_cast<size_t>(H)), ho(static_cast<size_t>(H));
   std::vector<int> changed(static_cast<size_t>(H), 0);
   auto look_hash = [&](const Cell &c) -> uint64_t {
@@ -319,8 +368,11 @@ void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
     for (int x = 0; x < W; ++x) {
       a = (a ^ look_hash(v.at(x, y))) * 1099511628211ull;
       b = (b ^ look_hash(shown_.at(x, y))) * 1099511628211ull;
-      changed[size_t(y)] += !same_look(v.at(x, y), shown_.at(x, y));
     }
+    // Rows outside the todo show what they want already.
+    if (todo_[size_t(y)])
+      for (int x = 0; x < W; ++x)
+        changed[size_t(y)] += !same_look(v.at(x, y), shown_.at(x, y));
     hn[size_t(y)] = a;
     ho[size_t(y)] = b;
   }
@@ -351,11 +403,11 @@ void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
       const int in0 = k > 0 ? b + 1 : a + k, in1 = k > 0 ? b + k : a - 1;
       for (int r = in0; r <= in1; ++r)
         lost += W - changed[size_t(r)];
-      long gain = saved - lost - 24;
+      long gain = saved - lost - kBandCost;
       if (gain > best_gain) best_gain = gain, best_k = k, best_a = a, best_b = b;
     }
   }
-  if (best_k == 0) return;
+  if (best_k == 0) return false;
   const int k = best_k;
   const int top = k > 0 ? best_a : best_a + k, bot = k > 0 ? best_b + k : best_b;
   const int in0 = k > 0 ? best_b + 1 : top, in1 = k > 0 ? bot : best_a - 1;
@@ -383,29 +435,93 @@ void ScreenWriter::scroll_band(const Grid &v, std::string &out) {
   for (int y = in0; y <= in1; ++y)
     for (int x = 0; x < W; ++x)
       shown_.at(x, y) = fill;
+  return true;
+}
+
+void ScreenWriter::load_row(int y, const Cell *src, int n) {
+  // n cells from src (none without it), blanks after them.
+  Cell *row = &target_.at(0, y);
+  const int k = src ? std::max(n, 0) : 0;
+  std::copy_n(src, k, row);
+  std::fill(row + k, row + target_.cols, Cell{});
+}
+
+bool ScreenWriter::notice_shown() const {
+  return !notice_.empty() && (src_cols_ > shown_.cols || src_rows_ > shown_.rows);
 }
 
 void ScreenWriter::frame(const Grid &want, const CursorWant &cursor, std::string &out) {
   const int W = shown_.cols, H = shown_.rows;
   if (W <= 0 || H <= 0) return;
-  Grid v(W, H);
-  for (int y = 0; y < H; ++y)
-    for (int x = 0; x < W; ++x)
-      if (want.contains(x, y)) v.at(x, y) = want.at(x, y);
-  if (!notice_.empty() && (want.cols > W || want.rows > H)) {
-    for (int x = 0; x < W; ++x)
-      v.at(x, H - 1) =
-          Cell{x < int(notice_.size()) ? uint8_t(notice_[size_t(x)]) : uint8_t(' '), 0x70};
+  src_cols_ = want.cols;
+  src_rows_ = want.rows;
+  const int n = std::min(W, want.cols);
+  for (int y = 0; y < H; ++y) {
+    load_row(y, y < want.rows && n > 0 ? &want.at(0, y) : nullptr, n);
+    todo_[size_t(y)] = 1;
   }
-  if (!shown_valid_)
-    clear_screen(v, out);
-  else
-    scroll_band(v, out);
+  stats_.rows_loaded = H;
+  target_valid_ = true;
+  target_gen_ = 0;
+  compose(cursor, out);
+}
+
+void ScreenWriter::frame(px::dev::CellGrid &want, const CursorWant &cursor, std::string &out) {
+  const int W = shown_.cols, H = shown_.rows;
+  if (W <= 0 || H <= 0) return;
+  // Rows the grid did not mark hold what they held at the previous frame,
+  // and the target holds that already.
+  const bool marks_fit = target_valid_ && target_gen_ != 0 &&
+                         want.mark_generation() == target_gen_ && want.cols() == src_cols_ &&
+                         want.rows() == src_rows_;
+  src_cols_ = want.cols();
+  src_rows_ = want.rows();
+  const int n = std::min(W, want.cols());
+  const int notice_row = notice_shown() ? H - 1 : -1;
+  int loaded = 0;
+  for (int y = 0; y < H; ++y) {
+    const bool in_src = y < want.rows();
+    bool load = !marks_fit || (in_src && want.row_dirty(y));
+    if (y == notice_row) load = !marks_fit; // the notice stays as it is
+    todo_[size_t(y)] = load;
+    if (load) {
+      load_row(y, in_src && n > 0 ? want.row_cells(y) : nullptr, n);
+      ++loaded;
+    }
+  }
+  stats_.rows_loaded = loaded;
+  target_valid_ = true;
+  target_gen_ = want.take_marks();
+  compose(cursor, out);
+}
+
+void ScreenWriter::compose(const CursorWant &cursor, std::string &out) {
+  const int W = shown_.cols, H = shown_.rows;
+  if (notice_shown() && todo_[size_t(H - 1)])
+    for (int x = 0; x < W; ++x)
+      target_.at(x, H - 1) =
+          Cell{x < int(notice_.size()) ? uint8_t(notice_[size_t(x)]) : uint8_t(' '), 0x70};
+  // Rows outside the todo show what they want already; a clear or a moved
+  // band changes what the terminal shows everywhere, so then every row is
+  // compared.
+  bool every_row = !shown_valid_;
+  stats_.band_search = false;
+  if (!shown_valid_) {
+    clear_screen(target_, out);
+  } else if (band_may_pay()) {
+    stats_.band_search = true;
+    every_row = scroll_band(target_, out);
+  }
+  int compared = 0;
   for (int y = 0; y < H; ++y)
-    paint_row(y, v, out);
+    if (every_row || todo_[size_t(y)]) {
+      paint_row(y, target_, out);
+      ++compared;
+    }
+  stats_.rows_compared = compared;
 
   bool vis = cursor.visible && cursor.col >= 0 && cursor.row >= 0 && cursor.col < W &&
-             cursor.row < H && want.contains(cursor.col, cursor.row);
+             cursor.row < H && cursor.col < src_cols_ && cursor.row < src_rows_;
   if (vis) {
     move_to(cursor.col, cursor.row, out);
     if (cur_shape_ != cursor.shape) {

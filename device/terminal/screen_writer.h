@@ -7,9 +7,15 @@
 // DECSTBM with SU/SD, SGR 0/1/4/5/7/22/24/25/27/30-37/39/40-47/49/90-97/100-107,
 // DECTCEM and DECSCUSR. Every character goes out as the UTF-8 glyph of its
 // CP437 byte, so no cell can send a control sequence.
+//
+// A frame from the device layer's CellGrid examines only the rows the grid
+// marked as touched since the writer's previous frame from it; every other
+// row already shows what it holds. The output is byte for byte the output of
+// a frame that compares the whole grid.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "device/terminal/cell_grid.h"
 
@@ -41,6 +47,13 @@ struct CursorWant {
   int shape = 0; // DECSCUSR parameter, 0: the terminal's default
 };
 
+// What the last frame had to look at, for tests and benchmarks.
+struct FrameStats {
+  int rows_loaded = 0;      // rows copied from the grid into the frame's target
+  int rows_compared = 0;    // rows compared with what the terminal shows
+  bool band_search = false; // the search for rows that moved together ran
+};
+
 class ScreenWriter {
 public:
   // The terminal is cols x rows and its content is unknown.
@@ -51,23 +64,35 @@ public:
   // Appends the bytes that make the terminal show `want` (clipped to the
   // terminal; cells beyond `want` are blank) and place the cursor.
   void frame(const Grid &want, const CursorWant &cursor, std::string &out);
+  // The same from a cell grid, looking only at the rows it marked since this
+  // writer's previous frame from it (all rows after a reset, a notice change,
+  // a frame from anything else, a resize of the grid, or when its marks were
+  // taken by someone else). Takes the grid's marks.
+  void frame(px::dev::CellGrid &want, const CursorWant &cursor, std::string &out);
   // A one-line notice shown on the last terminal row while `want` is larger
   // than the terminal (empty: none).
-  void set_clip_notice(std::string cp437_text) { notice_ = std::move(cp437_text); }
+  void set_clip_notice(std::string cp437_text) {
+    if (cp437_text != notice_) target_valid_ = false;
+    notice_ = std::move(cp437_text);
+  }
 
   int cols() const { return shown_.cols; }
   int rows() const { return shown_.rows; }
   const WriterOptions &options() const { return opt_; }
+  const FrameStats &last_frame() const { return stats_; }
 
 private:
-  struct Look;
+  void load_row(int y, const Cell *src, int n);
+  bool notice_shown() const;
+  void compose(const CursorWant &cursor, std::string &out);
+  bool band_may_pay() const;
   void paint_row(int y, const Grid &want, std::string &out);
   void put_cell(const Cell &c, std::string &out);
   size_t rewrite_cost(const Grid &v, int y, int from, int to);
   void move_to(int x, int y, std::string &out);
   void set_pen(const Pen &p, std::string &out);
   void clear_screen(const Grid &want, std::string &out);
-  void scroll_band(const Grid &want, std::string &out);
+  bool scroll_band(const Grid &want, std::string &out);
   bool same_look(const Cell &a, const Cell &b) const;
   bool blank(uint8_t ch) const { return ch == 0x00 || ch == 0x20 || ch == 0xFF; }
   bool loose(uint8_t ch) const { return blank(ch) && !opt_.exact_blanks; }
@@ -85,6 +110,17 @@ private:
   bool pen_known_ = false;
   int cur_visible_ = -1, cur_shape_ = -1; // -1: unknown
   std::string notice_;
+
+  // The frame's target at the terminal's size (the wanted grid clipped or
+  // padded with blanks, the notice on the last row): kept between frames so
+  // that a frame from a cell grid copies only the rows it marked.
+  Grid target_;
+  bool target_valid_ = false;
+  unsigned long target_gen_ = 0; // mark generation of the grid it came from; 0: none
+  int src_cols_ = -1, src_rows_ = -1;
+  bool src_clipped_ = false;        // the source is larger than the terminal
+  std::vector<unsigned char> todo_; // rows of this frame that may differ
+  FrameStats stats_;
 };
 
 } // namespace px::term

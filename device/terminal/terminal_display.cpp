@@ -1,8 +1,9 @@
 // The terminal display: the device record over an xterm-like terminal. The
 // painting slots change a cell grid (the device layer's CellGrid, as in the
 // memory display); before every wait for input or delay the writer sends the
-// differences. Input is read raw, decoded by grammar into PC key codes and
-// mouse events, and kept as type-ahead.
+// differences, looking only at the rows painted since the last flush. Input
+// is read raw, decoded by grammar into PC key codes and mouse events, and
+// kept as type-ahead.
 #include "device/terminal/terminal_display.h"
 
 #include <errno.h>
@@ -132,7 +133,7 @@ void do_flush() {
   cur.row = st.cur_row;
   cur.shape = decscusr(st.core.cursor_type);
   st.out.clear();
-  st.writer.frame(Grid::of(st.grid), cur, st.out);
+  st.writer.frame(st.grid, cur, st.out); // only the rows painted since the last one
   if (!st.out.empty() && !tty::write_all(st.out)) hang_up();
 }
 
