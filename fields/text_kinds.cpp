@@ -208,21 +208,6 @@ void secure_fkey(sed_type s) {
 }
 
 // ---- Not writable: chosen -------------------------------------------------------
-int selection_letter(field_type f) {
-  int hi = field_HiPos(f);
-  const char *text = field_DisplayText(f);
-  if (hi >= 0) return static_cast<unsigned char>(text[hi]);
-  if (!f->merged) return -1;
-  for (int i = 0, k = 0; i < f->tlen; ++i) {
-    if (k < f->wcount && f->positions[k] == i) {
-      ++k;
-      continue;
-    }
-    if (std::isalnum(static_cast<unsigned char>(f->merged[i])))
-      return static_cast<unsigned char>(f->merged[i]);
-  }
-  return -1;
-}
 
 void nowrite_fkey(sed_type s) {
   int key = kb_Read();
@@ -251,7 +236,7 @@ void nowrite_fkey(sed_type s) {
       int k = (n + i) % m->nfields;
       field_type g = menu_GetField(m, k);
       if (g->flags & FLD_PROTECTED) continue;
-      int l = selection_letter(g);
+      int l = field_HotChar(g);
       if (l >= 0 && std::toupper(l) == std::toupper(c)) {
         sed_GotoField(s, k);
         break;

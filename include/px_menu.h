@@ -184,6 +184,7 @@ void field_DeleteChar(field_type f, int pos);
 const char *field_DisplayText(field_type f);  /* merged text, or the record */
 int field_TemplatePos(field_type f, int pos); /* template column of a value index */
 int field_HiPos(field_type f);                /* highlighted position, -1: none */
+int field_HotChar(field_type f);              /* hot key character, -1: none */
 
 #ifdef __cplusplus
 }

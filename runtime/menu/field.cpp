@@ -1,6 +1,7 @@
 // Field records: making one block from a template (head, positions, data,
 // record, merged text), freeing it with its bob, linking it into its row's
 // list, and the edits of the value (set, insert, delete a character).
+#include <cctype>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -154,6 +155,27 @@ int field_TemplatePos(field_type f, int pos) {
 int field_HiPos(field_type f) {
   if (!(f->flags & FLD_HILITE)) return -1;
   return (f->flags & FLD_HIPOS_MASK) >> FLD_HIPOS_SHIFT;
+}
+
+int field_HotChar(field_type f) {
+  const int hi = field_HiPos(f);
+  const char *text = field_DisplayText(f);
+  // A highlighted place that shows no character (past the end of a short
+  // record) has no hot character.
+  if (hi >= 0) return text[hi] ? static_cast<unsigned char>(text[hi]) : -1;
+  // Otherwise the first letter or digit among the template's literal
+  // characters.
+  if (f->wcount < f->tlen && f->merged) {
+    for (int i = 0, k = 0; i < f->tlen; ++i) {
+      if (k < f->wcount && f->positions[k] == i) {
+        ++k;
+        continue;
+      }
+      if (std::isalnum(static_cast<unsigned char>(f->merged[i])))
+        return static_cast<unsigned char>(f->merged[i]);
+    }
+  }
+  return -1;
 }
 
 static void show_at(field_type f, int i) {

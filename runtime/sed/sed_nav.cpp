@@ -179,24 +179,6 @@ int scroll_cols(sed_type s, int d) {
   return SED_MOVED;
 }
 
-int hot_char(field_type f) {
-  int hi = field_HiPos(f);
-  const char *text = field_DisplayText(f);
-  // A highlighted place that shows no character (past the end of a short
-  // record) has no hot character.
-  if (hi >= 0) return text[hi] ? static_cast<unsigned char>(text[hi]) : -1;
-  if (f->wcount < f->tlen && f->merged) {
-    for (int i = 0, k = 0; i < f->tlen; ++i) {
-      if (k < f->wcount && f->positions[k] == i) {
-        ++k;
-        continue;
-      }
-      if (std::isalnum(static_cast<unsigned char>(f->merged[i])))
-        return static_cast<unsigned char>(f->merged[i]);
-    }
-  }
-  return -1;
-}
 
 } // namespace
 
@@ -408,7 +390,7 @@ int sed_HotKeySearch(sed_type s, int key) {
     int k = (start + i) % m->nfields;
     field_type f = field_at(m, k);
     if ((f->flags & FLD_PROTECTED) || (f->tlen == 0 && f->wcount == 0)) continue;
-    int h = hot_char(f);
+    int h = field_HotChar(f);
     if (h >= 0 && std::toupper(h) == ch) return k;
   }
   return -1;
