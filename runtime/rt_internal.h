@@ -65,6 +65,17 @@ bool field_exit_seq(sed_type s);
 void place_cursor(sed_type s);
 void set_cursor_pos(sed_type s, int pos);
 void make_current(sed_type s, int n);
+// The sed a menu is bound to (its owner), while that sed is live and still
+// shows the menu; null otherwise.
+sed_type bound_sed(menu_type m);
+// Takes field n (cut to the menu's last field; -1 none) as the sed's current
+// field again after its menu's fields were deleted, renumbered or moved under
+// it, so that the cached number, record and cursor position describe a live
+// field. fresh: the record now at that number is not the one that was
+// current; its cursor goes to its first position, as for a field made
+// current. Nothing is painted (the caller repaints after editing the menu);
+// an active sed's cursor is placed again.
+void retake_current(sed_type s, int n, bool fresh);
 void scroll_to_field(sed_type s, int n);
 void scroll_by(sed_type s, int rows, int cols);
 void repaint_field(sed_type s, int n);

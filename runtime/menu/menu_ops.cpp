@@ -1,7 +1,8 @@
 // Operations on the fields of a menu: neighbours by row and place, names,
 // moving, swapping, deleting fields and rows, marking and copying a field.
 // Every operation that renumbers fields keeps the row links, the row index,
-// the bob list, the field names and the designer annotations in step.
+// the bob list, the field names and the designer annotations in step, and
+// the current field of the sed the menu is bound to.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -82,6 +83,39 @@ void drop_name(menu_type m, int n) {
   if (d && *d == n) *d = -1;
 }
 
+// Deletes field n. The field leaves every table, and the bound sed takes its
+// current field again, before the record is freed: closing the field's bob
+// may repaint the sed, which must then find a menu and a current field that
+// no longer name the freed record.
+void delete_field(menu_type m, int n) {
+  field_type f = field_at(m, n);
+  sed_type s = bound_sed(m);
+  int cur = s ? s->fieldno : -1;
+  field_unlink(m, n);
+  drop_name(m, n);
+  // Out of the bob list.
+  for (int i = 0; i < m->nbobs; ++i) {
+    short b = 0;
+    darray_Get(m->boblist, static_cast<unsigned>(i), &b);
+    if (b == n) {
+      darray_Remove(m->boblist, static_cast<unsigned>(i), 1);
+      --m->nbobs;
+      break;
+    }
+  }
+  darray_Remove(m->fields, static_cast<unsigned>(n), 1);
+  --m->nfields;
+  renumber(m, [n](int v) { return v > n ? v - 1 : v; });
+  if (m->ann_funcs) darray_Remove(m->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n), 1);
+  for (darray a : {m->ann_var, m->ann_type})
+    if (a) darray_Remove(a, static_cast<unsigned>(n), 1);
+  m->flags |= MENU_DIRTY;
+  // The field after a deleted current one takes its place (the new last
+  // field when it was the last); a current field after n moves down by one.
+  if (s) retake_current(s, cur > n ? cur - 1 : cur, cur == n);
+  field_free(f);
+}
+
 } // namespace
 
 extern "C" {
@@ -143,6 +177,7 @@ int menu_MoveField(menu_type m, int n, int row, int col) {
   field_unlink(m, n);
   if (!field_link(m, n, row, col)) return 0;
   m->flags |= MENU_DIRTY;
+  if (sed_type s = bound_sed(m); s && s->fieldno == n) retake_current(s, n, false);
   return 1;
 }
 
@@ -157,31 +192,15 @@ int menu_SwapFields(menu_type m, int n, int k) {
   swap_annotation(m->ann_funcs, MENU_ANN_FIELDBASE + n, MENU_ANN_FIELDBASE + k);
   swap_annotation(m->ann_var, n, k);
   swap_annotation(m->ann_type, n, k);
+  // The current field number stays; the record now at that number is another.
+  if (sed_type s = bound_sed(m); s && (s->fieldno == n || s->fieldno == k))
+    retake_current(s, s->fieldno, true);
   return 1;
 }
 
 int menu_DeleteField(menu_type m, int n) {
-  field_type f = need_field(check_menu(m, 82), n, 82);
-  field_unlink(m, n);
-  drop_name(m, n);
-  // Out of the bob list.
-  for (int i = 0; i < m->nbobs; ++i) {
-    short b = 0;
-    darray_Get(m->boblist, static_cast<unsigned>(i), &b);
-    if (b == n) {
-      darray_Remove(m->boblist, static_cast<unsigned>(i), 1);
-      --m->nbobs;
-      break;
-    }
-  }
-  field_free(f);
-  darray_Remove(m->fields, static_cast<unsigned>(n), 1);
-  --m->nfields;
-  renumber(m, [n](int v) { return v > n ? v - 1 : v; });
-  if (m->ann_funcs) darray_Remove(m->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n), 1);
-  for (darray a : {m->ann_var, m->ann_type})
-    if (a) darray_Remove(a, static_cast<unsigned>(n), 1);
-  m->flags |= MENU_DIRTY;
+  need_field(check_menu(m, 82), n, 82);
+  delete_field(m, n);
   return 1;
 }
 
@@ -193,7 +212,7 @@ int menu_DeleteRows(menu_type m, int start, int count) {
   count = std::min(count, rows - start);
   for (int i = m->nfields - 1; i >= 0; --i) {
     field_type f = field_at(m, i);
-    if (f->row >= start && f->row < start + count) menu_DeleteField(m, i);
+    if (f->row >= start && f->row < start + count) delete_field(m, i);
   }
   textbuf t = m->tb;
   if (tb_FindLine(t, start) == 1) {
@@ -224,6 +243,8 @@ int menu_DeleteRows(menu_type m, int start, int count) {
     m->currow = static_cast<short>(m->currow - count);
   else if (m->currow >= start)
     m->currow = static_cast<short>(start);
+  // The current field may have moved up with its row.
+  if (sed_type s = bound_sed(m)) retake_current(s, s->fieldno, false);
   return 1;
 }
 

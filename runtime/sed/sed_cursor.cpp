@@ -1,7 +1,8 @@
 // The current field and the cursor of a sed: placing the hardware cursor,
 // setting the cursor position inside the field (scrolling the field
-// horizontally), making a field current, and scrolling the sed to show a
-// field.
+// horizontally), making a field current, taking the current field again
+// after the menu's fields changed under the sed, and scrolling the sed to
+// show a field.
 #include <algorithm>
 
 #include "px_border.h"
@@ -96,6 +97,26 @@ void make_current(sed_type s, int n) {
   int sel = (nf->flags & FLD_MARKED) ? nf->markselattr : s->selattr;
   win_SetCursorAttr(&s->w, disp_CursorAttr(sel));
   place_cursor(s);
+}
+
+sed_type bound_sed(menu_type m) {
+  sed_type s = m ? m->owner : nullptr;
+  return sed_live(s) && s->menu == m ? s : nullptr;
+}
+
+void retake_current(sed_type s, int n, bool fresh) {
+  menu_type m = s->menu;
+  n = std::min(n, m->nfields - 1);
+  field_type f = field_at(m, n);
+  s->fieldno = static_cast<short>(f ? n : -1);
+  s->field = f;
+  if (!f) {
+    s->fieldpos = -1;
+  } else if (fresh) {
+    s->fieldpos = static_cast<short>(f->wcount > 0 ? 0 : -1);
+    f->hoffset = 0;
+  }
+  if (s->goflags & SED_ACTIVE) place_cursor(s);
 }
 
 void scroll_by(sed_type s, int drows, int dcols) {
