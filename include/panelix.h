@@ -3,6 +3,8 @@
 #ifndef PANELIX_H
 #define PANELIX_H
 
+/* Layer order, bottom to top. */
+/* clang-format off */
 #include "px_support.h"
 #include "px_device.h"
 #include "px_keys.h"
@@ -16,5 +18,6 @@
 #include "px_menu.h"
 #include "px_sed.h"
 #include "px_fields.h"
+/* clang-format on */
 
 #endif

@@ -41,16 +41,16 @@ typedef struct moupos_struct {
 } moupos_struct;
 
 /* Mouse event flags. */
-#define MOU_MOVED 0x01   /* moved with no button down */
-#define MOU_LDRAG 0x02   /* left down, position changed */
-#define MOU_LHOLD 0x04   /* left down, position unchanged */
+#define MOU_MOVED 0x01 /* moved with no button down */
+#define MOU_LDRAG 0x02 /* left down, position changed */
+#define MOU_LHOLD 0x04 /* left down, position unchanged */
 #define MOU_RDRAG 0x08
 #define MOU_RHOLD 0x10
 #define MOU_MDRAG 0x20
 #define MOU_MHOLD 0x40
 
 /* Pseudo-key codes returned by the input slots. */
-#define KEY_NONE  0x4600
+#define KEY_NONE 0x4600
 #define KEY_MOUSE 0x4601
 #define KEY_BREAK 0x4602
 
@@ -72,20 +72,20 @@ typedef struct dispsize_struct {
 typedef struct dispinfo_struct {
   char name[22];
   short mode;
-  short xwidth;            /* columns * 1000 / 230 */
-  short yheight;           /* rows * 1000 / 160 */
-  dispsize_struct *size;   /* columns and rows */
-  unsigned short vseg;     /* 0xB000 for mode 7, else 0xB800 */
-  short rowbytes;          /* columns * 2 */
-  short res1, res2;        /* 0 */
-  unsigned char planes;    /* 1 */
-  unsigned char cellbits;  /* 16 */
-  short ncolors;           /* 2 for mode 7, else 16 */
-  short res3;              /* 0 */
-  short colkind;           /* 0 for mode 7, else 2 */
-  void *palette;           /* none in text modes */
-  short hardcursor;        /* 1: the device draws a cursor of its own */
-  short fontblock[12];     /* 0,1,1,0,0,0,1,1,0...: default font id 0, cell 1x1 */
+  short xwidth;           /* columns * 1000 / 230 */
+  short yheight;          /* rows * 1000 / 160 */
+  dispsize_struct *size;  /* columns and rows */
+  unsigned short vseg;    /* 0xB000 for mode 7, else 0xB800 */
+  short rowbytes;         /* columns * 2 */
+  short res1, res2;       /* 0 */
+  unsigned char planes;   /* 1 */
+  unsigned char cellbits; /* 16 */
+  short ncolors;          /* 2 for mode 7, else 16 */
+  short res3;             /* 0 */
+  short colkind;          /* 0 for mode 7, else 2 */
+  void *palette;          /* none in text modes */
+  short hardcursor;       /* 1: the device draws a cursor of its own */
+  short fontblock[12];    /* 0,1,1,0,0,0,1,1,0...: default font id 0, cell 1x1 */
 } dispinfo_struct;
 
 /* Text-mode mouse cursor shape (graphics bitmaps unused on text displays). */
@@ -99,10 +99,10 @@ typedef struct mouseshape_struct {
 /* Control code 14: read cells back. */
 typedef struct readcells_struct {
   ptd_struct *ptd;
-  int col, row;        /* row is the baseline, as for write cells */
+  int col, row; /* row is the baseline, as for write cells */
   char *chars;
   unsigned char *attrs;
-  int count;           /* at most 132 */
+  int count; /* at most 132 */
 } readcells_struct;
 
 /* Control code 3: {index, background, -, foreground}. */
@@ -113,8 +113,8 @@ typedef struct colorset_struct {
 /* Device flags. */
 #define DIG_SCROLLROWS 0x01
 #define DIG_SCROLLCOLS 0x02
-#define DIG_NOSNAP     0x04
-#define DIG_TYPEAHEAD  0x08
+#define DIG_NOSNAP 0x04
+#define DIG_TYPEAHEAD 0x08
 
 /* Arguments of the control codes (slot control):
  *   0   out: dispinfo_struct *, receives a copy of the description (its size
@@ -133,16 +133,16 @@ struct dig_struct {
   void (*close)(dig_struct *d);
   int (*control)(dig_struct *d, int code, void *in, void *out);
   void (*place_cursor)(dig_struct *d, ptd_struct *ptd, int type);
-  void (*write_cells)(dig_struct *d, ptd_struct *ptd, int col, int row, const char *text,
-                      int fill, int attr, int count);
+  void (*write_cells)(dig_struct *d, ptd_struct *ptd, int col, int row, const char *text, int fill,
+                      int attr, int count);
   void (*clear)(dig_struct *d, ptd_struct *ptd, int colour);
   void (*scroll_rows)(dig_struct *d, ptd_struct *ptd, int n);
   void (*scroll_cols)(dig_struct *d, ptd_struct *ptd, int n);
   int (*graphics[3])(dig_struct *d, int code, void *in, void *out); /* 0 on text */
-  int (*wait_input)(dig_struct *d, int limit);  /* hundredths; 0 no wait; -1 forever */
+  int (*wait_input)(dig_struct *d, int limit); /* hundredths; 0 no wait; -1 forever */
   int (*read_input)(dig_struct *d, moupos_struct *event);
   int (*shift_state)(dig_struct *d);
-  int (*clock)(dig_struct *d);                  /* hundredths modulo 60000 */
+  int (*clock)(dig_struct *d); /* hundredths modulo 60000 */
   void (*delay)(dig_struct *d, int hundredths);
   void (*sound)(dig_struct *d, int tone, int hundredths);
   int (*hard_control)(dig_struct *d, int code, void *in, void *out);

@@ -51,9 +51,9 @@ long mem_Attempts(void); /* attempts since the last mem_Fail* call */
 /* ---- darray: expandable array ------------------------------------------ */
 #define DARRAY_MAXSLOTS 65535u
 typedef struct darray_struct {
-  void *storage;   /* element storage */
-  unsigned slots;  /* slots allocated, at most DARRAY_MAXSLOTS */
-  unsigned esize;  /* element size; 0: each slot holds a pointer by value */
+  void *storage;  /* element storage */
+  unsigned slots; /* slots allocated, at most DARRAY_MAXSLOTS */
+  unsigned esize; /* element size; 0: each slot holds a pointer by value */
 } darray_struct, *darray;
 
 /* Slots never written read as zero. With element size 0 a slot is
@@ -75,10 +75,11 @@ void darray_Remove(darray a, unsigned index, unsigned n);
 /* ---- nindex: named index with reusable handles ------------------------- */
 #define NINDEX_NAMEMAX 99
 typedef struct nindex_struct {
-  darray records;  /* pointer per handle, NULL for a free handle */
-  darray order;    /* unsigned short handles in name order, then the free stack (handle+1, ended by 0) */
-  int count;       /* number of records */
-  unsigned dsize;  /* data bytes at the front of every record */
+  darray records; /* pointer per handle, NULL for a free handle */
+  darray
+      order; /* unsigned short handles in name order, then the free stack (handle+1, ended by 0) */
+  int count; /* number of records */
+  unsigned dsize; /* data bytes at the front of every record */
 } nindex_struct, *nindex;
 
 nindex nindex_Create(unsigned slots, unsigned dsize);

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "device/terminal/tmux_testutil.h"
 #include "device/terminal/pxterm.h"
+#include "device/terminal/tmux_testutil.h"
 #include "px_device.h"
 
 namespace {

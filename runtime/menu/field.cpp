@@ -1,8 +1,8 @@
 // Field records: making one block from a template (head, positions, data,
 // record, merged text), freeing it with its bob, linking it into its row's
 // list, and the edits of the value (set, insert, delete a character).
-#include <cctype>
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 

@@ -179,7 +179,6 @@ int scroll_cols(sed_type s, int d) {
   return SED_MOVED;
 }
 
-
 } // namespace
 
 extern "C" {

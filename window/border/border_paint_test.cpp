@@ -464,7 +464,7 @@ TEST_F(BorderPaint, NullBorderFailsToAttachWithoutItsTextLine) {
   EXPECT_EQ(memdisp::text(0, 24, 6, 1), "      \n");
   win_SetBorder(w, bd_null);
   win_Employ(w, wmgr_Employed()); // the window now lies above its text line
-  reopen(); // closing the display closes both, in either order
+  reopen();                       // closing the display closes both, in either order
 }
 
 } // namespace
