@@ -28,9 +28,7 @@ extern "C" {
 #endif
 
 /* ---- Pseudo-key codes of the input layer --------------------------------- */
-#ifndef KEY_IGNORE
-#define KEY_IGNORE 0x4603 /* nothing for the caller */
-#endif
+/* KEY_IGNORE (0x4603, nothing for the caller) comes from px_keys.h. */
 #define MOU_HERE 0x4604    /* a mouse event was read for the window asked about */
 #define MOU_DOUBLE 0x4606  /* a second press within the double-click time */
 #define MOU_TIMEOUT 0x4607 /* a mouse wait ran out of time */

@@ -228,22 +228,20 @@ private:
     while (i < len - 1 && std::strchr("-+ #0", spec[i]))
       ++i;
     int stars = 0;
-    if (spec[i] == '*') {
-      ++stars;
-      ++i;
-    } else {
-      while (std::isdigit(static_cast<unsigned char>(spec[i])))
-        ++i;
-    }
-    if (spec[i] == '.') {
-      ++i;
+    // A width or precision: '*' (taken from the arguments) or digits.
+    auto number_or_star = [&] {
       if (spec[i] == '*') {
         ++stars;
         ++i;
-      } else {
-        while (std::isdigit(static_cast<unsigned char>(spec[i])))
-          ++i;
+        return;
       }
+      while (std::isdigit(static_cast<unsigned char>(spec[i])))
+        ++i;
+    };
+    number_or_star();
+    if (spec[i] == '.') {
+      ++i;
+      number_or_star();
     }
     std::string mod = spec.substr(i, len - 1 - i);
     for (int k = 0; k < stars; ++k)
