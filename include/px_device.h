@@ -116,6 +116,40 @@ typedef struct colorset_struct {
 #define DIG_NOSNAP 0x04
 #define DIG_TYPEAHEAD 0x08
 
+/* Display control codes (slot control). Every code not listed, and every
+ * successful one, answers 1 unless its line says otherwise. */
+#define DCTL_DESCRIBE 0    /* out: the display description */
+#define DCTL_ENTER 1       /* switch to the display's mode; hide the cursor */
+#define DCTL_RESTORE 2     /* put the screen back as the display found it */
+#define DCTL_SET_COLOR 3   /* attribute map[index] <- colour (colorset_struct) */
+#define DCTL_GET_COLOR 4   /* out: attribute map[index] */
+#define DCTL_GET_SWAPPED 5 /* out: attribute map[index], nibbles swapped */
+#define DCTL_FONT_BLOCK 12 /* the 24-byte font block */
+#define DCTL_READ_CELLS 14 /* read cells back (readcells_struct) */
+/* 15 and 16 bracket one screen update: the mouse cursor is hidden before the
+ * cells change and shown again after, so it never leaves a stale copy behind.
+ * 17 and 18 take the mouse cursor off the screen and put it back for longer
+ * spans: while the mouse is being stopped or started, and around disp_Close.
+ * Both pairs nest and must stay paired; with no mouse they do nothing. */
+#define DCTL_HIDE_MOUSE 15
+#define DCTL_SHOW_MOUSE 16
+#define DCTL_MOUSE_OFF 17
+#define DCTL_MOUSE_ON 18
+
+/* Hard control codes (slot hard_control). */
+#define HCTL_START 0 /* sound on, mouse absent, default mouse shape */
+#define HCTL_STOP 1
+#define HCTL_MOUSE_START 2 /* answers whether a mouse is present */
+#define HCTL_MOUSE_STOP 3  /* the mouse counts as absent from now on */
+#define HCTL_MOUSE_PRESENT 4
+#define HCTL_MOUSE_RANGE 5     /* in: opbox * (left, right, top, bottom) */
+#define HCTL_MOUSE_SET_SHAPE 6 /* in: mouseshape_struct *; 0 when it cannot be set */
+#define HCTL_MOUSE_GET_SHAPE 7 /* out: mouseshape_struct * */
+#define HCTL_SOUND_ON 8
+#define HCTL_SOUND_OFF 9
+#define HCTL_SOUND_STATE 10
+#define HCTL_FLUSH_KEYS 11 /* drop every waiting key (device flag DIG_TYPEAHEAD) */
+
 /* Arguments of the control codes (slot control):
  *   0   out: dispinfo_struct *, receives a copy of the description (its size
  *       member points into the open display); 0 when out is NULL
