@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device/terminal/cp437_utf8.h"
+#include "px_keys.h"
 
 namespace px::term {
 
@@ -128,24 +129,24 @@ int utf8_decode(const uint8_t *p, size_t n, char32_t &cp) {
 uint16_t control_key(uint8_t b) {
   switch (b) {
   case 0x00:
-    return 0x0300;
+    return KEY_CTRL_2;
   case 0x08:
   case 0x7F:
-    return 0x0E08;
+    return KEY_BACKSPACE;
   case 0x09:
-    return 0x0F09;
+    return KEY_TAB;
   case 0x0D:
-    return 0x1C0D;
+    return KEY_ENTER;
   case 0x1B:
-    return 0x011B;
+    return KEY_ESC;
   case 0x1C:
-    return 0x2B1C;
+    return KEY_CTRL_BS;
   case 0x1D:
-    return 0x1B1D;
+    return 0x1B1D; // Ctrl-], which has no name of its own
   case 0x1E:
-    return 0x071E;
+    return KEY_CTRL_6;
   case 0x1F:
-    return 0x0C1F;
+    return KEY_CTRL_HYPHEN;
   default:
     return uint16_t(scan_of('a' + b - 1) << 8 | b);
   }
