@@ -1,7 +1,9 @@
 // The cost of one typed character in a field of a full 80x25 form: the bytes
 // the program writes to the terminal for it, and the instructions it runs
 // for it (callgrind), for the library's form on the terminal display and for
-// the same form built with ncurses' form library (forms_ncurses.c).
+// the same form built with ncurses' form library (forms_ncurses.c), against
+// the wide libraries (forms_ncurses) and the narrow ones
+// (forms_ncurses_narrow).
 //
 // Each program runs on a pseudo-terminal (no real terminal needed) whose far
 // side is this harness: it feeds everything the program writes into libvterm,
@@ -384,7 +386,8 @@ int main(int argc, char **argv) {
 
   const std::string dir = self_dir();
   const std::vector<std::string> ours = {dir + "/bench_forms_keystroke", "--child"};
-  const std::vector<std::string> theirs = {dir + "/forms_ncurses"};
+  const std::vector<std::string> wide = {dir + "/forms_ncurses"};
+  const std::vector<std::string> narrow = {dir + "/forms_ncurses_narrow"};
   char tmpl[] = "/tmp/px-forms-bench-XXXXXX";
   const char *t = mkdtemp(tmpl);
   if (!t) {
@@ -403,25 +406,29 @@ int main(int argc, char **argv) {
   if (cg) std::printf(" %12s %10s %10s %17s", "paint Ir", "first Ir", "then Ir", "min-max");
   std::printf("\n");
 
-  bool all_ok = true;
   Run a = measure(ours, cg, tmp, "panelix");
   report("panelix terminal", a);
-  Run b = measure(theirs, cg, tmp, "ncurses");
-  report("ncurses forms", b);
-  all_ok = a.ok && b.ok;
+  Run b = measure(wide, cg, tmp, "ncursesw");
+  report("ncursesw forms", b);
+  Run c = measure(narrow, cg, tmp, "ncurses");
+  report("ncurses forms", c);
+  const bool all_ok = a.ok && b.ok && c.ok;
   if (all_ok) {
-    std::printf("\nbytes of one appended key:\n  panelix: %s\n  ncurses: %s\n",
-                escaped(a.sample).c_str(), escaped(b.sample).c_str());
-    std::vector<size_t> ra(a.bytes.begin() + 1, a.bytes.end()),
-        rb(b.bytes.begin() + 1, b.bytes.end());
-    std::printf("ratio panelix/ncurses, appended key: bytes %.2f",
-                double(median(ra)) / double(median(rb)));
-    if (cg) {
-      std::vector<long> ia(a.instr.begin() + 1, a.instr.end()),
-          ib(b.instr.begin() + 1, b.instr.end());
-      std::printf(", instructions %.2f", double(median(ia)) / double(median(ib)));
+    std::printf("\nbytes of one appended key:\n  panelix:  %s\n  ncursesw: %s\n  ncurses:  %s\n",
+                escaped(a.sample).c_str(), escaped(b.sample).c_str(), escaped(c.sample).c_str());
+    auto appended = [](const std::vector<size_t> &v) {
+      return double(median(std::vector<size_t>(v.begin() + 1, v.end())));
+    };
+    auto appended_instr = [](const std::vector<long> &v) {
+      return double(median(std::vector<long>(v.begin() + 1, v.end())));
+    };
+    for (const Run *r : {&b, &c}) {
+      std::printf("ratio panelix/%s, appended key: bytes %.2f", r == &b ? "ncursesw" : "ncurses",
+                  appended(a.bytes) / appended(r->bytes));
+      if (cg)
+        std::printf(", instructions %.2f", appended_instr(a.instr) / appended_instr(r->instr));
+      std::printf("\n");
     }
-    std::printf("\n");
   }
   if (all_ok && !std::getenv("PX_BENCH_KEEP"))
     (void)!std::system(("rm -rf '" + tmp + "'").c_str());

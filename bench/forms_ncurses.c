@@ -2,7 +2,11 @@
  * form as the library's side of the benchmark (every row: three prompts and
  * three filled fields in the same colours), built with ncurses' form library
  * and run on the terminal it is started on. Printable keys go to the current
- * field, Enter and Down move to the next field, Esc ends the program.
+ * field, Enter and Down move to the next field, Esc ends the program. Built
+ * twice: forms_ncurses against the wide libraries (formw, ncursesw) and
+ * forms_ncurses_narrow against the narrow ones (form, ncurses). Like the byte
+ * benchmarks' ncurses, it runs with use_default_colors, so that a refresh
+ * ends by selecting the terminal's default colours rather than pair 0's.
  *
  * Under callgrind every key read dumps the counters (CALLGRIND_DUMP_STATS), so
  * that dump k + 1 holds the cost of key k: acting on it, the refresh that
@@ -40,6 +44,7 @@ int main(void) {
   keypad(stdscr, TRUE);
   set_escdelay(25);
   start_color();
+  use_default_colors();
   /* PC attributes 0x17 (prompts), 0x3F (fields), 0x70 (current field). */
   init_pair(1, COLOR_WHITE, COLOR_BLUE);
   init_pair(2, COLORS > 8 ? 15 : COLOR_WHITE, COLOR_CYAN);

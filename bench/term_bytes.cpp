@@ -1,7 +1,11 @@
 // Bytes written to the terminal for the same frames by the terminal display's
-// writer, by ncurses 6 (through a pty, with leaveok and default colours), and
-// the lower bound (the changed cells' text plus their attribute changes).
-// Every output is also fed into libvterm and checked against the frame.
+// writer and by ncurses 6 (through a pty, with leaveok and default colours),
+// next to a reference figure (the changed cells' text plus their attribute
+// changes). The frames run twice: as drawn, with line and shade characters
+// (our writer and wide ncurses), and with every such character replaced by
+// an ASCII one (our writer, wide and narrow ncurses: the narrow library
+// cannot write UTF-8). Every output is fed into libvterm and checked against
+// the frame.
 //
 //   build/bench/bench_term_bytes            (or: make bench)
 #include "bench/term_harness.h"
@@ -11,6 +15,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace term_harness;
@@ -132,44 +137,118 @@ std::vector<Scenario> scenarios() {
   return out;
 }
 
+// The ASCII stand-in of a character: line drawing as = | +, the shade as #,
+// anything else outside printable ASCII as some printable character.
+uint8_t ascii_of(uint8_t ch) {
+  const char32_t u = px::dev::cp437_to_unicode(ch);
+  if (u >= 0x20 && u <= 0x7E) return ch;
+  switch (ch) {
+  case 0xB0:
+    return '#';
+  case 0xCD:
+    return '=';
+  case 0xBA:
+    return '|';
+  case 0xC9:
+  case 0xBB:
+  case 0xC8:
+  case 0xBC:
+    return '+';
+  default:
+    return uint8_t('!' + ch % 94);
+  }
+}
+Grid ascii(Grid g) {
+  for (Cell &c : g.cells)
+    c.ch = ascii_of(c.ch);
+  return g;
+}
+Scenario ascii(const Scenario &s) {
+  Scenario a{s.name, ascii(s.before), {}, s.full_repaint};
+  for (const Grid &f : s.frames)
+    a.frames.push_back(ascii(f));
+  return a;
+}
+
+struct Row {
+  size_t bytes = 0;
+  int bad = 0;
+};
+
+// One writer's bytes for a scenario, each frame checked in libvterm.
+template <class Writer> Row run(Writer &w, const Scenario &s) {
+  Row r;
+  w.put(s.before);
+  for (const Grid &f : s.frames) {
+    if constexpr (std::is_same_v<Writer, Ours>) {
+      if (s.full_repaint) w.w.invalidate();
+      r.bytes += w.put(f);
+    } else {
+      r.bytes += w.put(f, s.full_repaint);
+    }
+    r.bad += w.vt.mismatches(f);
+  }
+  return r;
+}
+
+size_t reference_of(const Scenario &s) {
+  size_t b = 0;
+  int attr = -1;
+  Grid prev = s.before;
+  for (const Grid &f : s.frames) {
+    if (s.full_repaint) prev = Grid(W, H, Cell{0, 0xFF});
+    b += reference(prev, f, attr);
+    prev = f;
+  }
+  return b;
+}
+
+std::string ratio(size_t a, size_t b) {
+  char t[16];
+  std::snprintf(t, sizeof t, "%.2f", b ? double(a) / double(b) : 0.0);
+  return t;
+}
+
 } // namespace
 
 int main() {
   setlocale(LC_ALL, "C.UTF-8");
   setenv("TERM", "xterm-256color", 1);
-  std::printf("%-34s %10s %10s %10s %8s %s\n", "frames (80x25, 16 colours)", "ours", "ncurses",
-              "bound", "ours/nc", "checked");
-  bool all_ok = true, all_within = true;
-  for (Scenario &s : scenarios()) {
-    Ours ours;
-    Curses nc;
-    ours.put(s.before);
-    nc.put(s.before);
-    size_t o = 0, c = 0, b = 0;
-    int attr = -1;
-    int bad_o = 0, bad_c = 0;
-    Grid prev = s.before;
-    for (const Grid &f : s.frames) {
-      if (s.full_repaint) {
-        ours.w.invalidate();
-        prev = Grid(W, H, Cell{0, 0xFF});
+  bool all_ok = true, within_w = true, within_n = true;
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool as_ascii = pass == 1;
+    std::printf("%s\n", as_ascii ? "\nthe same frames in ASCII (line drawing as = | +, shade as #)"
+                                 : "frames as drawn (UTF-8 line drawing and shades)");
+    std::printf("%-34s %8s %9s %8s %9s %8s %8s %s\n", "frames (80x25, 16 colours)", "ours",
+                "ncursesw", "ncurses", "reference", "ours/ncw", "ours/nc", "checked");
+    for (const Scenario &drawn : scenarios()) {
+      const Scenario s = as_ascii ? ascii(drawn) : drawn;
+      Ours ours;
+      Curses wide(Flavour::Wide);
+      const Row o = run(ours, s), c = run(wide, s);
+      Row n;
+      bool narrow = as_ascii && ascii_only(s.before);
+      for (const Grid &f : s.frames)
+        narrow = narrow && ascii_only(f);
+      if (narrow) {
+        Curses nc(Flavour::Narrow);
+        n = run(nc, s);
       }
-      o += ours.put(f);
-      c += nc.put(f, s.full_repaint);
-      b += bound(prev, f, attr);
-      bad_o += ours.vt.mismatches(f);
-      bad_c += nc.vt.mismatches(f);
-      prev = f;
+      std::string checked = "0 cells differ";
+      if (o.bad || c.bad || n.bad)
+        checked = "MISMATCH ours " + std::to_string(o.bad) + " ncursesw " + std::to_string(c.bad) +
+                  " ncurses " + std::to_string(n.bad);
+      std::printf("%-34s %8zu %9zu %8s %9zu %8s %8s %s\n", s.name, o.bytes, c.bytes,
+                  narrow ? std::to_string(n.bytes).c_str() : "-", reference_of(s),
+                  ratio(o.bytes, c.bytes).c_str(), narrow ? ratio(o.bytes, n.bytes).c_str() : "-",
+                  checked.c_str());
+      all_ok = all_ok && o.bad == 0;
+      within_w = within_w && double(o.bytes) <= 0.8 * double(c.bytes);
+      if (narrow) within_n = within_n && double(o.bytes) <= 0.8 * double(n.bytes);
     }
-    double ratio = c ? double(o) / double(c) : 0;
-    std::printf("%-34s %10zu %10zu %10zu %8.2f %s\n", s.name, o, c, b, ratio,
-                bad_o || bad_c ? ("MISMATCH ours " + std::to_string(bad_o) + " ncurses " +
-                                  std::to_string(bad_c))
-                                     .c_str()
-                               : "0 cells differ");
-    all_ok = all_ok && bad_o == 0;
-    all_within = all_within && ratio <= 0.8;
   }
-  std::printf("target ours/ncurses <= 0.80 on every frame: %s\n", all_within ? "met" : "NOT met");
+  std::printf("\ntarget ours <= 0.80 x ncurses on every frame: against ncursesw %s, against "
+              "ncurses %s\n",
+              within_w ? "met" : "NOT met", within_n ? "met" : "NOT met");
   return all_ok ? 0 : 1;
 }

@@ -1,20 +1,19 @@
 // The byte benchmarks' shared harness: the terminal display's writer (Ours),
-// ncurses 6 driven through a pty with leaveok and default colours (Curses),
-// a libvterm screen that checks every output against its frame (Vt), and the
-// lower bound of a frame (the changed cells' text plus their attribute
-// changes). Used by bench_term_bytes and bench_window_workloads.
+// ncurses 6, wide or narrow, driven through a pty with leaveok and default
+// colours (Curses, through the curses_frames helpers), a libvterm screen that
+// checks every output against its frame (Vt), and a reference figure for a
+// frame (the changed cells' text plus their attribute changes; not a lower
+// bound: scrolling, erasing and repeating can all do with fewer bytes). Used
+// by bench_term_bytes and bench_window_workloads.
 #pragma once
 #include "device/cp437.h"
 #include "device/terminal/cell_grid.h"
 #include "device/terminal/screen_writer.h"
-// curses.h has key names of its own.
-#undef KEY_MOUSE
-#undef KEY_BREAK
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
 
@@ -22,6 +21,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -97,10 +98,26 @@ struct Ours {
 
 // ---- ncurses through a pty ---------------------------------------------------------
 
+// Which ncurses library draws the frames: the wide one (any character) or the
+// narrow one (ASCII frames only; it writes other bytes in a visible form).
+enum class Flavour { Wide, Narrow };
+
+inline const char *flavour_name(Flavour f) { return f == Flavour::Wide ? "ncursesw" : "ncurses"; }
+
+// The directory of the running program (the helpers are built beside it).
+inline std::string self_dir() {
+  char b[4096];
+  ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
+  std::string s = n > 0 ? std::string(b, size_t(n)) : std::string("./x");
+  return s.substr(0, s.rfind('/'));
+}
+
+// ncurses in a child process (curses_frames_w or curses_frames_n) on a pty:
+// the frames go to it through a pipe, and what it writes to the terminal is
+// read back up to the marker it writes after each refresh.
 struct Curses {
-  int master = -1, slave = -1;
-  FILE *out = nullptr, *in = nullptr;
-  SCREEN *scr = nullptr;
+  int master = -1, frames = -1;
+  pid_t pid = -1;
   std::thread reader;
   std::atomic<bool> run{true};
   std::mutex mu;
@@ -108,11 +125,30 @@ struct Curses {
   Vt vt;
   int marks = 0;
 
-  Curses() {
+  explicit Curses(Flavour f = Flavour::Wide) {
+    signal(SIGPIPE, SIG_IGN);
+    const std::string exe =
+        self_dir() + (f == Flavour::Wide ? "/curses_frames_w" : "/curses_frames_n");
     winsize ws{};
     ws.ws_col = W;
     ws.ws_row = H;
-    openpty(&master, &slave, nullptr, nullptr, &ws);
+    int slave = -1, pipefd[2];
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0 || pipe(pipefd) != 0)
+      die("no pseudo-terminal or pipe");
+    pid = fork();
+    if (pid == 0) {
+      dup2(slave, 0);
+      dup2(slave, 1);
+      dup2(pipefd[0], 3);
+      for (int fd : {slave, master, pipefd[0], pipefd[1]})
+        if (fd > 3) close(fd);
+      setenv("TERM", "xterm-256color", 1);
+      execl(exe.c_str(), exe.c_str(), static_cast<char *>(nullptr));
+      _exit(127);
+    }
+    close(slave);
+    close(pipefd[0]);
+    frames = pipefd[1];
     reader = std::thread([this] {
       char b[8192];
       while (run) {
@@ -124,33 +160,24 @@ struct Curses {
         raw.append(b, size_t(n));
       }
     });
-    out = fdopen(dup(slave), "w");
-    in = fdopen(dup(slave), "r");
-    scr = newterm("xterm-256color", out, in);
-    set_term(scr);
-    start_color();
-    use_default_colors();
-    leaveok(stdscr, TRUE);
-    curs_set(0);
-    for (int fg = 0; fg < 16; ++fg)
-      for (int bg = 0; bg < 8; ++bg)
-        init_pair(short(1 + fg * 8 + bg), short(kAnsi[fg & 7] | (fg & 8)), short(kAnsi[bg]));
     take();
   }
   ~Curses() {
-    endwin();
-    delscreen(scr);
+    close(frames);
+    int status = 0;
+    waitpid(pid, &status, 0);
     run = false;
     reader.join();
-    fclose(out);
-    fclose(in);
     close(master);
-    close(slave);
   }
-  // Everything written since the last call, up to a marker written now.
+  [[noreturn]] static void die(const std::string &why) {
+    std::fprintf(stderr, "ncurses yardstick: %s\n", why.c_str());
+    std::exit(2);
+  }
+  // Everything written since the last call, up to the helper's next marker.
   std::string take() {
     const std::string mark = "\x1b]7777;" + std::to_string(++marks) + "\x1b\\";
-    (void)!write(slave, mark.data(), mark.size());
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
       {
         std::lock_guard<std::mutex> g(mu);
@@ -161,28 +188,44 @@ struct Curses {
           return s;
         }
       }
+      if (std::chrono::steady_clock::now() > until)
+        die("no answer from the ncurses helper (is it built?)");
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   }
   size_t put(const Grid &g, bool full = false) {
+    std::string msg(1, full ? 'R' : 'F');
+    msg.reserve(1 + size_t(W * H) * 5);
     for (int y = 0; y < H; ++y)
       for (int x = 0; x < W; ++x) {
         const Cell &c = g.at(x, y);
-        wchar_t wc[2] = {wchar_t(px::dev::cp437_to_unicode(c.ch)), 0};
-        cchar_t cc;
-        attr_t a = (c.attr & 0x80) ? A_BLINK : A_NORMAL;
-        setcchar(&cc, wc, a, short(1 + (c.attr & 15) * 8 + ((c.attr >> 4) & 7)), nullptr);
-        mvadd_wch(y, x, &cc);
+        const char32_t u = px::dev::cp437_to_unicode(c.ch);
+        for (int k = 0; k < 4; ++k)
+          msg += char((u >> (8 * k)) & 0xFF);
+        msg += char(c.attr);
       }
-    if (full) clearok(curscr, TRUE);
-    refresh();
+    for (size_t at = 0; at < msg.size();) {
+      ssize_t n = write(frames, msg.data() + at, msg.size() - at);
+      if (n <= 0) die("the ncurses helper stopped");
+      at += size_t(n);
+    }
     std::string s = take();
     vt.feed(s);
     return s.size();
   }
 };
 
-// ---- Lower bound ---------------------------------------------------------------------
+// True when every cell of the grid is shown as ASCII (what the narrow library
+// can draw in a UTF-8 terminal).
+inline bool ascii_only(const Grid &g) {
+  for (const Cell &c : g.cells) {
+    const char32_t u = px::dev::cp437_to_unicode(c.ch);
+    if (u < 0x20 || u > 0x7E) return false;
+  }
+  return true;
+}
+
+// ---- Reference -----------------------------------------------------------------------
 
 // Bytes of the shortest SGR that changes colours (and blink) from a to b.
 inline size_t sgr_bytes(int a, int b) {
@@ -194,9 +237,12 @@ inline size_t sgr_bytes(int a, int b) {
   return parts ? n + parts - 1 + 3 : 0;
 }
 
-// The lower bound for a frame: the changed cells' text plus an SGR wherever
-// the attribute changes along them; attr carries the last one across frames.
-inline size_t bound(const Grid &from, const Grid &to, int &attr) {
+// The reference for a frame: the changed cells' text, in order, plus the
+// shortest SGR wherever the attribute changes along them, with no cursor
+// moves; attr carries the last one across frames. A writer that rewrites
+// changed cells pays at least this much; one that scrolls rows or erases runs
+// of blanks can pay less.
+inline size_t reference(const Grid &from, const Grid &to, int &attr) {
   size_t n = 0;
   for (size_t i = 0; i < to.cells.size(); ++i) {
     if (from.cells[i] == to.cells[i]) continue;
@@ -209,9 +255,9 @@ inline size_t bound(const Grid &from, const Grid &to, int &attr) {
 }
 
 // The same for one frame alone (its first change pays a full SGR).
-inline size_t bound(const Grid &from, const Grid &to) {
+inline size_t reference(const Grid &from, const Grid &to) {
   int attr = -1;
-  return bound(from, to, attr);
+  return reference(from, to, attr);
 }
 
 } // namespace term_harness

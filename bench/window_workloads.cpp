@@ -4,8 +4,10 @@
 // through the device against the cells that changed on the screen (the
 // region walk paints each cell of a box once, so 1.0 is the goal wherever a
 // repainted cell really changes), the time per frame, and then, for the same
-// frames, the bytes the terminal display's writer sends next to ncurses
-// (through a pty) and the lower bound, with the terminal benchmark's harness.
+// frames, the bytes the terminal display's writer sends next to wide and
+// narrow ncurses (through a pty; the frames are all ASCII) and the reference
+// figure (changed cells' text plus attribute changes), with the terminal
+// benchmark's harness.
 //
 //   build/bench/bench_window_workloads      (or: make bench)
 #include <locale.h>
@@ -18,7 +20,7 @@
 #include "px_memdisp.h"
 #include "px_window.h"
 
-// The terminal benchmarks' writer, ncurses harness and lower bound.
+// The terminal benchmarks' writer, ncurses harness and reference figure.
 #include "bench/term_harness.h"
 
 using namespace term_harness;
@@ -122,28 +124,43 @@ void print_cells(const Figures &f) {
               1e6 * f.seconds / double(f.frames));
 }
 
-// The same frames through our writer and ncurses, both checked by libvterm.
+// The same frames through our writer and both ncurses libraries, all checked
+// by libvterm.
 bool print_bytes(const Figures &f) {
   Ours ours;
-  Curses nc;
+  Curses ncw(Flavour::Wide), nc(Flavour::Narrow);
+  bool narrow = ascii_only(f.before);
+  for (const Grid &g : f.shots)
+    narrow = narrow && ascii_only(g);
   ours.put(f.before);
-  nc.put(f.before);
-  size_t o = 0, c = 0, b = 0;
-  int bad_o = 0, bad_c = 0;
+  ncw.put(f.before);
+  if (narrow) nc.put(f.before);
+  size_t o = 0, cw = 0, c = 0, ref = 0;
+  int bad_o = 0, bad_cw = 0, bad_c = 0;
   const Grid *prev = &f.before;
   for (const Grid &g : f.shots) {
     o += ours.put(g);
-    c += nc.put(g);
-    b += bound(*prev, g);
+    cw += ncw.put(g);
+    ref += reference(*prev, g);
     bad_o += ours.vt.mismatches(g);
-    bad_c += nc.vt.mismatches(g);
+    bad_cw += ncw.vt.mismatches(g);
+    if (narrow) {
+      c += nc.put(g);
+      bad_c += nc.vt.mismatches(g);
+    }
     prev = &g;
   }
-  std::string checked = bad_o || bad_c ? "MISMATCH ours " + std::to_string(bad_o) + " ncurses " +
-                                             std::to_string(bad_c)
-                                       : "0 cells differ";
-  std::printf("%-36s %10zu %10zu %10zu %8.2f %8.2f %s\n", f.name, o, c, b,
-              c ? double(o) / double(c) : 0.0, b ? double(o) / double(b) : 0.0, checked.c_str());
+  std::string checked = bad_o || bad_cw || bad_c
+                            ? "MISMATCH ours " + std::to_string(bad_o) + " ncursesw " +
+                                  std::to_string(bad_cw) + " ncurses " + std::to_string(bad_c)
+                            : "0 cells differ";
+  auto ratio = [](size_t a, size_t b) { return b ? double(a) / double(b) : 0.0; };
+  if (narrow)
+    std::printf("%-36s %9zu %9zu %9zu %9zu %8.2f %8.2f %8.2f %s\n", f.name, o, cw, c, ref,
+                ratio(o, cw), ratio(o, c), ratio(o, ref), checked.c_str());
+  else
+    std::printf("%-36s %9zu %9zu %9s %9zu %8.2f %8s %8.2f %s\n", f.name, o, cw, "-", ref,
+                ratio(o, cw), "-", ratio(o, ref), checked.c_str());
   return bad_o == 0;
 }
 
@@ -210,8 +227,8 @@ int main() {
   for (const Figures &f : all)
     print_cells(f);
   std::printf("\nterminal bytes for the same frames\n");
-  std::printf("%-36s %10s %10s %10s %8s %8s %s\n", "workload", "ours", "ncurses", "bound",
-              "ours/nc", "ours/bd", "checked");
+  std::printf("%-36s %9s %9s %9s %9s %8s %8s %8s %s\n", "workload", "ours", "ncursesw", "ncurses",
+              "reference", "ours/ncw", "ours/nc", "ours/ref", "checked");
   bool ok = true;
   for (const Figures &f : all)
     ok = print_bytes(f) && ok;
