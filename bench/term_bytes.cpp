@@ -1,11 +1,10 @@
 // Bytes written to the terminal for the same frames by the terminal display's
 // writer and by ncurses 6 (through a pty, with leaveok and default colours),
 // next to a reference figure (the changed cells' text plus their attribute
-// changes). The frames run twice: as drawn, with line and shade characters
-// (our writer and wide ncurses), and with every such character replaced by
-// an ASCII one (our writer, wide and narrow ncurses: the narrow library
-// cannot write UTF-8). Every output is fed into libvterm and checked against
-// the frame.
+// changes) and the changed non-blank cells' text alone. The frames run twice: as drawn, with line
+// and shade characters (our writer and wide ncurses), and with every such character replaced by an
+// ASCII one (our writer, wide and narrow ncurses: the narrow library cannot write UTF-8). Every
+// output is fed into libvterm and checked against the frame.
 //
 //   build/bench/bench_term_bytes            (or: make bench)
 #include "bench/term_harness.h"
@@ -16,6 +15,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 using namespace term_harness;
@@ -191,16 +191,19 @@ template <class Writer> Row run(Writer &w, const Scenario &s) {
   return r;
 }
 
-size_t reference_of(const Scenario &s) {
-  size_t b = 0;
+// The reference figure of a scenario, and the changed non-blank cells' text
+// alone (a full repaint changes every cell).
+std::pair<size_t, size_t> reference_of(const Scenario &s) {
+  size_t b = 0, t = 0;
   int attr = -1;
   Grid prev = s.before;
   for (const Grid &f : s.frames) {
     if (s.full_repaint) prev = Grid(W, H, Cell{0, 0xFF});
     b += reference(prev, f, attr);
+    t += changed_text(prev, f);
     prev = f;
   }
-  return b;
+  return {b, t};
 }
 
 std::string ratio(size_t a, size_t b) {
@@ -219,8 +222,8 @@ int main() {
     const bool as_ascii = pass == 1;
     std::printf("%s\n", as_ascii ? "\nthe same frames in ASCII (line drawing as = | +, shade as #)"
                                  : "frames as drawn (UTF-8 line drawing and shades)");
-    std::printf("%-34s %8s %9s %8s %9s %8s %8s %s\n", "frames (80x25, 16 colours)", "ours",
-                "ncursesw", "ncurses", "reference", "ours/ncw", "ours/nc", "checked");
+    std::printf("%-34s %8s %9s %8s %9s %6s %8s %8s %s\n", "frames (80x25, 16 colours)", "ours",
+                "ncursesw", "ncurses", "reference", "text", "ours/ncw", "ours/nc", "checked");
     for (const Scenario &drawn : scenarios()) {
       const Scenario s = as_ascii ? ascii(drawn) : drawn;
       Ours ours;
@@ -238,8 +241,9 @@ int main() {
       if (o.bad || c.bad || n.bad)
         checked = "MISMATCH ours " + std::to_string(o.bad) + " ncursesw " + std::to_string(c.bad) +
                   " ncurses " + std::to_string(n.bad);
-      std::printf("%-34s %8zu %9zu %8s %9zu %8s %8s %s\n", s.name, o.bytes, c.bytes,
-                  narrow ? std::to_string(n.bytes).c_str() : "-", reference_of(s),
+      const auto [ref, text] = reference_of(s);
+      std::printf("%-34s %8zu %9zu %8s %9zu %6zu %8s %8s %s\n", s.name, o.bytes, c.bytes,
+                  narrow ? std::to_string(n.bytes).c_str() : "-", ref, text,
                   ratio(o.bytes, c.bytes).c_str(), narrow ? ratio(o.bytes, n.bytes).c_str() : "-",
                   checked.c_str());
       all_ok = all_ok && o.bad == 0;

@@ -254,6 +254,18 @@ inline size_t reference(const Grid &from, const Grid &to, int &attr) {
   return n;
 }
 
+// The UTF-8 text of the changed cells that are not blank, alone.
+inline size_t changed_text(const Grid &from, const Grid &to) {
+  size_t n = 0;
+  for (size_t i = 0; i < to.cells.size(); ++i) {
+    if (from.cells[i] == to.cells[i]) continue;
+    char32_t u = px::dev::cp437_to_unicode(to.cells[i].ch);
+    if (u == U' ' || u == 0xA0) continue;
+    n += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+  }
+  return n;
+}
+
 // The same for one frame alone (its first change pays a full SGR).
 inline size_t reference(const Grid &from, const Grid &to) {
   int attr = -1;
