@@ -53,6 +53,11 @@ Pen pen_of(uint8_t attr, const WriterOptions &o) {
     p.ul = !p.rev && f3 == 1;
     return p;
   }
+  if (o.colors8) {
+    p.bold = fg & 8;
+    fg &= 7;
+    bg &= 7;
+  }
   p.fg = int8_t(fg);
   p.bg = int8_t(bg);
   p.blink = blink;
@@ -63,6 +68,7 @@ void ScreenWriter::reset(int cols, int rows, const WriterOptions &o) {
   opt_ = o;
   for (int a = 0; a < 256; ++a)
     pens_[a] = pen_of(uint8_t(a), o);
+  if (o.glyphs != GlyphSet::utf8) narrow_glyphs(o.glyphs == GlyphSet::acs ? o.acsc : "", narrow_);
   shown_ = Grid(cols, rows);
   target_ = Grid(cols, rows);
   target_valid_ = false;
@@ -77,6 +83,7 @@ void ScreenWriter::invalidate() {
   cx_ = cy_ = -1;
   pen_known_ = false;
   cur_visible_ = cur_shape_ = -1;
+  acs_ = -1;
 }
 
 bool ScreenWriter::same_look(const Cell &a, const Cell &b) const {
@@ -182,10 +189,28 @@ void ScreenWriter::move_to(int x, int y, std::string &out) {
   cy_ = y;
 }
 
+size_t ScreenWriter::glyph_bytes(uint8_t ch, int &acs) const {
+  if (opt_.glyphs == GlyphSet::utf8) return size_t(glyph_len(ch));
+  const NarrowGlyph &g = narrow_[ch];
+  // A blank looks the same in either set.
+  if (opt_.glyphs == GlyphSet::ascii || g.byte == ' ' || acs == int(g.acs)) return 1;
+  acs = g.acs;
+  return 1 + (g.acs ? opt_.smacs : opt_.rmacs).size();
+}
+
 void ScreenWriter::put_cell(const Cell &c, std::string &out) {
   if (!pen_fits(c)) set_pen(pen_for(c), out);
-  char b[4];
-  out.append(b, size_t(cp437_utf8(c.ch, b)));
+  if (opt_.glyphs == GlyphSet::utf8) {
+    char b[4];
+    out.append(b, size_t(cp437_utf8(c.ch, b)));
+  } else {
+    const NarrowGlyph &g = narrow_[c.ch];
+    if (opt_.glyphs == GlyphSet::acs && g.byte != ' ' && acs_ != int(g.acs)) {
+      out += g.acs ? opt_.smacs : opt_.rmacs;
+      acs_ = g.acs;
+    }
+    out += g.byte;
+  }
   shown_.at(cx_, cy_) = c;
   // After the last column the terminal holds the cursor there with a pending
   // wrap; the column is then taken as unknown (only absolute moves follow).
@@ -218,6 +243,7 @@ size_t ScreenWriter::rewrite_cost(const Grid &v, int y, int from, int to) {
   // dearer than any move.
   Pen save = pen_;
   bool known = pen_known_;
+  int acs = acs_;
   size_t cost = 0;
   for (int i = from; i < to && cost < 16; ++i) {
     const Cell &c = v.at(i, y);
@@ -227,7 +253,7 @@ size_t ScreenWriter::rewrite_cost(const Grid &v, int y, int from, int to) {
       pen_ = p;
       pen_known_ = true;
     }
-    cost += size_t(glyph_len(c.ch));
+    cost += glyph_bytes(c.ch, acs);
   }
   pen_ = save;
   pen_known_ = known;
@@ -524,7 +550,7 @@ void ScreenWriter::compose(const CursorWant &cursor, std::string &out) {
              cursor.row < H && cursor.col < src_cols_ && cursor.row < src_rows_;
   if (vis) {
     move_to(cursor.col, cursor.row, out);
-    if (cur_shape_ != cursor.shape) {
+    if (opt_.cursor_shape && cur_shape_ != cursor.shape) {
       out += "\x1b[";
       add_num(out, cursor.shape);
       out += " q";

@@ -6,7 +6,10 @@
 // ECMA-48/xterm subset: CUP, CHA, VPA, CUU/CUD/CUF/CUB, CR, LF, EL, ED,
 // DECSTBM with SU/SD, SGR 0/1/4/5/7/22/24/25/27/30-37/39/40-47/49/90-97/100-107,
 // DECTCEM and DECSCUSR. Every character goes out as the UTF-8 glyph of its
-// CP437 byte, so no cell can send a control sequence.
+// CP437 byte, so no cell can send a control sequence. On an 8-colour terminal
+// a bright foreground is bold with the base colour (SGR 1;3x) and a bright
+// background the base one, never 90-97 or 100-107; without UTF-8 every cell
+// is one byte, ASCII or the line-drawing set (narrow_glyphs.h).
 //
 // A frame from the device layer's CellGrid examines only the rows the grid
 // marked as touched since the writer's previous frame from it; every other
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "device/terminal/cell_grid.h"
+#include "device/terminal/narrow_glyphs.h"
 
 namespace px::term {
 
@@ -34,11 +38,16 @@ struct WriterOptions {
   // Blanks get their full pen too (normally a blank is drawn with any
   // foreground, since none shows): for read-back tests of attributes.
   bool exact_blanks = false;
+  bool colors8 = false;     // eight colours: bright foregrounds as bold, no bright backgrounds
+  bool cursor_shape = true; // the terminal takes DECSCUSR
+  GlyphSet glyphs = GlyphSet::utf8;
+  std::string acsc, smacs, rmacs; // the line-drawing set, for GlyphSet::acs
 };
 
 // Maps an attribute byte to its pen: PC colour n is ANSI {0,4,2,6,1,5,3,7}[n&7]
 // with n&8 bright; bit 7 blinks over the low three background bits, or gives
-// the bright background with blink_bright.
+// the bright background with blink_bright. With colors8 the colours keep
+// their low three bits and a bright foreground sets bold.
 Pen pen_of(uint8_t attr, const WriterOptions &o);
 
 struct CursorWant {
@@ -88,6 +97,7 @@ private:
   bool band_may_pay() const;
   void paint_row(int y, const Grid &want, std::string &out);
   void put_cell(const Cell &c, std::string &out);
+  size_t glyph_bytes(uint8_t ch, int &acs) const;
   size_t rewrite_cost(const Grid &v, int y, int from, int to);
   void move_to(int x, int y, std::string &out);
   void set_pen(const Pen &p, std::string &out);
@@ -103,6 +113,8 @@ private:
 
   WriterOptions opt_;
   Pen pens_[256];
+  NarrowGlyph narrow_[256];
+  int acs_ = -1; // the line-drawing set is on (1) or off (0); -1: unknown
   Grid shown_;
   bool shown_valid_ = false;
   int cx_ = -1, cy_ = -1; // -1: unknown

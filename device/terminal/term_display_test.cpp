@@ -195,12 +195,14 @@ TEST(TermDisplay, OpenSwitchesModesOnAndCloseUndoesThem) {
     EXPECT_TRUE(o.pty.vt.cursor_visible);
     all = o.pty.all;
   }
-  for (const char *on : {"\x1b[?1036h", "\x1b[>4;2m", "\x1b[>1u", "\x1b[?2004h", "\x1b[?1003h",
-                         "\x1b[?1006h", kEnterAlt})
+  // xterm's own modes (the kitty keyboard mode is not one of them).
+  for (const char *on :
+       {"\x1b[?1036h", "\x1b[>4;2m", "\x1b[?2004h", "\x1b[?1003h", "\x1b[?1006h", kEnterAlt})
     EXPECT_NE(all.find(on), std::string::npos) << "switched on: " << on + 1;
-  for (const char *off : {"\x1b[?1036l", "\x1b[>4m", "\x1b[<u", "\x1b[?2004l", "\x1b[?1003l",
-                          "\x1b[?1006l", kLeaveAlt})
+  for (const char *off :
+       {"\x1b[?1036l", "\x1b[>4m", "\x1b[?2004l", "\x1b[?1003l", "\x1b[?1006l", kLeaveAlt})
     EXPECT_NE(all.find(off), std::string::npos) << "undone: " << off + 1;
+  EXPECT_EQ(all.find("\x1b[>1u"), std::string::npos);
 }
 
 TEST(TermDisplay, KeysArriveDecoded) {

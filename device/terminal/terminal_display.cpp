@@ -7,6 +7,7 @@
 #include "device/terminal/terminal_display.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
@@ -23,7 +24,7 @@
 #include "device/terminal/key_decoder.h"
 #include "device/terminal/pxterm.h"
 #include "device/terminal/screen_writer.h"
-#include "device/terminal/terminfo_colors.h"
+#include "device/terminal/term_caps.h"
 #include "device/terminal/tty_session.h"
 
 namespace px::term {
@@ -86,11 +87,23 @@ bool env_is(const char *name, const char *value) {
 
 // Whether the terminal shows colours: not with NO_COLOR set (to anything but
 // the empty string) or when terminfo offers fewer than 8.
-bool terminal_is_mono(int fd) {
+bool terminal_is_mono(const TermCaps &caps) {
   const char *nc = getenv("NO_COLOR");
   if (nc && *nc) return true;
-  int n = terminfo_colors(fd);
-  return n >= 0 && n < 8;
+  return caps.colors >= 0 && caps.colors < 8;
+}
+
+// What the terminal takes (term_caps.h), judged at each open; the mouse form
+// decides whether starting the mouse finds one.
+MouseForm g_mouse_form = MouseForm::all;
+// /dev/tty when the display opened it (standard input or output was not the
+// terminal); closed when the display closes for good.
+int g_own_tty = -1;
+
+void release_own_tty() {
+  if (g_own_tty < 0 || tty::active()) return;
+  ::close(g_own_tty);
+  g_own_tty = -1;
 }
 
 [[noreturn]] void hang_up() {
@@ -296,6 +309,7 @@ void t_close(dig_struct *d) {
   if (!g_in_resize_hook) {
     // A reopen from the resize hook keeps the terminal as it is.
     if (!g_gone) tty::end();
+    release_own_tty();
     in = Input{};
   }
   if (d) {
@@ -414,7 +428,7 @@ void t_sound(dig_struct *d, int, int hundredths) {
   t_delay(d, hundredths);
 }
 
-bool detect_mouse(dig_struct *) { return true; }
+bool detect_mouse(dig_struct *) { return g_mouse_form != MouseForm::none; }
 
 int t_hard_control(dig_struct *d, int code, void *inp, void *out) {
   const int r = px::dev::hard_control(d, st.core, code, inp, out, detect_mouse);
@@ -436,7 +450,8 @@ bool reported_once = false;
 
 int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   if (!d || st.open) return 0;
-  const bool mono_term = terminal_is_mono(out_fd);
+  const TermCaps caps = detect_caps(out_fd);
+  const bool mono_term = terminal_is_mono(caps);
   const int in_force = mono_term ? PX_MODE_MONO : PX_MODE_CO80;
   if (mode == PX_MODE_CO80 && mono_term) return 0;
   // A mode the terminal has too few rows for fails before the terminal is
@@ -449,7 +464,7 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   }
   const bool had_tty = tty::active();
   std::string err;
-  if (!had_tty && !tty::begin(in_fd, out_fd, &err)) {
+  if (!had_tty && !tty::begin(in_fd, out_fd, mode_strings(caps), &err)) {
     if (!reported_once) std::fprintf(stderr, "%s\n", err.c_str());
     reported_once = true;
     return 0;
@@ -474,6 +489,13 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   st.wopt.mono = mono_term || mode == PX_MODE_MONO;
   st.wopt.blink_bright = env_is("PANELIX_BLINK", "bright");
   st.wopt.exact_blanks = g_exact_blanks;
+  st.wopt.colors8 = caps.colors >= 8 && caps.colors < 16;
+  st.wopt.cursor_shape = caps.cursor_shape;
+  st.wopt.glyphs = caps.glyphs;
+  st.wopt.acsc = caps.acsc;
+  st.wopt.smacs = caps.smacs;
+  st.wopt.rmacs = caps.rmacs;
+  g_mouse_form = caps.mouse;
   st.writer.reset(tc, tr, st.wopt);
   clip_notice();
   st.d = d;
@@ -508,7 +530,14 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
 }
 
 int open(dig_struct *d, int mode) {
-  if (!isatty(0) || !isatty(1)) {
+  // A reopen from the resize hook keeps the terminal it has.
+  if (tty::active()) return open_on(d, mode, tty::in_fd(), tty::out_fd());
+  if (isatty(0) && isatty(1)) return open_on(d, mode, 0, 1);
+  // Output sent elsewhere (a file, a pipe, $(...)) or input from elsewhere:
+  // the screen and the keys use the controlling terminal, and standard
+  // output stays the program's own.
+  if (g_own_tty < 0) g_own_tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (g_own_tty < 0) {
     if (!reported_once)
       std::fputs("panelix: standard input and output are not a terminal; "
                  "set PANELIX_DISPLAY=memory to run without one\n",
@@ -516,7 +545,9 @@ int open(dig_struct *d, int mode) {
     reported_once = true;
     return 0;
   }
-  return open_on(d, mode, 0, 1);
+  const int r = open_on(d, mode, g_own_tty, g_own_tty);
+  release_own_tty(); // a mode that failed gives it back at once
+  return r;
 }
 
 int available_rows() {
@@ -524,9 +555,13 @@ int available_rows() {
     int c, r;
     return tty::size(&c, &r) ? r : 0;
   }
-  if (!isatty(1)) return 0;
   int c, r;
-  return tty::size(&c, &r) ? r : 0;
+  if (isatty(1)) return tty::size(&c, &r) ? r : 0;
+  const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  const bool known = tty::size_of(fd, &c, &r);
+  ::close(fd);
+  return known ? r : 0;
 }
 
 void flush() { do_flush(); }

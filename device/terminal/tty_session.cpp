@@ -16,15 +16,17 @@ namespace px::term::tty {
 
 namespace {
 
-// Alternate screen, autowrap, cursor hidden, Alt sends Esc, modifyOtherKeys
-// level 2, kitty disambiguate (pushed), bracketed paste.
-constexpr char kEnter[] =
-    "\x1b[?1049h\x1b[?7h\x1b[?25l\x1b[?1036h\x1b[>4;2m\x1b[>1u\x1b[?2004h\x1b[0m";
-// Each mode undone, in reverse: the terminal's own cursor shape and pen.
-constexpr char kLeave[] = "\x1b[?1006l\x1b[?1003l\x1b[?2004l\x1b[<u\x1b[>4m\x1b[?1036l\x1b[0m"
-                          "\x1b[0 q\x1b[?25h\x1b[?1049l";
-constexpr char kMouseOn[] = "\x1b[?1003h\x1b[?1006h";
-constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1003l";
+// The bytes that switch the terminal's modes on and off (term_caps.h), kept
+// in fixed buffers that the signal handlers can write from.
+struct Bytes {
+  char b[1024];
+  size_t n = 0;
+  void set(const std::string &s) {
+    n = s.size() < sizeof b ? s.size() : 0;
+    memcpy(b, s.data(), n);
+  }
+};
+Bytes g_enter, g_leave, g_mouse_on, g_mouse_off;
 
 volatile sig_atomic_t g_active = 0; // the terminal is ours (raw, modes on)
 volatile sig_atomic_t g_raw = 0;    // raw mode and modes are on right now
@@ -53,15 +55,15 @@ void put(const char *s, size_t n) { // async-signal-safe
 void leave_now() { // async-signal-safe
   if (!g_raw) return;
   g_raw = 0;
-  put(kLeave, sizeof kLeave - 1);
+  put(g_leave.b, g_leave.n);
   tcsetattr(g_in, TCSADRAIN, &g_saved);
 }
 
 void enter_now() { // async-signal-safe
   if (g_raw || !g_active) return;
   tcsetattr(g_in, TCSADRAIN, &g_rawmode);
-  put(kEnter, sizeof kEnter - 1);
-  if (g_mouse) put(kMouseOn, sizeof kMouseOn - 1);
+  put(g_enter.b, g_enter.n);
+  if (g_mouse) put(g_mouse_on.b, g_mouse_on.n);
   g_raw = 1;
 }
 
@@ -166,7 +168,7 @@ sigset_t held_signals() {
 
 } // namespace
 
-bool begin(int in_fd, int out_fd, std::string *err) {
+bool begin(int in_fd, int out_fd, const ModeStrings &modes, std::string *err) {
   if (g_active) return true;
   if (!isatty(in_fd) || tcgetattr(in_fd, &g_saved) != 0) {
     if (err)
@@ -182,6 +184,10 @@ bool begin(int in_fd, int out_fd, std::string *err) {
     if (err) *err = std::string("panelix: cannot set the terminal's modes: ") + strerror(errno);
     return false;
   }
+  g_enter.set(modes.enter);
+  g_leave.set(modes.leave);
+  g_mouse_on.set(modes.mouse_on);
+  g_mouse_off.set(modes.mouse_off);
   g_in = in_fd;
   g_out = out_fd;
   g_resized = 0;
@@ -195,7 +201,7 @@ bool begin(int in_fd, int out_fd, std::string *err) {
     g_atexit = true;
   }
   g_raw = 1;
-  write_all(kEnter, sizeof kEnter - 1);
+  write_all(g_enter.b, g_enter.n);
   return true;
 }
 
@@ -218,9 +224,9 @@ void set_mouse(bool on) {
   if (!g_active || bool(g_mouse) == on) return;
   g_mouse = on;
   if (on)
-    write_all(kMouseOn, sizeof kMouseOn - 1);
+    write_all(g_mouse_on.b, g_mouse_on.n);
   else
-    write_all(kMouseOff, sizeof kMouseOff - 1);
+    write_all(g_mouse_off.b, g_mouse_off.n);
 }
 
 bool write_all(const char *p, size_t n) {

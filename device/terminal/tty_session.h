@@ -1,24 +1,29 @@
 // The process's hold on its terminal: raw mode, the modes switched on while
-// the display is open (alternate screen, Alt as Esc, modifyOtherKeys, the kitty
-// keyboard protocol's disambiguate mode, bracketed paste, mouse reporting) and
+// the display is open (those of term_caps.h the terminal takes: alternate
+// screen, Alt as Esc, modifyOtherKeys, the kitty keyboard protocol's
+// disambiguate mode, bracketed paste, mouse reporting) and
 // their undoing on every way out: close, exit, SIGTERM, SIGINT, SIGQUIT, a
 // crash signal, and SIGTSTP from outside (which stops the process with the
 // terminal restored; SIGCONT takes it back).
 #pragma once
 #include <string>
 
+#include "device/terminal/term_caps.h"
+
 namespace px::term::tty {
 
-// Takes the terminal on the given descriptors. False, with a message in err,
-// when in_fd is not a terminal or its modes cannot be set.
-bool begin(int in_fd, int out_fd, std::string *err);
+// Takes the terminal on the given descriptors and switches the modes on.
+// False, with a message in err, when in_fd is not a terminal or its modes
+// cannot be set. Every way out restores the terminal on these descriptors.
+bool begin(int in_fd, int out_fd, const ModeStrings &modes, std::string *err);
 // Gives the terminal back as it was found. Safe to call more than once.
 void end();
 bool active();
 int in_fd();
 int out_fd();
 
-// Mouse reporting (all motion, SGR form) on or off; kept across a stop.
+// Mouse reporting (in the form the mode strings give) on or off; kept across
+// a stop.
 void set_mouse(bool on);
 
 // Writes everything, with the terminal-handling signals held back so that no

@@ -1,0 +1,64 @@
+// The terminfo lookup (kept apart: <term.h> defines many short macro names).
+#include "device/terminal/terminfo_facts.h"
+
+#include <curses.h>
+#include <term.h>
+
+namespace px::term {
+
+namespace {
+
+std::string str_cap(const char *name) {
+  const char *s = tigetstr(const_cast<char *>(name));
+  if (!s || s == reinterpret_cast<const char *>(-1)) return {};
+  std::string out;
+  for (const char *p = s; *p; ++p) {
+    if (p[0] == '$' && p[1] == '<') { // padding: a delay the terminal needs, not bytes
+      const char *end = p + 2;
+      while (*end && *end != '>')
+        ++end;
+      if (*end) {
+        p = end;
+        continue;
+      }
+    }
+    out += *p;
+  }
+  return out;
+}
+
+bool has_cap(const char *name) {
+  const char *s = tigetstr(const_cast<char *>(name));
+  return s && s != reinterpret_cast<const char *>(-1) && *s;
+}
+
+} // namespace
+
+TerminfoFacts terminfo_facts(int fd) {
+  TerminfoFacts f;
+  int err = 0;
+  TERMINAL *saved = cur_term;
+  if (setupterm(nullptr, fd, &err) != OK) {
+    set_curterm(saved);
+    return f;
+  }
+  f.found = true;
+  f.colors = tigetnum(const_cast<char *>("colors"));
+  if (f.colors < 0) f.colors = 0; // an entry without colours
+  f.smcup = str_cap("smcup");
+  f.rmcup = str_cap("rmcup");
+  f.acsc = str_cap("acsc");
+  f.smacs = str_cap("smacs");
+  f.rmacs = str_cap("rmacs");
+  f.enacs = str_cap("enacs");
+  f.kmous = str_cap("kmous");
+  f.cursor_shape = has_cap("Ss");
+  f.extended_mouse = has_cap("XM");
+  f.bracketed_paste = has_cap("BE");
+  TERMINAL *mine = cur_term;
+  set_curterm(saved);
+  del_curterm(mine);
+  return f;
+}
+
+} // namespace px::term
