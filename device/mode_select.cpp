@@ -69,6 +69,10 @@ int def_ModeText(dig_struct *d) {
   const Impl impl = choose();
   if (impl == Impl::unknown) return 0;
   const int found = impl == Impl::memory ? px::mem::start_mode() : PX_MODE_CO80;
+  // The memory display has every mode: when it fails in colour (its key
+  // script cannot be read) it would fail again, and say so again, in mono.
+  if (impl == Impl::memory)
+    return open_mode(d, found == PX_MODE_MONO ? PX_MODE_MONO : PX_MODE_CO80, impl);
   if (found != PX_MODE_MONO && open_mode(d, PX_MODE_CO80, impl)) return 1;
   return open_mode(d, PX_MODE_MONO, impl);
 }

@@ -10,6 +10,9 @@
 #ifndef PX_KEYS_H
 #define PX_KEYS_H
 
+#include <stddef.h>
+#include <stdio.h>
+
 #include "px_device.h"
 
 #ifdef __cplusplus
@@ -199,6 +202,69 @@ int key_Code(const char *name);
 /* The character byte of a key, or 0 for the library's own codes (high byte
  * 0x3A, 0x45 or 0x46). */
 int kb_Ascii(int key);
+
+/* ---- Keystroke files: the reader and the recording tokens ----------------
+ *
+ * The format read by playback and by the memory display's key scripts, and
+ * written by recording: a printable ASCII character other than '{' stands for
+ * itself (key code = the character, scan code 0); "{}" is '{'; any other key
+ * is its name from the key-name table between braces; a mouse event is "{M}"
+ * followed at once by "(x,y,flags)"; "{PAUSE}" and "{PROMPT}" are playback
+ * commands; line ends (LF, CR) are ignored. A well-formed UTF-8 sequence
+ * stands for the key of the CP437 character that shows it ("Å" gives 0x008F);
+ * any other byte from 0x80 up is that CP437 code itself.
+ *
+ * Malformed input is returned as KEYSCRIPT_BAD or KEYSCRIPT_UNKNOWN events
+ * with a message, and reading goes on; it never stops the program. */
+
+typedef struct keyscript_struct *keyscript_type;
+
+/* Event kinds. */
+#define KEYSCRIPT_END 0    /* end of the input (error set when it came inside braces) */
+#define KEYSCRIPT_KEY 1    /* a key: code */
+#define KEYSCRIPT_MOUSE 2  /* a mouse event: code KEY_MOUSE, mouse */
+#define KEYSCRIPT_PAUSE 3  /* {PAUSE}: code KEY_PAUSE */
+#define KEYSCRIPT_PROMPT 4 /* {PROMPT}: code KEY_PROMPT */
+/* A malformed token, skipped (with the rest of its line for a malformed
+ * group or mouse position). */
+#define KEYSCRIPT_BAD 5
+/* A name that is not in the key-name table, skipped alone; playback gives
+ * key code 0 for it. */
+#define KEYSCRIPT_UNKNOWN 6
+
+typedef struct keyscript_event {
+  int kind;            /* KEYSCRIPT_* */
+  int code;            /* the key code; 0 for BAD, UNKNOWN and END */
+  moupos_struct mouse; /* MOUSE: x, y, event flags */
+  int line;            /* line the event started on, from 1 */
+  const char *error;   /* BAD, UNKNOWN, END inside braces: what was wrong, with the
+                          script's bytes quoted (non-printable ones as \xHH); "" otherwise.
+                          Valid until the next keyscript_Next or keyscript_Close. */
+} keyscript_event;
+
+/* A reader over an open stream, read with getc as events are asked for; the
+ * stream stays the caller's (keyscript_Close does not close it). NULL when
+ * file is NULL or memory runs out. */
+keyscript_type keyscript_Open(FILE *file);
+/* A reader over a copy of size bytes of text (NUL bytes included). NULL when
+ * text is NULL with size > 0, or memory runs out. */
+keyscript_type keyscript_OpenText(const char *text, size_t size);
+/* Fills *event with the next event and returns its kind; KEYSCRIPT_END at the
+ * end of the input and at every call after. A NULL reader gives KEYSCRIPT_END. */
+int keyscript_Next(keyscript_type reader, keyscript_event *event);
+/* Frees the reader (NULL is allowed). */
+void keyscript_Close(keyscript_type reader);
+
+/* The token recording writes for a key (for KEY_MOUSE with its event; a NULL
+ * mouse writes 0,0,0): the character, "{}", or the name between braces. Like
+ * snprintf it returns the token's length and writes as much as fits, always
+ * NUL-terminated when size > 0; 32 bytes hold every token. 0 for a key that
+ * is not recorded (no name and no printable ASCII character). */
+size_t keyscript_Token(int key, const moupos_struct *mouse, char *buf, size_t size);
+/* What the token adds to the recorder's line count (a line end is written
+ * when the count passes 70): 1 for a character, 2 for "{}", 8 for the grey
+ * keys, 15 for a mouse event, 7 for another name, 0 when not recorded. */
+int keyscript_TokenWeight(int key);
 
 #ifdef __cplusplus
 }

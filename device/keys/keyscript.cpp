@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "device/cp437.h"
 #include "px_keys.h"
 
 namespace px::keys {
@@ -24,11 +25,7 @@ Reader Reader::from_file(std::FILE *file) {
 }
 
 int Reader::get() {
-  if (pushback_ != -2) {
-    int c = pushback_;
-    pushback_ = -2;
-    return c;
-  }
+  if (npending_ > 0) return pending_[--npending_];
   if (ended_) return -1;
   int c = source_ ? source_() : -1;
   if (c < 0) {
@@ -102,7 +99,8 @@ Event Reader::read_group(int start_line) {
   const int code = key_Code(name.c_str());
   if (code == 0) {
     ev.kind = Kind::bad;
-    ev.error = "unknown key name \"" + name + "\"";
+    ev.unknown = true;
+    ev.error = "unknown key name \"" + quote(name) + "\"";
     return ev;
   }
   ev.code = code;
@@ -162,12 +160,86 @@ Event Reader::next() {
     }
     if (c == '\n' || c == '\r') continue;
     if (c == '{') return read_group(start_line);
+    if (c >= 0x80) return read_utf8(c, start_line);
     Event ev;
     ev.kind = Kind::key;
     ev.code = kb_Ascii(c);
     ev.line = start_line;
     return ev;
   }
+}
+
+// A byte from 0x80 up: a UTF-8 sequence when one starts here, else the CP437
+// code itself. The ranges are those of well-formed UTF-8, so overlong forms,
+// surrogates and values past U+10FFFF are not sequences.
+Event Reader::read_utf8(int lead, int start_line) {
+  Event ev;
+  ev.line = start_line;
+  ev.kind = Kind::key;
+  ev.code = lead;
+  int more = 0;
+  int lo = 0x80, hi = 0xBF; // range of the first continuation byte
+  char32_t u = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    more = 1;
+    u = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    more = 2;
+    u = lead & 0x0F;
+    if (lead == 0xE0) lo = 0xA0;
+    if (lead == 0xED) hi = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    more = 3;
+    u = lead & 0x07;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;
+  } else {
+    return ev;
+  }
+  int got[3];
+  for (int i = 0; i < more; ++i) {
+    const int c = get();
+    got[i] = c;
+    if (c < lo || c > hi) {
+      // Not a sequence: the lead byte stands for itself, the rest is read again.
+      for (int j = i; j >= 0; --j)
+        unget(got[j]);
+      return ev;
+    }
+    u = (u << 6) | static_cast<char32_t>(c & 0x3F);
+    lo = 0x80;
+    hi = 0xBF;
+  }
+  const int code = px::dev::unicode_to_cp437(u);
+  if (code >= 0x20 && code != 0x7F) {
+    ev.code = code;
+    return ev;
+  }
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "no key for the character U+%04X", static_cast<unsigned>(u));
+  ev.kind = Kind::bad;
+  ev.code = 0;
+  ev.error = buf;
+  return ev;
+}
+
+std::string quote(std::string_view bytes) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (c >= 0x20 && c <= 0x7E) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      out += "\\x";
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
 }
 
 std::vector<Event> parse(std::string_view text) {

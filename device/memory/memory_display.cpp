@@ -311,10 +311,20 @@ int m_hard_control(dig_struct *d, int code, void *in, void *out) {
   return px::dev::hard_control(d, S().core, code, in, out, detect_mouse);
 }
 
-void queue_events(const std::vector<px::keys::Event> &events) {
-  for (const auto &ev : events) {
+// Queues a script; one line per malformed token goes to errors. Events go
+// straight into the queue as they are read, so a long script costs one queue
+// item per key and nothing more.
+int queue_script(std::string_view text, const std::string &where, std::string *errors) {
+  px::keys::Reader reader = px::keys::Reader::from_text(text);
+  const size_t before = S().queue.size();
+  for (;;) {
+    const px::keys::Event ev = reader.next();
+    if (!ev.error.empty() && errors)
+      *errors += where + " line " + std::to_string(ev.line) + ": " + ev.error + "; skipped\n";
     Item it;
     switch (ev.kind) {
+    case px::keys::Kind::end:
+      return static_cast<int>(S().queue.size() - before);
     case px::keys::Kind::key:
       it.code = ev.code;
       break;
@@ -332,22 +342,6 @@ void queue_events(const std::vector<px::keys::Event> &events) {
     }
     S().queue.push_back(it);
   }
-}
-
-// Queues a script; one line per malformed token goes to errors.
-int queue_script(std::string_view text, const std::string &where, std::string *errors) {
-  px::keys::Reader reader = px::keys::Reader::from_text(text);
-  std::vector<px::keys::Event> events;
-  for (;;) {
-    px::keys::Event ev = reader.next();
-    if (!ev.error.empty() && errors)
-      *errors += where + " line " + std::to_string(ev.line) + ": " + ev.error + "; skipped\n";
-    if (ev.kind == px::keys::Kind::end) break;
-    events.push_back(std::move(ev));
-  }
-  const size_t before = S().queue.size();
-  queue_events(events);
-  return static_cast<int>(S().queue.size() - before);
 }
 
 int open_display(dig_struct *d, int mode) {
@@ -398,21 +392,9 @@ int open_from_env(dig_struct *d, int mode) {
   std::string script;
   const char *keys = std::getenv("PANELIX_KEYS");
   if (keys && *keys) {
-    std::FILE *f = std::fopen(keys, "rb");
-    bool failed = !f;
-    if (f) {
-      char buf[4096];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        script.append(buf, n);
-      failed = std::ferror(f) != 0;
-      const int err = errno;
-      std::fclose(f);
-      errno = err;
-    }
-    if (failed) {
-      std::fprintf(stderr, "panelix: cannot read the key script %s: %s\n", keys,
-                   std::strerror(errno ? errno : EIO));
+    std::string error;
+    if (!px::keys::read_file(keys, script, error)) {
+      std::fprintf(stderr, "panelix: %s\n", error.c_str());
       return 0;
     }
   }
@@ -424,7 +406,7 @@ int open_from_env(dig_struct *d, int mode) {
   if (!ok) return 0;
   if (!script.empty()) {
     std::string errors;
-    queue_script(script, std::string("panelix: key script ") + keys, &errors);
+    queue_script(script, "panelix: key script " + px::keys::quote(keys), &errors);
     if (!errors.empty()) std::fputs(errors.c_str(), stderr);
   }
   return 1;

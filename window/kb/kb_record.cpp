@@ -2,16 +2,21 @@
 // read-input slot: the recorder passes every event through and writes it to
 // the keystroke file; the player hands out the events of the file instead of
 // real input, with the PAUSE and PROMPT commands, until the file ends. Both
-// use the keystroke-file reader and token writer of device/keys/, so a file
-// recorded here replays on the memory display and the other way round.
-#include <optional>
+// use the keystroke-file reader and token writer of px_keys.h (the ones the
+// memory display reads its key scripts with), so a file recorded here replays
+// on the memory display and the other way round.
+#include <memory>
 
-#include "device/keys/keyscript.h"
+#include "px_keys.h"
 #include "window/kb/kb_state.h"
 
 namespace px::kb {
 
 namespace {
+
+struct CloseReader {
+  void operator()(keyscript_type r) const { keyscript_Close(r); }
+};
 
 using ReadFn = int (*)(dig_struct *, moupos_struct *);
 using WaitFn = int (*)(dig_struct *, int);
@@ -26,7 +31,7 @@ struct Recorder {
   ReadFn saved_read = nullptr;
   WaitFn saved_wait = nullptr;
   unsigned char saved_typeahead = 0;
-  std::optional<px::keys::Reader> reader;
+  std::unique_ptr<keyscript_struct, CloseReader> reader;
 };
 
 Recorder &rs() {
@@ -36,10 +41,10 @@ Recorder &rs() {
 
 void write_event(int key, const moupos_struct *ev) {
   Recorder &r = rs();
-  const std::string token = px::keys::encode(key, ev);
-  if (token.empty() || !r.file) return;
-  std::fputs(token.c_str(), r.file);
-  r.count += px::keys::encode_weight(key);
+  char token[64];
+  if (keyscript_Token(key, ev, token, sizeof token) == 0 || !r.file) return;
+  std::fputs(token, r.file);
+  r.count += keyscript_TokenWeight(key);
   if (r.count > 70) {
     std::fputc('\n', r.file);
     r.count = 0;
@@ -71,22 +76,22 @@ void pace(dig_struct *d) {
 int play(dig_struct *d, moupos_struct *ev) {
   Recorder &r = rs();
   for (;;) {
-    px::keys::Event e = r.reader->next();
-    switch (e.kind) {
-    case px::keys::Kind::end:
+    keyscript_event e;
+    switch (keyscript_Next(r.reader.get(), &e)) {
+    case KEYSCRIPT_END:
       end_playback();
       return r.saved_read(d, ev);
-    case px::keys::Kind::key:
+    case KEYSCRIPT_KEY:
       pace(d);
       return e.code;
-    case px::keys::Kind::mouse:
+    case KEYSCRIPT_MOUSE:
       if (ev) *ev = e.mouse;
       pace(d);
       return KEY_MOUSE;
-    case px::keys::Kind::pause:
+    case KEYSCRIPT_PAUSE:
       pace(d);
       break;
-    case px::keys::Kind::prompt: {
+    case KEYSCRIPT_PROMPT: {
       if (r.saved_wait) {
         moupos_struct junk{};
         while (r.saved_wait(d, 0) != KEY_NONE)
@@ -98,13 +103,13 @@ int play(dig_struct *d, moupos_struct *ev) {
       }
       break;
     }
-    case px::keys::Kind::bad:
-      // An unknown name plays back as key code 0; a malformed group (the
-      // recorder never writes one) is skipped with the rest of its line.
-      if (e.error.rfind("unknown key name", 0) == 0) {
-        pace(d);
-        return 0;
-      }
+    case KEYSCRIPT_UNKNOWN:
+      // An unknown name plays back as key code 0.
+      pace(d);
+      return 0;
+    default:
+      // A malformed group (the recorder never writes one) is skipped with the
+      // rest of its line.
       break;
     }
   }
@@ -166,7 +171,7 @@ void kb_Record(FILE *file, int mode, int pace) {
   if (mode == KB_RECORD)
     std::rewind(file);
   else
-    r.reader.emplace(px::keys::Reader::from_file(file));
+    r.reader.reset(keyscript_Open(file));
   d->read_input = rec_read;
   d->wait_input = rec_wait;
   r.installed = true;
