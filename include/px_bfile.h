@@ -13,7 +13,14 @@
  * Every block number, used count and block size must fit the five-column
  * fields, so they stay within 0..9999. A call that would need more fails
  * with 0 and leaves the file as it was. A damaged file makes the open or
- * the read fail (null or 0); it never crashes or loops. */
+ * the read fail (null or 0); it never crashes or loops.
+ *
+ * A new file is written whole under a temporary name (".NAME.XXXXXX" in the
+ * same folder) and then renamed into place, never over an existing file, so
+ * a name holds a complete block file or none. Every update is written in an
+ * order that leaves the file sound if the process dies between two writes,
+ * at worst with lost blocks (see bfile_Check and bfile_Reclaim). No call
+ * lets an exception out; a memory failure is an ordinary failure. */
 #ifndef PX_BFILE_H
 #define PX_BFILE_H
 
@@ -56,6 +63,7 @@ typedef struct bfile_struct {
   short cacheblock;
   short cachelen;
   void *dirstate; /* the directory as last written, to rewrite only what changed */
+  const void *io; /* the file operations the file was opened with */
 } bfile_struct, *bfile_type;
 
 /* Opens the file, or creates it (update mode) with this block size (1..9999)
@@ -112,9 +120,26 @@ int bfile_Tag(bfile_type bf, const char *name);
 /* Integrity check of the file at path: every block in exactly one chain or
  * on the free list, no loops, numbers and counts in range, the directory in
  * order. Each problem is handed to report (may be NULL) as one line of text.
- * Returns the number of problems, or -1 when the file cannot be read. */
+ * Blocks that no chain reaches and that are not on the free list (what a
+ * process killed while writing leaves behind) are lost space, not damage:
+ * they are reported too, but the file is sound apart from them. Returns
+ * BFILE_SOUND, BFILE_DAMAGED, BFILE_LOST (sound, but with lost blocks), or
+ * -1 when the file cannot be read (missing, not a regular file, or longer
+ * than any block file: 61 + 10000 * (9999 + 18) bytes). */
+#define BFILE_SOUND 0
+#define BFILE_DAMAGED 1
+#define BFILE_LOST 3
 typedef void (*bfile_ReportFn)(void *ctx, const char *message);
 int bfile_Check(const char *path, bfile_ReportFn report, void *ctx);
+
+/* Gives the lost blocks of a file opened for update back to the free list.
+ * Each is rewritten as an empty block linked in front of the free list, and
+ * only then does the file header name the first of them, so a process
+ * killed on the way leaves them lost as before. Returns the number of
+ * blocks given back (0: none were lost), or -1 when the file is read-only,
+ * damaged, disagrees with the object (after a failed update: reopen it), or
+ * on an I/O or memory failure. */
+int bfile_Reclaim(bfile_type bf);
 
 #ifdef __cplusplus
 }

@@ -14,13 +14,14 @@
 // and a damaged chain makes the read or write fail instead of looping.
 #include "px_bfile.h"
 #include "storage/bfile_format.h"
+#include "storage/bfile_io.h"
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <new>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -69,13 +70,14 @@ bool blanks_ready = [] {
 
 DirState &dirstate(bfile_type bf) { return *static_cast<DirState *>(bf->dirstate); }
 
+const Io &io(bfile_type bf) { return *static_cast<const Io *>(bf->io); }
+
 // ---- raw I/O ----------------------------------------------------------------
 
 long get(bfile_type bf, long off, void *p, size_t n) {
   size_t done = 0;
   while (done < n) {
-    ssize_t r = pread(bf->fd, static_cast<char *>(p) + done, n - done, off + long(done));
-    if (r < 0 && errno == EINTR) continue;
+    long r = io(bf).pread(bf->fd, static_cast<char *>(p) + done, n - done, off + long(done));
     if (r < 0) return -1;
     if (r == 0) break;
     done += size_t(r);
@@ -86,8 +88,7 @@ long get(bfile_type bf, long off, void *p, size_t n) {
 bool put_raw(bfile_type bf, long off, const void *p, size_t n) {
   size_t done = 0;
   while (done < n) {
-    ssize_t r = pwrite(bf->fd, static_cast<const char *>(p) + done, n - done, off + long(done));
-    if (r < 0 && errno == EINTR) continue;
+    long r = io(bf).pwrite(bf->fd, static_cast<const char *>(p) + done, n - done, off + long(done));
     if (r <= 0) return false;
     done += size_t(r);
   }
@@ -106,7 +107,12 @@ bool put(bfile_type bf, long off, const void *p, size_t n) {
   return put_raw(bf, off, p, n);
 }
 
-int nblocks(bfile_type bf) { return complete_blocks(bf->blocksize, bf->length); }
+// Blocks a chain can reach: those whole in the file, and never more than the
+// 10000 numbers a block can have, however long the file.
+int nblocks(bfile_type bf) {
+  long n = complete_blocks(bf->blocksize, bf->length);
+  return n > kMaxNumber + 1 ? kMaxNumber + 1 : int(n);
+}
 
 bool parse_header(bfile_type bf, const char *b, Header &h) {
   if (b[1] != '!') return false;
@@ -355,11 +361,20 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
   if (bf->next != kEnd && !walk_chain(bf, bf->next, dir, tail)) return false;
   if (!can_allocate(bf, blocks_needed(b, start, n), tail.length)) return false;
 
+  // Everything that needs memory is had before the file is touched, so that
+  // a failure to get it leaves the file as it was.
+  std::vector<char> out;
+  out.reserve(size_t(kHeaderLen + b));
+  if (allocated) allocated->reserve(allocated->size() + size_t(blocks_needed(b, start, n)));
+
   if (bf->next != kEnd) {
-    // Cut the chain first, so the tail is never in two chains at once.
+    // Cut the chain first, so the tail is never in two chains at once. Once
+    // cut, the tail is no longer this block's successor, even if freeing it
+    // fails: a later write must not free it a second time.
     if (!put_header(bf, bf->block, start, kEnd)) return false;
-    if (!free_chain(bf, bf->next, tail.last, tail.last_used)) return false;
+    const short tail_first = bf->next;
     bf->next = kEnd;
+    if (!free_chain(bf, tail_first, tail.last, tail.last_used)) return false;
   }
   bool blank = bf->fresh != 0;
   bf->fresh = 0;
@@ -367,7 +382,6 @@ bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *alloc
 
   // The cache mirrors the current block's used bytes, so that a write into
   // a block goes out as one write of its header and data.
-  std::vector<char> out;
   auto keep = [&](int k, const char *data, int f) {
     bf->cacheblock = short(k);
     bf->cachelen = short(f);
@@ -746,23 +760,63 @@ void destroy(bfile_type bf) {
   nindex_Destroy(bf->directory);
   delete static_cast<DirState *>(bf->dirstate);
   if (bf->cache) mem_Free(TAG_OBJECT, bf->cache - kHeaderLen);
-  if (bf->fd >= 0) close(bf->fd);
+  if (bf->fd >= 0 && bf->io) io(bf).close(bf->fd);
   mem_Free(TAG_OBJECT, bf);
 }
 
-} // namespace
+// A new file is written whole under a temporary name in the same folder,
+// made durable, and only then given its name, which it never takes from a
+// file that appeared meanwhile. A process killed on the way leaves either no
+// file of that name or a complete one (at worst a stray ".NAME.XXXXXX").
+// 1 created (bf->fd open on it), 0 the name exists now, -1 failure.
+int create_file(bfile_type bf, const char *filename, const char *title) {
+  const Io &x = io(bf);
+  const std::string path(filename);
+  const size_t slash = path.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (base.size() > 200) base.resize(200); // room for the suffix within a name's limit
+  static unsigned long counter = 0;
+  static const char digits[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    unsigned long v = (unsigned long)getpid() * 2654435761ul ^ ++counter * 40503ul ^
+                      (unsigned long)ts.tv_nsec * 11400714819323198485ul;
+    tmp = folder + "." + base + ".";
+    for (int i = 0; i < 6; ++i, v /= 62)
+      tmp += digits[v % 62];
+    // Mode 0666 less the umask: what the file would get if created in place.
+    fd = x.open(tmp.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno != EEXIST) return -1;
+  }
+  if (fd < 0) return -1;
+  bf->fd = fd;
+  bf->length = 0;
+  bool ok = write_new_file(bf, title) && x.fsync(fd) == 0;
+  if (ok && x.publish(tmp.c_str(), filename) == 0) return 1;
+  int err = errno;
+  x.unlink(tmp.c_str());
+  x.close(fd);
+  bf->fd = -1;
+  return ok && err == EEXIST ? 0 : -1;
+}
 
-extern "C" {
-
-bfile_type bfile_Open(const char *filename, int blocksize, const char *title, int readonly) {
-  if (!filename || !*filename) return nullptr;
+// The body of bfile_Open. bf is set as soon as it exists so that the caller
+// can free it on any failure, thrown or returned; `created` tells whether
+// the file was made here.
+bool open_file(bfile_type &bf, const char *filename, int blocksize, const char *title,
+               bool readonly, bool &created) {
+  if (!filename || !*filename) return false;
   nindex dir = nindex_Create(5, sizeof(DirEntry));
-  if (!dir) return nullptr;
+  if (!dir) return false;
   size_t nl = std::strlen(filename);
-  auto *bf = static_cast<bfile_type>(mem_Alloc(TAG_OBJECT, sizeof(bfile_struct) + nl + 1));
+  bf = static_cast<bfile_type>(mem_Alloc(TAG_OBJECT, sizeof(bfile_struct) + nl + 1));
   if (!bf) {
     nindex_Destroy(dir);
-    return nullptr;
+    return false;
   }
   std::memset(bf, 0, sizeof *bf);
   bf->name = reinterpret_cast<char *>(bf + 1);
@@ -776,69 +830,176 @@ bfile_type bfile_Open(const char *filename, int blocksize, const char *title, in
   bf->depth = -1;
   bf->cacheblock = -1;
   bf->readonly = short(readonly ? 1 : 0);
+  bf->io = &current_io();
   bf->dirstate = new (std::nothrow) DirState;
-  if (!bf->dirstate) {
-    destroy(bf);
-    return nullptr;
-  }
+  if (!bf->dirstate) return false;
+  const Io &x = io(bf);
 
-  // O_NONBLOCK keeps a FIFO from hanging the open; only regular files pass.
-  bool created = false;
-  bf->fd = open(filename, (readonly ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK);
-  if (bf->fd < 0 && !readonly && errno == ENOENT) {
-    if (blocksize < 1 || blocksize > kMaxNumber) {
-      destroy(bf);
-      return nullptr;
-    }
-    bf->fd = open(filename, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    created = bf->fd >= 0;
-  }
-  struct stat st;
-  if (bf->fd < 0 || fstat(bf->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    destroy(bf);
-    return nullptr;
-  }
-  fcntl(bf->fd, F_SETFL, fcntl(bf->fd, F_GETFL) & ~O_NONBLOCK);
-  bf->length = long(st.st_size);
-
-  bool ok;
-  if (created) {
+  // A missing file is created (update mode); when another process creates
+  // it at the same moment, theirs is opened.
+  for (int attempt = 0; attempt < 3 && bf->fd < 0; ++attempt) {
+    bf->fd = x.open(filename, readonly ? O_RDONLY : O_RDWR, 0);
+    if (bf->fd >= 0 || readonly || errno != ENOENT) break;
+    if (blocksize < 1 || blocksize > kMaxNumber) return false;
     bf->blocksize = short(blocksize);
-    ok = write_new_file(bf, title ? title : BFILE_TITLE);
-  } else {
+    int c = create_file(bf, filename, title ? title : BFILE_TITLE);
+    if (c < 0) return false;
+    created = c == 1;
+  }
+  if (bf->fd < 0) return false;
+  // Only regular files pass.
+  long length = x.length(bf->fd);
+  if (length < 0) return false;
+  bf->length = length;
+
+  if (!created) {
     char head[kOpenCheck];
     int b = 0, f = 0;
-    ok = get(bf, 0, head, sizeof head) == kOpenCheck && head[62] == '!' &&
-         parse_two(head + kTitleLen, 10, b, f) && b >= 1 && b <= kMaxNumber &&
-         (f == kEnd || (f >= 1 && f <= kMaxNumber));
+    if (!(get(bf, 0, head, sizeof head) == kOpenCheck && head[62] == '!' &&
+          parse_two(head + kTitleLen, 10, b, f) && b >= 1 && b <= kMaxNumber &&
+          (f == kEnd || (f >= 1 && f <= kMaxNumber))))
+      return false;
     bf->blocksize = short(b);
     bf->freehead = short(f);
   }
-  if (ok) {
-    auto *c =
-        static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
-    bf->cache = c ? c + kHeaderLen : nullptr;
-    try {
-      ok = bf->cache && read_directory(bf) && (bf->readonly || chains_disjoint(bf));
-    } catch (const std::bad_alloc &) {
-      ok = false;
-    }
-  }
-  if (!ok) {
-    destroy(bf);
-    if (created) unlink(filename);
-    return nullptr;
-  }
+  auto *c = static_cast<unsigned char *>(mem_Alloc(TAG_OBJECT, size_t(kHeaderLen + bf->blocksize)));
+  if (!c) return false;
+  bf->cache = c + kHeaderLen;
+  if (!read_directory(bf) || (!bf->readonly && !chains_disjoint(bf))) return false;
   end_of_chain(bf);
   bf->handle = kNoHandle;
   bf->fresh = 0;
-  return bf;
+  return true;
 }
 
-int bfile_OpenBlock(bfile_type bf, const char *name, int tag) { return open_named(bf, name, tag); }
+// Lost blocks: those that neither the directory, a named stream nor the free
+// list reaches, and a block whose header the end of the file cuts off.
+// Fails (-1) when the object and the file disagree, or a chain is damaged:
+// then nothing is lost for sure. Otherwise gives them back and counts them.
+int reclaim(bfile_type bf) {
+  if (bf->readonly) return -1;
+  const Io &x = io(bf);
+  const int b = bf->blocksize;
+  long length = x.length(bf->fd);
+  if (length < 0) return -1;
+  bf->length = length;
+  char head[10];
+  int fb = 0, ff = 0;
+  if (get(bf, kTitleLen, head, sizeof head) != long(sizeof head) ||
+      !parse_two(head, sizeof head, fb, ff) || fb != b || ff != bf->freehead)
+    return -1;
 
-int bfile_AppendBlock(bfile_type bf, const char *name, int tag) {
-  if (!bf || bf->readonly || !open_named(bf, name, tag)) return 0;
+  // The directory in the file must say what the index says.
+  DirState ds;
+  if (!load_dir_chain(bf, ds)) return -1;
+  std::string text;
+  std::vector<char> data(static_cast<size_t>(b));
+  for (size_t i = 0; i < ds.chain.size(); ++i) {
+    if (get(bf, data_offset(b, ds.chain[i]), data.data(), size_t(ds.used[i])) != ds.used[i])
+      return -1;
+    text.append(data.data(), size_t(ds.used[i]));
+  }
+  std::vector<size_t> starts;
+  if (text != directory_text(bf, starts)) return -1;
+
+  const int n = nblocks(bf);
+  std::vector<char> owned(size_t(n), 0);
+  auto mark = [&](int first) {
+    for (int k = first, hops = 0; k != kEnd; ++hops) {
+      if (k < 0 || k >= n || owned[size_t(k)] || hops > n) return false;
+      owned[size_t(k)] = 1;
+      Header h;
+      if (!read_header(bf, k, h) || data_offset(b, k) + h.used > bf->length) return false;
+      k = h.next;
+    }
+    return true;
+  };
+  if (!mark(0)) return -1;
+  for (int i = 0; i < nindex_Count(bf->directory); ++i) {
+    auto *e =
+        static_cast<DirEntry *>(nindex_Data(bf->directory, nindex_HandleAt(bf->directory, i)));
+    if (!mark(e->first)) return -1;
+  }
+  if (!mark(bf->freehead)) return -1;
+
+  std::vector<int> lost;
+  for (int k = 1; k < n; ++k)
+    if (!owned[size_t(k)]) lost.push_back(k);
+  // A block whose header the end of the file cuts off, if its number is one.
+  if (n <= kMaxNumber && bf->length > header_offset(b, n)) lost.push_back(n);
+  if (lost.empty()) return 0;
+
+  // Each lost block becomes an empty block pointing at the next one, the
+  // last at the free list; all of them stay out of reach until the file
+  // header names the first.
+  std::vector<char> out;
+  for (size_t i = 0; i < lost.size(); ++i) {
+    int next = i + 1 < lost.size() ? lost[i + 1] : bf->freehead;
+    block_image(out, b, lost[i], 0, next, nullptr, 0);
+    if (!put(bf, header_offset(b, lost[i]), out.data(), out.size())) return -1;
+  }
+  bf->cacheblock = -1;
+  const short old = bf->freehead;
+  bf->freehead = short(lost.front());
+  if (!put_file_header(bf)) {
+    bf->freehead = old;
+    return -1;
+  }
+  return int(lost.size());
+}
+
+// Runs the body of a C entry point: whatever it throws (memory for a
+// container, a length beyond a container's limit) becomes the entry point's
+// failure value, as no exception may reach a C caller.
+template <class R, class F> R guarded(R failure, F body) noexcept {
+  try {
+    return body();
+  } catch (const std::exception &) {
+    return failure;
+  }
+}
+
+// After a failure thrown part way through, the stream is closed and the
+// directory image is read from the file again before its next use.
+void forget_position(bfile_type bf) {
+  end_of_chain(bf);
+  bf->handle = kNoHandle;
+  dirstate(bf).known = false;
+}
+
+} // namespace
+
+extern "C" {
+
+bfile_type bfile_Open(const char *filename, int blocksize, const char *title, int readonly) {
+  bfile_type bf = nullptr;
+  bool created = false;
+  try {
+    if (open_file(bf, filename, blocksize, title, readonly != 0, created)) return bf;
+  } catch (const std::exception &) {
+  }
+  if (bf) {
+    const Io &x = io(bf);
+    destroy(bf);
+    if (created) x.unlink(filename);
+  }
+  return nullptr;
+}
+
+int bfile_OpenBlock(bfile_type bf, const char *name, int tag) {
+  if (!bf) return 0;
+  int r = guarded(-1, [&] { return open_named(bf, name, tag); });
+  if (r >= 0) return r;
+  forget_position(bf);
+  return 0;
+}
+
+} // extern "C"
+
+namespace {
+
+int append_block(bfile_type bf, const char *name, int tag) {
+  if (bf->readonly || !open_named(bf, name, tag)) return 0;
   bf->fresh = 0;
   while (bf->next != kEnd) {
     if (!enter(bf, bf->next)) {
@@ -856,8 +1017,23 @@ int bfile_AppendBlock(bfile_type bf, const char *name, int tag) {
   return 1;
 }
 
-int bfile_Read(bfile_type bf, void *buffer, int n) {
-  if (!bf || !buffer || n <= 0 || bf->block < 0) return 0;
+} // namespace
+
+extern "C" {
+
+int bfile_AppendBlock(bfile_type bf, const char *name, int tag) {
+  if (!bf) return 0;
+  int r = guarded(-1, [&] { return append_block(bf, name, tag); });
+  if (r >= 0) return r;
+  forget_position(bf);
+  return 0;
+}
+
+} // extern "C"
+
+namespace {
+
+int read_bytes(bfile_type bf, void *buffer, int n) {
   char *p = static_cast<char *>(buffer);
   int got = 0;
   while (got < n) {
@@ -876,20 +1052,36 @@ int bfile_Read(bfile_type bf, void *buffer, int n) {
   return got;
 }
 
+} // namespace
+
+extern "C" {
+
+int bfile_Read(bfile_type bf, void *buffer, int n) {
+  if (!bf || !buffer || n <= 0 || bf->block < 0) return 0;
+  return guarded(0, [&] { return read_bytes(bf, buffer, n); });
+}
+
 int bfile_ReadLine(bfile_type bf, char *buffer, int limit, int term) {
   if (!bf) return 0;
   bool nl, failed;
-  return read_line(bf, buffer, limit, term, &nl, &failed);
+  return guarded(0, [&] { return read_line(bf, buffer, limit, term, &nl, &failed); });
 }
 
 int bfile_Write(bfile_type bf, const void *bytes, int n) {
   if (!bf) return 0;
   if (bf->handle == kDirHandle) dirstate(bf).known = false; // written by hand
-  return write_bytes(bf, static_cast<const char *>(bytes), n, nullptr) ? 1 : 0;
+  int r = guarded(
+      -1, [&] { return write_bytes(bf, static_cast<const char *>(bytes), n, nullptr) ? 1 : 0; });
+  if (r >= 0) return r;
+  forget_position(bf);
+  return 0;
 }
 
-int bfile_DeleteBlock(bfile_type bf, const char *name) {
-  if (!bf || !name) return -1;
+} // extern "C"
+
+namespace {
+
+int delete_block(bfile_type bf, const char *name) {
   int h = nindex_Find(bf->directory, name);
   if (h < 0) return -1;
   if (bf->readonly) return 0;
@@ -929,6 +1121,18 @@ int bfile_DeleteBlock(bfile_type bf, const char *name) {
   return 1;
 }
 
+} // namespace
+
+extern "C" {
+
+int bfile_DeleteBlock(bfile_type bf, const char *name) {
+  if (!bf || !name) return -1;
+  int r = guarded(-2, [&] { return delete_block(bf, name); });
+  if (r != -2) return r;
+  dirstate(bf).known = false;
+  return 0;
+}
+
 int bfile_SavePosition(bfile_type bf) { return bf && save(bf) ? 1 : 0; }
 
 int bfile_RestorePosition(bfile_type bf) {
@@ -938,6 +1142,11 @@ int bfile_RestorePosition(bfile_type bf) {
 }
 
 void bfile_Close(bfile_type bf) { destroy(bf); }
+
+int bfile_Reclaim(bfile_type bf) {
+  if (!bf) return -1;
+  return guarded(-1, [&] { return reclaim(bf); });
+}
 
 int bfile_NameCount(bfile_type bf) { return bf ? nindex_Count(bf->directory) : 0; }
 

@@ -25,11 +25,14 @@ constexpr long header_offset(int b, int k) { return kFileHeader + long(k) * (b +
 constexpr long data_offset(int b, int k) { return header_offset(b, k) + kHeaderLen; }
 
 // Blocks whose whole header lies inside a file of this length.
-constexpr int complete_blocks(int b, long length) {
+constexpr long complete_blocks(int b, long length) {
   return length < kFileHeader + kHeaderLen
              ? 0
-             : int((length - kFileHeader - kHeaderLen) / (b + kHeaderLen)) + 1;
+             : (length - kFileHeader - kHeaderLen) / (b + kHeaderLen) + 1;
 }
+
+// The longest file any block file can be: 10000 blocks of the largest size.
+constexpr long kMaxFileLength = kFileHeader + long(kMaxNumber + 1) * (kMaxNumber + kHeaderLen);
 
 // The number a block allocated at the end of the file receives.
 constexpr long end_block(int b, long length) {

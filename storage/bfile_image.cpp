@@ -3,12 +3,11 @@
 // that parse, in ascending name order and without repeats.
 #include "storage/bfile_image.h"
 #include "px_bfile.h"
+#include "storage/bfile_io.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace px::bfile {
 
@@ -22,10 +21,20 @@ void problem(Image &img, std::string text, bool leak = false) {
   img.problems.push_back(Problem{leak, std::move(text)});
 }
 
+// Reads every block header. What is wrong with one is reported later, when
+// it is known whether a chain reaches the block: a damaged header in a block
+// that no chain reaches (a write cut off at the end of the file, say) puts
+// no data at risk and is only lost space.
 void read_blocks(Image &img) {
   const int b = img.blocksize;
   const long size = long(img.bytes.size());
-  const int n = complete_blocks(b, size);
+  long n = complete_blocks(b, size);
+  if (n > kMaxNumber + 1) {
+    problem(img, "file holds more than " + std::to_string(kMaxNumber + 1) +
+                     " blocks; no block number reaches those behind block " +
+                     std::to_string(kMaxNumber));
+    n = kMaxNumber + 1;
+  }
   img.blocks.assign(size_t(n), BlockInfo{});
   for (int k = 0; k < n; ++k) {
     const char *h = img.bytes.data() + header_offset(b, k);
@@ -33,26 +42,27 @@ void read_blocks(Image &img) {
     int number = -1;
     std::string where = "block " + std::to_string(k) + ": ";
     if (h[0] != '\n' || h[1] != '!') {
-      problem(img, where + "header has no \"\\n!\" marker");
+      bi.fault = where + "header has no \"\\n!\" marker";
     } else if (!parse_field(h + 2, 5, number) || number != k) {
-      problem(img, where + "header names block " + escape(std::string(h + 2, 5)));
+      bi.fault = where + "header names block " + escape(std::string(h + 2, 5));
     } else if (!parse_two(h + 7, 11, bi.used, bi.next)) {
-      problem(img,
-              where + "used count and next block unreadable: " + escape(std::string(h + 7, 11)));
+      bi.fault = where + "used count and next block unreadable: " + escape(std::string(h + 7, 11));
     } else if (bi.used < 0 || bi.used > b) {
-      problem(img,
-              where + "used count " + std::to_string(bi.used) + " outside 0.." + std::to_string(b));
+      bi.fault =
+          where + "used count " + std::to_string(bi.used) + " outside 0.." + std::to_string(b);
     } else if (bi.next != kEnd && (bi.next < 1 || bi.next > kMaxNumber)) {
-      problem(img, where + "next block " + std::to_string(bi.next) + " is not a block number");
+      bi.fault = where + "next block " + std::to_string(bi.next) + " is not a block number";
     } else {
       bi.header_ok = true;
       bi.data_ok = data_offset(b, k) + bi.used <= size;
     }
   }
-  long tail = size - header_offset(b, n);
+  long tail = n <= kMaxNumber ? size - header_offset(b, int(n)) : 0;
   if (tail > 0)
-    problem(img, "file ends inside the header of block " + std::to_string(n) + " (" +
-                     std::to_string(tail) + " stray bytes)");
+    problem(img,
+            "file ends inside the header of block " + std::to_string(n) + " (" +
+                std::to_string(tail) + " stray bytes)",
+            true);
 }
 
 // Follows a chain, marking its blocks with `id` in owner. Stops at the first
@@ -74,6 +84,7 @@ void walk(Image &img, Chain &c, int id, std::vector<int> &owner,
     const BlockInfo &bi = img.blocks[size_t(k)];
     if (!bi.header_ok) {
       problem(img, where + " has a damaged header");
+      if (owner[size_t(k)] == kUnowned) owner[size_t(k)] = id;
       return;
     }
     if (owner[size_t(k)] == id) {
@@ -136,33 +147,39 @@ void read_directory(Image &img) {
 } // namespace
 
 bool load_image(const std::string &path, Image &img, std::string &error) {
-  // O_NONBLOCK keeps a FIFO from hanging the open; only regular files are
-  // read, so a device such as /dev/zero cannot fill memory without end.
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const Io &x = current_io();
+  int fd = x.open(path.c_str(), O_RDONLY, 0);
   if (fd < 0) {
     error = "cannot open " + path + ": " + std::strerror(errno);
     return false;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
+  // Only regular files are read, so a device such as /dev/zero cannot fill
+  // memory without end, and nothing longer than a block file can be.
+  long length = x.length(fd);
+  if (length < 0) {
+    x.close(fd);
     error = "cannot read " + path + ": not a regular file";
     return false;
   }
-  img.bytes.clear();
-  char buf[65536];
-  for (;;) {
-    ssize_t r = read(fd, buf, sizeof buf);
-    if (r < 0 && errno == EINTR) continue;
+  if (length > kMaxFileLength) {
+    x.close(fd);
+    error = path + ": longer than any block file";
+    return false;
+  }
+  img.bytes.assign(size_t(length), '\0');
+  long done = 0;
+  while (done < length) {
+    long r = x.pread(fd, img.bytes.data() + done, size_t(length - done), done);
     if (r < 0) {
       error = "cannot read " + path + ": " + std::strerror(errno);
-      close(fd);
+      x.close(fd);
       return false;
     }
-    if (r == 0) break;
-    img.bytes.append(buf, size_t(r));
+    if (r == 0) break; // shorter than it was a moment ago
+    done += r;
   }
-  close(fd);
+  img.bytes.resize(size_t(done));
+  x.close(fd);
   return true;
 }
 
@@ -201,9 +218,24 @@ void analyse(Image &img) {
     walk(img, img.entries[i], int(i + 1), owner, chains);
   walk(img, img.freelist, int(chains.size() - 1), owner, chains);
 
-  for (size_t k = 0; k < owner.size(); ++k)
-    if (owner[k] == kUnowned && img.blocks[k].header_ok)
+  for (size_t k = 0; k < owner.size(); ++k) {
+    const BlockInfo &bi = img.blocks[k];
+    if (!bi.header_ok && owner[k] != kUnowned)
+      problem(img, bi.fault);
+    else if (!bi.header_ok)
+      problem(img, bi.fault + " (in no chain)", true);
+    else if (owner[k] == kUnowned)
       problem(img, "block " + std::to_string(k) + " is in no chain and not on the free list", true);
+  }
+}
+
+int verdict(const std::vector<Problem> &problems) {
+  bool lost = false;
+  for (const Problem &p : problems) {
+    if (!p.leak) return BFILE_DAMAGED;
+    lost = true;
+  }
+  return lost ? BFILE_LOST : BFILE_SOUND;
 }
 
 std::string chain_bytes(const Image &img, const Chain &c) {
@@ -248,5 +280,5 @@ extern "C" int bfile_Check(const char *path, bfile_ReportFn report, void *ctx) {
   if (report)
     for (const auto &p : img.problems)
       report(ctx, p.text.c_str());
-  return int(img.problems.size());
+  return px::bfile::verdict(img.problems);
 }

@@ -17,6 +17,7 @@ struct BlockInfo {
   int used = 0;
   int next = kEnd;
   bool data_ok = false; // the used bytes lie inside the file
+  std::string fault;    // what is wrong with the header when it is not ok
 };
 
 struct Chain {
@@ -34,6 +35,10 @@ struct Problem {
   std::string text;
 };
 
+// What the check found: 0 sound, 1 damaged, 3 sound but with lost blocks
+// (the BFILE_SOUND, BFILE_DAMAGED and BFILE_LOST of px_bfile.h).
+int verdict(const std::vector<Problem> &problems);
+
 struct Image {
   std::string bytes;
   bool header_ok = false; // title, block size and free head readable
@@ -47,7 +52,9 @@ struct Image {
   std::vector<Problem> problems;
 };
 
-// Reads the file; false with a message when it cannot be read at all.
+// Reads the file through the file operations in force; false with a message
+// when it cannot be read at all, or is longer than any block file can be
+// (then nothing of it is read).
 bool load_image(const std::string &path, Image &img, std::string &error);
 
 // Takes img.bytes apart and records every problem.

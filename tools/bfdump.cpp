@@ -5,10 +5,17 @@
 //
 //   bfdump FILE            header, directory, free list, then the check
 //   bfdump -c FILE         the check only
+//   bfdump -L FILE         gives lost blocks back to the free list, then checks
 //   bfdump FILE NAME       the bytes of the named block on standard output
 //   bfdump -r FILE NAME    the same, raw even when standard output is a terminal
 //
-// Exit status: 0 sound, 1 damaged (or the name is missing), 2 unreadable or usage.
+// Lost blocks are blocks that no chain reaches and that are not on the free
+// list, as a process killed while writing leaves them: wasted space, with no
+// data at risk. The check reports them apart from damage.
+//
+// Exit status: 0 sound, 1 damaged (or the name is missing), 2 unreadable or
+// usage, 3 sound but with lost blocks.
+#include "px_bfile.h"
 #include "storage/bfile_image.h"
 
 #include <cstdio>
@@ -21,7 +28,11 @@ using namespace px::bfile;
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: bfdump [-c] FILE\n       bfdump [-r] FILE NAME\n");
+  std::fprintf(stderr, "usage: bfdump [-c] FILE      list (-c: only check) the file\n"
+                       "       bfdump -L FILE        give lost blocks back to the free list\n"
+                       "       bfdump [-r] FILE NAME print a named block (-r: raw on a terminal)\n"
+                       "exit status: 0 sound, 1 damaged or no such name, 2 unreadable or usage,\n"
+                       "             3 sound but with lost blocks (blocks in no chain)\n");
   return 2;
 }
 
@@ -41,14 +52,55 @@ std::string chain_text(const std::vector<int> &blocks) {
 }
 
 int report_check(const Image &img) {
-  if (img.problems.empty()) {
-    std::printf("check: sound\n");
-    return 0;
-  }
-  std::printf("check: %zu problem%s\n", img.problems.size(), img.problems.size() == 1 ? "" : "s");
+  size_t lost = 0;
   for (const Problem &p : img.problems)
-    std::printf("  %s\n", p.text.c_str());
-  return 1;
+    lost += p.leak;
+  const size_t damage = img.problems.size() - lost;
+  const int v = verdict(img.problems);
+  if (v == BFILE_SOUND) {
+    std::printf("check: sound\n");
+    return v;
+  }
+  if (damage)
+    std::printf("check: damaged, %zu problem%s\n", damage, damage == 1 ? "" : "s");
+  else
+    std::printf("check: sound, but with lost blocks (bfdump -L gives them back)\n");
+  for (const Problem &p : img.problems)
+    if (!p.leak) std::printf("  %s\n", p.text.c_str());
+  for (const Problem &p : img.problems)
+    if (p.leak) std::printf("  lost: %s\n", p.text.c_str());
+  return v;
+}
+
+// Gives the lost blocks back when the file is otherwise sound.
+int reclaim(const std::string &path, Image &img) {
+  int v = verdict(img.problems);
+  if (v == BFILE_DAMAGED) {
+    report_check(img);
+    std::fprintf(stderr, "bfdump: %s is damaged; nothing was changed\n", escape(path).c_str());
+    return v;
+  }
+  if (v == BFILE_LOST) {
+    // Block size 0: the open never creates a file that went missing meanwhile.
+    bfile_type bf = bfile_Open(path.c_str(), 0, nullptr, 0);
+    int n = bf ? bfile_Reclaim(bf) : -1;
+    if (bf) bfile_Close(bf);
+    if (n < 0) {
+      std::fprintf(stderr, "bfdump: cannot give the lost blocks of %s back\n",
+                   escape(path).c_str());
+      return BFILE_DAMAGED;
+    }
+    std::printf("reclaimed: %d block%s\n", n, n == 1 ? "" : "s");
+    Image again;
+    std::string err;
+    if (!load_image(path, again, err)) {
+      std::fprintf(stderr, "bfdump: %s\n", err.c_str());
+      return 2;
+    }
+    analyse(again);
+    return report_check(again);
+  }
+  return report_check(img);
 }
 
 void list(const std::string &path, const Image &img) {
@@ -100,13 +152,15 @@ int dump(const Image &img, const std::string &name, bool raw) {
 } // namespace
 
 int main(int argc, char **argv) {
-  bool check_only = false, raw = false;
+  bool check_only = false, raw = false, give_back = false;
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1]; ++i) {
     if (std::strcmp(argv[i], "-c") == 0)
       check_only = true;
     else if (std::strcmp(argv[i], "-r") == 0)
       raw = true;
+    else if (std::strcmp(argv[i], "-L") == 0)
+      give_back = true;
     else if (std::strcmp(argv[i], "--") == 0) {
       ++i;
       break;
@@ -114,7 +168,8 @@ int main(int argc, char **argv) {
       return usage();
   }
   int rest = argc - i;
-  if (rest < 1 || rest > 2 || (check_only && rest != 1)) return usage();
+  if (rest < 1 || rest > 2 || ((check_only || give_back) && rest != 1) || (raw && give_back))
+    return usage();
   std::string path = argv[i];
   Image img;
   std::string err;
@@ -123,6 +178,7 @@ int main(int argc, char **argv) {
     return 2;
   }
   analyse(img);
+  if (give_back) return reclaim(path, img);
   if (rest == 2) return dump(img, argv[i + 1], raw);
   if (!check_only) list(path, img);
   return report_check(img);
