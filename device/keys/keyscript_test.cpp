@@ -215,3 +215,69 @@ RC_GTEST_PROP(KeyScript, RecordingReadsBack, ()) {
   RC_ASSERT(picture(px::keys::parse(lf)) == want);
   RC_ASSERT(picture(px::keys::parse(crlf)) == want);
 }
+
+TEST(KeyScript, CharactersBeyondAscii) {
+  struct Case {
+    const char *what, *text, *expected;
+  } cases[] = {
+      {"UTF-8 letters give their CP437 keys",
+       "\xC3\x85se \xC3\x96"
+       "berg",
+       "k:008F k:0073 k:0065 k:0020 k:0099 k:0062 k:0065 k:0072 k:0067"},
+      {"CP437 has no O with stroke", "\xC3\x98", "bad@1"},
+      {"three-byte sequence", "\xE2\x94\x80\xE2\x96\x91", "k:00C4 k:00B0"},
+      {"no-break space is the last code", "\xC2\xA0", "k:00FF"},
+      {"a CP437 byte on its own", "\x8F\x9D", "k:008F k:009D"},
+      {"lead byte without its continuation", "\xC3 ", "k:00C3 k:0020"},
+      {"cut sequence: every byte read again",
+       "\xE2\x94"
+       "A",
+       "k:00E2 k:0094 k:0041"},
+      {"cut sequence at the end", "\xF0\x9F\x98", "k:00F0 k:009F k:0098"},
+      {"overlong form is not a sequence", "\xC0\x80", "k:00C0 k:0080"},
+      {"surrogate is not a sequence", "\xED\xA0\x80", "k:00ED k:00A0 k:0080"},
+      {"past U+10FFFF is not a sequence", "\xF4\x90\x80\x80", "k:00F4 k:0090 k:0080 k:0080"},
+      {"a sequence cut by a line end", "\xC3\nx", "k:00C3 k:0078"},
+      {"a brace after a lead byte", "\xC3{ENTER}", "k:00C3 k:1C0D"},
+      {"a character CP437 lacks",
+       "a\xE2\x82\xAC"
+       "b",
+       "k:0061 bad@1 k:0062"},
+      {"a glyph of a control code is no key", "\xE2\x98\xBA\xE2\x8C\x82", "bad@1 bad@1"},
+      {"a C1 control is no key", "\xC2\x85", "bad@1"},
+      {"four-byte character", "\xF0\x9F\x98\x80", "bad@1"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(picture(px::keys::parse(c.text)), c.expected) << c.what;
+  const auto euro = px::keys::parse("\xE2\x82\xAC");
+  ASSERT_EQ(euro.size(), 1u);
+  EXPECT_EQ(euro[0].error, "no key for the character U+20AC");
+  EXPECT_EQ(euro[0].code, 0);
+}
+
+TEST(KeyScript, MessagesQuoteTheScriptsBytes) {
+  struct Case {
+    const char *bytes, *quoted;
+  } cases[] = {
+      {"plain text ~", "plain text ~"},
+      {"\x1B[2J", "\\x1B[2J"},
+      {"a\\b", "a\\\\b"},
+      {"\x7F\x80\xFF\t", "\\x7F\\x80\\xFF\\x09"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(px::keys::quote(c.bytes), c.quoted);
+  EXPECT_EQ(px::keys::quote(std::string_view("a\0b", 3)), "a\\x00b");
+
+  // A name with an escape sequence, a NUL and a raw byte comes back quoted.
+  const auto events = px::keys::parse(std::string_view("{\x1B[2J}{a\0b}{\xC3\x85}", 15));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].error, "unknown key name \"\\x1B[2J\"");
+  EXPECT_EQ(events[1].error, "unknown key name \"a\\x00b\"");
+  EXPECT_EQ(events[2].error, "unknown key name \"\\xC3\\x85\"");
+  for (const Event &e : events)
+    EXPECT_TRUE(e.unknown);
+  // Other malformed tokens are not unknown names.
+  const auto bad = px::keys::parse("{M}x");
+  ASSERT_EQ(bad.size(), 1u);
+  EXPECT_FALSE(bad[0].unknown);
+}
