@@ -1,45 +1,63 @@
-# Thin front end over CMake. `make run` and `make test` are the two set-up commands.
+# Thin front end over CMake. `make run` and `make test` are the two set-up commands;
+# `make install` puts libpanelix, its headers, panelix.pc and the CMake package under PREFIX.
 BUILD   ?= build
 ASAN    ?= build-asan
 FUZZB   ?= build-fuzz
 JOBS    ?= $(shell nproc)
+PREFIX  ?= /usr/local
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Until the designer exists, `make run` starts the newest demo program.
 DEMO    ?= address_form
 FUZZ_SECONDS ?= 20
+# New build folders use Ninja when it is there (one status line on a terminal);
+# a folder keeps the generator it was first configured with.
+GENERATOR ?= $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
+configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(GENERATOR)") $(2) >/dev/null
 
-.PHONY: all deps build test test-asan run bench fuzz clean
+# What `make run` builds and starts: the designer once designer/ has sources.
+HAS_DESIGNER = $(shell find designer -name '*.cpp' ! -name '*_test.cpp' -print -quit 2>/dev/null)
+RUN_TARGET = $(if $(HAS_DESIGNER),tessary,$(DEMO))
+RUN_PROGRAM = $(if $(HAS_DESIGNER),$(BUILD)/designer/tessary,$(BUILD)/examples/$(DEMO))
+
+.PHONY: all deps configure build test test-asan run install bench fuzz clean
 
 all: build
 
 deps:
 	@scripts/install-deps.sh
 
-build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD) -j$(JOBS)
+configure: deps
+	@$(call configure,$(BUILD),$(CMAKE_FLAGS))
+
+build: configure
+	@scripts/quiet-build.sh $(BUILD) $(JOBS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS) --timeout 300
 
 test-asan: deps
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DPANELIX_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN) -j$(JOBS)
+	@$(call configure,$(ASAN),-DCMAKE_BUILD_TYPE=Debug -DPANELIX_SANITIZE=ON -DPANELIX_BUILD_BENCH=OFF)
+	@scripts/quiet-build.sh $(ASAN) $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j$(JOBS) --timeout 600
 
-run: build
-	@if [ -x $(BUILD)/designer/tessary ]; then exec $(BUILD)/designer/tessary; \
-	 else exec $(BUILD)/examples/$(DEMO); fi
+run: configure
+	@scripts/quiet-build.sh $(BUILD) $(JOBS) $(RUN_TARGET)
+	@exec $(RUN_PROGRAM)
+
+# Builds only the libraries; DESTDIR, when given, is put before PREFIX.
+install: configure
+	@scripts/quiet-build.sh $(BUILD) $(JOBS) panelix panelix_shared
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
 
 # Runs every libFuzzer target for FUZZ_SECONDS under ASan/UBSan, starting from its corpus.
 fuzz: deps
-	@CC=clang CXX=clang++ cmake -S . -B $(FUZZB) -DCMAKE_BUILD_TYPE=Debug -DPANELIX_FUZZ=ON -DPANELIX_SANITIZE=ON >/dev/null
-	@cmake --build $(FUZZB) -j$(JOBS) --target fuzz_all
+	@CC=clang CXX=clang++ $(call configure,$(FUZZB),-DCMAKE_BUILD_TYPE=Debug -DPANELIX_FUZZ=ON -DPANELIX_SANITIZE=ON)
+	@scripts/quiet-build.sh $(FUZZB) $(JOBS) fuzz_all
 	@set -e; for f in $(FUZZB)/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f | sed 's/^fuzz_//'); \
 	  mkdir -p $(FUZZB)/corpus/$$n fuzz/corpus/$$n; \
 	  echo "== fuzzing $$n for $(FUZZ_SECONDS)s"; \

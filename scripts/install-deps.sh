@@ -3,7 +3,8 @@
 # As root it uses apt-get; otherwise it names the missing packages and stops.
 set -eu
 PKGS=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
-      libbenchmark-dev libncurses-dev libvterm-dev librapidcheck-dev tmux valgrind)
+      libbenchmark-dev libncurses-dev libvterm-dev librapidcheck-dev tmux valgrind
+      ninja-build)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
