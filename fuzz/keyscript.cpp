@@ -1,6 +1,7 @@
 // Fuzz target: the keystroke file reader never crashes or loops on any input,
-// reports every malformed token with a message, and whatever key it reads
-// encodes to a token that reads back as the same key.
+// reports every malformed token with a message that holds no control byte (the
+// script's bytes are quoted), and whatever key it reads encodes to a token
+// that reads back as the same key.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // Every event takes at least one byte.
     if (++events > size) std::abort();
     if (ev.kind == px::keys::Kind::bad && ev.error.empty()) std::abort();
+    if (ev.unknown && ev.kind != px::keys::Kind::bad) std::abort();
+    for (const char ch : ev.error)
+      if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) std::abort();
     if (ev.kind == px::keys::Kind::key || ev.kind == px::keys::Kind::mouse) {
       const std::string token = px::keys::encode(ev.code, &ev.mouse);
       if (token.empty()) continue; // a raw control byte: recording skips it
