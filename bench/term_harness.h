@@ -133,13 +133,20 @@ struct Curses {
     ws.ws_col = W;
     ws.ws_row = H;
     int slave = -1, pipefd[2];
-    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0 || pipe(pipefd) != 0)
+    // Close-on-exec, so that a second helper does not hold this one's pipe
+    // open (it would never see the end of its frames).
+    if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0 || pipe2(pipefd, O_CLOEXEC) != 0)
       die("no pseudo-terminal or pipe");
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
     pid = fork();
     if (pid == 0) {
       dup2(slave, 0);
       dup2(slave, 1);
-      dup2(pipefd[0], 3);
+      if (pipefd[0] == 3)
+        fcntl(3, F_SETFD, 0); // dup2 onto itself would keep close-on-exec
+      else
+        dup2(pipefd[0], 3);
       for (int fd : {slave, master, pipefd[0], pipefd[1]})
         if (fd > 3) close(fd);
       setenv("TERM", "xterm-256color", 1);
