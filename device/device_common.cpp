@@ -219,25 +219,26 @@ void Core::reset(int mode, int cols, int rows) {
 int control(Core &core, int code, void *in, void *out, bool *handled) {
   *handled = true;
   switch (code) {
-  case 0:
+  case DCTL_DESCRIBE:
     if (!out) return 0;
     std::memcpy(out, &core.info, sizeof core.info);
     return 1;
-  case 3: {
+  case DCTL_SET_COLOR: {
     if (!in) return 0;
     const auto *c = static_cast<const colorset_struct *>(in);
     core.attrmap[c->index] =
         static_cast<unsigned char>((c->foreground & 0x0F) | (c->background << 4));
     return 1;
   }
-  case 4:
-  case 5: {
+  case DCTL_GET_COLOR:
+  case DCTL_GET_SWAPPED: {
     if (!in || !out) return 0;
     int a = core.attrmap[*static_cast<const unsigned char *>(in)];
-    if (code == 5) a = ((a & 0x0F) << 4) | (a >> 4);
+    if (code == DCTL_GET_SWAPPED) a = ((a & 0x0F) << 4) | (a >> 4);
     *static_cast<unsigned char *>(out) = static_cast<unsigned char>(a);
     return 1;
   }
+  // Codes with no use on a text display keep their fixed answers.
   case 6:
   case 7:
   case 13:
@@ -248,19 +249,19 @@ int control(Core &core, int code, void *in, void *out, bool *handled) {
     return 0;
   case 9:
     return -1;
-  case 12:
+  case DCTL_FONT_BLOCK:
     if (out) {
       std::memcpy(out, core.info.fontblock, sizeof core.info.fontblock);
       if (in) std::memcpy(static_cast<unsigned char *>(out) + 12, in, 10);
     }
     return 1;
-  case 1:
-  case 2:
-  case 14:
-  case 15:
-  case 16:
-  case 17:
-  case 18:
+  case DCTL_ENTER:
+  case DCTL_RESTORE:
+  case DCTL_READ_CELLS:
+  case DCTL_HIDE_MOUSE:
+  case DCTL_SHOW_MOUSE:
+  case DCTL_MOUSE_OFF:
+  case DCTL_MOUSE_ON:
     *handled = false;
     return 0;
   default:
@@ -271,41 +272,41 @@ int control(Core &core, int code, void *in, void *out, bool *handled) {
 int hard_control(dig_struct *d, Core &core, int code, void *in, void *out,
                  bool (*detect_mouse)(dig_struct *d)) {
   switch (code) {
-  case 0:
+  case HCTL_START:
     core.sound_on = true;
     core.mouse_on = false;
     core.mouse_shape = default_mouse_shape();
     return 1;
-  case 2:
+  case HCTL_MOUSE_START:
     core.mouse_on = detect_mouse && detect_mouse(d);
     return core.mouse_on ? 1 : 0;
-  case 3:
+  case HCTL_MOUSE_STOP:
     core.mouse_on = false;
     return 1;
-  case 4:
+  case HCTL_MOUSE_PRESENT:
     return core.mouse_on ? 1 : 0;
-  case 5:
+  case HCTL_MOUSE_RANGE:
     if (in) {
       const auto *b = static_cast<const opbox *>(in);
       core.mouse_range = Rect{b->x0, b->x1, b->y0, b->y1};
     }
     return 1;
-  case 6:
+  case HCTL_MOUSE_SET_SHAPE:
     if (!core.mouse_on || !in) return 0;
     core.mouse_shape = *static_cast<const mouseshape_struct *>(in);
     return 1;
-  case 7:
+  case HCTL_MOUSE_GET_SHAPE:
     if (out) *static_cast<mouseshape_struct *>(out) = core.mouse_shape;
     return 1;
-  case 8:
+  case HCTL_SOUND_ON:
     core.sound_on = true;
     return 1;
-  case 9:
+  case HCTL_SOUND_OFF:
     core.sound_on = false;
     return 1;
-  case 10:
+  case HCTL_SOUND_STATE:
     return core.sound_on ? 1 : 0;
-  case 11:
+  case HCTL_FLUSH_KEYS:
     if (d && (d->flags & DIG_TYPEAHEAD) && d->wait_input && d->read_input) {
       moupos_struct ev{};
       // Bounded: a device that always reports input must not hang the flush.
@@ -313,6 +314,8 @@ int hard_control(dig_struct *d, Core &core, int code, void *in, void *out,
         d->read_input(d, &ev);
     }
     return 1;
+  case HCTL_RESIZE_HOOK: // a display that can change size answers it itself
+    return 0;
   default:
     return 1;
   }

@@ -7,7 +7,10 @@
 //     map, the remembered cursor type, sound and mouse switches. control()
 //     answers the display control codes that need no screen (0, 3-13 and the
 //     rest); hard_control() answers the keyboard, mouse and sound codes,
-//     given a mouse detector. The implementation answers 1, 2, 14 and 15-18.
+//     given a mouse detector (and answers 0 to HCTL_RESIZE_HOOK, which a
+//     display that can change size answers itself). GridDisplay
+//     (grid_display.h) answers 1, 2, 14 and 15-18 over a cell grid, and
+//     fill_record (grid_record.h) fills a device record with its slots.
 //   - request_rect() and clip_run() turn a paint request into screen cells,
 //     clipped to the request's box and the screen; apply them before touching
 //     a cell grid (CellGrid in cell_grid.h does the rest).

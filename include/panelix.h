@@ -7,8 +7,8 @@
 /* clang-format off */
 #include "px_support.h"
 #include "px_device.h"
+#include "px_term.h"
 #include "px_keys.h"
-#include "px_charset.h"
 #include "px_files.h"
 #include "px_window.h"
 #include "px_border.h"

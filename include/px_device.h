@@ -126,11 +126,20 @@ typedef struct colorset_struct {
 #define DCTL_GET_SWAPPED 5 /* out: attribute map[index], nibbles swapped */
 #define DCTL_FONT_BLOCK 12 /* the 24-byte font block */
 #define DCTL_READ_CELLS 14 /* read cells back (readcells_struct) */
-/* 15 and 16 bracket one screen update: the mouse cursor is hidden before the
- * cells change and shown again after, so it never leaves a stale copy behind.
+/* 15 and 16 bracket one screen update (each painting of the window manager
+ * and of a sed, the drag outline): the mouse cursor is hidden before the cells
+ * change and shown again after, so it never leaves a stale copy behind. They
+ * nest and always pair.
  * 17 and 18 take the mouse cursor off the screen and put it back for longer
- * spans: while the mouse is being stopped or started, and around disp_Close.
- * Both pairs nest and must stay paired; with no mouse they do nothing. */
+ * spans: hard_InitMouse sends 18 once the mouse has started, mouse_Stop sends
+ * 17 before it stops, disp_DrawOutline sends 17 before its 15 and 18 after
+ * its 16, and disp_Close sends 17 first with no 18 after it (the display
+ * closes). At close the 17s therefore match the 18s, or exceed them by one
+ * when the mouse was not running.
+ * All four answer 1, also with no mouse. Neither display here draws a mouse
+ * cursor of its own (a terminal shows its own pointer), so they change nothing
+ * on the screen; the memory display counts them and warns at close when they
+ * do not add up as above. */
 #define DCTL_HIDE_MOUSE 15
 #define DCTL_SHOW_MOUSE 16
 #define DCTL_MOUSE_OFF 17
@@ -148,7 +157,8 @@ typedef struct colorset_struct {
 #define HCTL_SOUND_ON 8
 #define HCTL_SOUND_OFF 9
 #define HCTL_SOUND_STATE 10
-#define HCTL_FLUSH_KEYS 11 /* drop every waiting key (device flag DIG_TYPEAHEAD) */
+#define HCTL_FLUSH_KEYS 11  /* drop every waiting key (device flag DIG_TYPEAHEAD) */
+#define HCTL_RESIZE_HOOK 12 /* in: pxterm_ResizeFn *; 0 on a display that keeps its size */
 
 /* Arguments of the control codes (slot control):
  *   0   out: dispinfo_struct *, receives a copy of the description (its size
@@ -160,7 +170,11 @@ typedef struct colorset_struct {
  *   14  in: readcells_struct *; the buffers are filled at the run's offsets
  *       (cells clipped at the start of the run leave their places untouched)
  * Hard control code 5 takes an opbox * (left, right, top, bottom), 6 and 7 a
- * mouseshape_struct *. */
+ * mouseshape_struct *. Code 12 takes a pointer to the function (px_term.h)
+ * that the display calls with its new columns and rows when the screen
+ * changes size (a pointer to NULL removes it); out, when not NULL, receives
+ * the function it replaces. A display whose size never changes (the memory
+ * display) answers 0 and keeps nothing; the terminal display answers 1. */
 
 typedef struct dig_struct dig_struct;
 struct dig_struct {

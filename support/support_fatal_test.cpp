@@ -1,6 +1,5 @@
 // zor_Error: message lines, exit status, the shutdown hook and the test trap.
 #include "px_support.h"
-#include "support/testing/fatal_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -74,8 +73,10 @@ TEST(ZorErrorDeathTest, ATrapThatReturnsStillEndsTheProgram) {
       ::testing::ExitedWithCode(2), "^Panelix: Error Number 23\\.\n$");
 }
 
-using px::test::throwing_trap;
-using Raised = px::test::FatalError;
+struct Raised {
+  int cls, number, extra;
+};
+void throwing_trap(int cls, int number, int extra) { throw Raised{cls, number, extra}; }
 int hook_calls = 0;
 void counting_hook() { ++hook_calls; }
 void raising_hook() {

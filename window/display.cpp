@@ -3,7 +3,8 @@
 // map (with the monochrome map), and the drag outline.
 #include <cstring>
 
-#include "device/terminal/pxterm.h"
+#include "px_device.h"
+#include "px_term.h"
 #include "window/wmgr_internal.h"
 
 using namespace px::wm;
@@ -47,7 +48,7 @@ bool open_device(dmode_fptr mode) {
   if (!mode || !mode(&s.dig)) return false;
   static dispinfo_struct info;
   std::memset(&info, 0, sizeof info);
-  if (!s.dig.control || !s.dig.control(&s.dig, 0, nullptr, &info) || !info.size) {
+  if (!s.dig.control || !s.dig.control(&s.dig, DCTL_DESCRIBE, nullptr, &info) || !info.size) {
     if (s.dig.close) s.dig.close(&s.dig);
     return false;
   }
@@ -63,7 +64,7 @@ bool open_device(dmode_fptr mode) {
 void close_device() {
   State &s = st();
   if (!s.dig_open) return;
-  s.dig.control(&s.dig, 2, nullptr, nullptr);
+  s.dig.control(&s.dig, DCTL_RESTORE, nullptr, nullptr);
   if (s.dig.close) s.dig.close(&s.dig);
   s.dig_open = false;
   s.info = nullptr;
@@ -81,6 +82,13 @@ void shutdown_hook() { disp_Close(); }
 // takes the new size, and repaint.
 void resized(int, int) {
   if (last_mode()) disp_Reinit(last_mode());
+}
+
+// Hands the resize hook to the device (NULL removes it). A display that keeps
+// its size answers 0 and is never asked again.
+void set_resize_hook(pxterm_ResizeFn fn) {
+  State &s = st();
+  if (s.dig_open && s.dig.hard_control) s.dig.hard_control(&s.dig, HCTL_RESIZE_HOOK, &fn, nullptr);
 }
 
 } // namespace
@@ -106,7 +114,7 @@ int disp_Init(dmode_fptr mode, class_fptr bgclass) {
     return 0;
   }
   last_mode() = mode;
-  pxterm_SetResizeHook(resized);
+  set_resize_hook(resized);
   disp_Repaint();
   return 1;
 }
@@ -120,15 +128,15 @@ void disp_Close(void) {
   struct Finish {
     ~Finish() {
       State &s = st();
-      pxterm_SetResizeHook(nullptr);
+      set_resize_hook(nullptr);
       close_device();
       dig_SetOriginHook(nullptr);
       dig_SetCursorHook(nullptr);
       s = State{};
     }
   } finish;
-  s.dig.control(&s.dig, 17, nullptr, nullptr);
-  s.dig.hard_control(&s.dig, 3, nullptr, nullptr);
+  s.dig.control(&s.dig, DCTL_MOUSE_OFF, nullptr, nullptr);
+  s.dig.hard_control(&s.dig, HCTL_MOUSE_STOP, nullptr, nullptr);
   wmgr_Stop();
   kb_stop();
 }
@@ -195,19 +203,19 @@ void disp_SetColor(int attr, int fg, int bg) {
   if (!st().dig_open) return;
   colorset_struct c{static_cast<unsigned char>(attr), static_cast<unsigned char>(bg), 0,
                     static_cast<unsigned char>(fg)};
-  st().dig.control(&st().dig, 3, &c, nullptr);
+  st().dig.control(&st().dig, DCTL_SET_COLOR, &c, nullptr);
 }
 
 int disp_CursorAttr(int attr) {
   unsigned char in = static_cast<unsigned char>(attr), out = in;
-  if (st().dig_open) st().dig.control(&st().dig, 4, &in, &out);
+  if (st().dig_open) st().dig.control(&st().dig, DCTL_GET_COLOR, &in, &out);
   return out;
 }
 
 int disp_PaintAttr(int attr) {
   unsigned char in = static_cast<unsigned char>(attr);
   unsigned char out = static_cast<unsigned char>(((in & 0x0F) << 4) | (in >> 4));
-  if (st().dig_open) st().dig.control(&st().dig, 5, &in, &out);
+  if (st().dig_open) st().dig.control(&st().dig, DCTL_GET_SWAPPED, &in, &out);
   return out;
 }
 
@@ -263,8 +271,8 @@ void disp_DrawOutline(win_type win, const opbox *box) {
   if (!box || !display_open() || !s.started) return;
   opbox b = snapped(win, *box);
   if (opbox_Empty(&b)) return;
-  s.dig.control(&s.dig, 17, nullptr, nullptr);
-  s.dig.control(&s.dig, 15, nullptr, nullptr);
+  s.dig.control(&s.dig, DCTL_MOUSE_OFF, nullptr, nullptr);
+  s.dig.control(&s.dig, DCTL_HIDE_MOUSE, nullptr, nullptr);
   wmgr_PaintRegion(s.employed, nullptr, &b, WMSG_PREPARE, nullptr, WMSG_SHADOWPREPARE, nullptr);
   opbox all = screen_box();
   ptd_struct p{s.screen, &all, nullptr};
@@ -274,8 +282,8 @@ void disp_DrawOutline(win_type win, const opbox *box) {
     opbox_ToCharBox(&b, &c, &f);
     win_DrawBox(&p, win_SingleBox, &c, win ? win->attr : 7);
   }
-  s.dig.control(&s.dig, 16, nullptr, nullptr);
-  s.dig.control(&s.dig, 18, nullptr, nullptr);
+  s.dig.control(&s.dig, DCTL_SHOW_MOUSE, nullptr, nullptr);
+  s.dig.control(&s.dig, DCTL_MOUSE_ON, nullptr, nullptr);
 }
 
 void disp_EraseOutline(win_type win, const opbox *box) {

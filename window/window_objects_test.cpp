@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "device/terminal/pxterm.h"
 #include "px_kb.h"
+#include "px_term.h"
 #include "window/testing/window_fixture.h"
 
 using namespace wt;
@@ -297,11 +297,32 @@ TEST_F(WindowTest, ReinitSwitchesModesAndRepaints) {
   EXPECT_EQ('r', md::char_at(2, 2));
 }
 
-TEST_F(WindowTest, TerminalResizeReopensTheDisplayAndRecordingSurvivesIt) {
+// The memory display with the resize hook code answered as the terminal
+// display answers it: the device keeps the hook the window layer hands it.
+pxterm_ResizeFn g_device_hook = nullptr;
+int (*g_memory_hard)(dig_struct *, int, void *, void *) = nullptr;
+int resizable_hard_control(dig_struct *d, int code, void *in, void *out) {
+  if (code != HCTL_RESIZE_HOOK) return g_memory_hard(d, code, in, out);
+  if (!in) return 0;
+  if (out) *static_cast<pxterm_ResizeFn *>(out) = g_device_hook;
+  g_device_hook = *static_cast<pxterm_ResizeFn *>(in);
+  return 1;
+}
+int resizable_mode(dig_struct *d) {
+  if (!mem_mode(d)) return 0;
+  g_memory_hard = d->hard_control;
+  d->hard_control = resizable_hard_control;
+  return 1;
+}
+
+TEST_F(WindowTest, ResizeHookGoesThroughTheDeviceAndRecordingSurvivesIt) {
+  EXPECT_EQ(nullptr, pxterm_SetResizeHook(nullptr))
+      << "a display that keeps its size is handed no terminal hook";
+  disp_Close();
+  ASSERT_EQ(1, disp_Init(resizable_mode, nullptr));
+  pxterm_ResizeFn hook = g_device_hook;
+  ASSERT_NE(nullptr, hook) << "disp_Init hands the device its resize hook";
   show_fill(2, 2, 4, 2, 'r');
-  pxterm_ResizeFn hook = pxterm_SetResizeHook(nullptr);
-  ASSERT_NE(nullptr, hook) << "disp_Init wires the terminal's resize hook";
-  pxterm_SetResizeHook(hook);
   FILE *rec = std::tmpfile();
   kb_Record(rec, KB_RECORD, 1);
   auto recorder = disp_Device()->read_input;
@@ -312,8 +333,9 @@ TEST_F(WindowTest, TerminalResizeReopensTheDisplayAndRecordingSurvivesIt) {
   EXPECT_EQ(recorder, disp_Device()->read_input) << "the recorder still stands in";
   kb_Record(rec, KB_RECOFF, 0);
   std::fclose(rec);
+  EXPECT_EQ(hook, g_device_hook) << "the reopened device still holds the hook";
   disp_Close();
-  EXPECT_EQ(nullptr, pxterm_SetResizeHook(nullptr)) << "disp_Close removes the hook";
+  EXPECT_EQ(nullptr, g_device_hook) << "disp_Close takes the hook back";
 }
 
 TEST_F(WindowTest, MonochromeMapAndAttributeCalls) {

@@ -93,11 +93,13 @@ void fix_bottom() {
 }
 
 void hide_mouse() {
-  if (st().dig_open && st().dig.control) st().dig.control(&st().dig, 15, nullptr, nullptr);
+  if (st().dig_open && st().dig.control)
+    st().dig.control(&st().dig, DCTL_HIDE_MOUSE, nullptr, nullptr);
 }
 
 void show_mouse() {
-  if (st().dig_open && st().dig.control) st().dig.control(&st().dig, 16, nullptr, nullptr);
+  if (st().dig_open && st().dig.control)
+    st().dig.control(&st().dig, DCTL_SHOW_MOUSE, nullptr, nullptr);
 }
 
 int aux(win_type w, int msg, void *a, void *b) { return w->aux ? w->aux(w, msg, a, b) : 1; }

@@ -52,7 +52,7 @@ struct Harness {
   virtual void close() {
     dig_struct *d = device();
     if (d && d->close) {
-      d->control(d, 2, nullptr, nullptr);
+      d->control(d, DCTL_RESTORE, nullptr, nullptr);
       d->close(d);
     }
   }
@@ -103,7 +103,7 @@ protected:
     d = h->device();
     ASSERT_NE(d, nullptr);
     dispinfo_struct info{};
-    ASSERT_EQ(d->control(d, 0, nullptr, &info), 1);
+    ASSERT_EQ(d->control(d, DCTL_DESCRIBE, nullptr, &info), 1);
     cols = info.size->cols;
     rows = info.size->rows;
     // A known screen: blanks with attribute 7.
@@ -166,7 +166,7 @@ TEST_P(DeviceContract, DescriptionOfEveryMode) {
     ASSERT_TRUE(hm);
     dig_struct *dm = hm->device();
     dispinfo_struct info{};
-    ASSERT_EQ(dm->control(dm, 0, nullptr, &info), 1);
+    ASSERT_EQ(dm->control(dm, DCTL_DESCRIBE, nullptr, &info), 1);
     const int c = (mode == PX_MODE_BW40 || mode == PX_MODE_CO40) ? 40 : 80;
     const int r = mode == PX_MODE_EGA43 ? 43 : mode == PX_MODE_VGA50 ? 50 : 25;
     const char *name = c == 40                ? "IBM PC 40 COL TEXT"
@@ -266,23 +266,23 @@ TEST_P(DeviceContract, WriteCellsClipsToTheBoxAndTheScreen) {
 
 TEST_P(DeviceContract, AttributeMapCodes3To5) {
   colorset_struct set{0x17, 0x04, 0, 0x0E};
-  EXPECT_EQ(d->control(d, 3, &set, nullptr), 1);
+  EXPECT_EQ(d->control(d, DCTL_SET_COLOR, &set, nullptr), 1);
   unsigned char index = 0x17, out = 0;
-  EXPECT_EQ(d->control(d, 4, &index, &out), 1);
+  EXPECT_EQ(d->control(d, DCTL_GET_COLOR, &index, &out), 1);
   EXPECT_EQ(out, 0x4E);
-  EXPECT_EQ(d->control(d, 5, &index, &out), 1);
+  EXPECT_EQ(d->control(d, DCTL_GET_SWAPPED, &index, &out), 1);
   EXPECT_EQ(out, 0xE4);
   index = 0x21; // untouched entries stay the identity
-  d->control(d, 4, &index, &out);
+  d->control(d, DCTL_GET_COLOR, &index, &out);
   EXPECT_EQ(out, 0x21);
   put_rows(0, 0, {"ab"}, 0x17);
   put_rows(2, 0, {"cd"}, 0x21);
   EXPECT_EQ(shown_attrs(0, 0, 4), (std::vector<int>{0x4E, 0x4E, 0x21, 0x21}));
   // A foreground above 15 keeps its low nibble only.
   colorset_struct wide{0x30, 0x01, 0, 0x1A};
-  d->control(d, 3, &wide, nullptr);
+  d->control(d, DCTL_SET_COLOR, &wide, nullptr);
   index = 0x30;
-  d->control(d, 4, &index, &out);
+  d->control(d, DCTL_GET_COLOR, &index, &out);
   EXPECT_EQ(out, 0x1A);
 }
 
@@ -382,7 +382,7 @@ TEST_P(DeviceContract, PlaceCursorTypes) {
 
 TEST_P(DeviceContract, ReadCellsBack) {
   colorset_struct set{0x1F, 0x02, 0, 0x05};
-  d->control(d, 3, &set, nullptr);
+  d->control(d, DCTL_SET_COLOR, &set, nullptr);
   put_rows(5, 3, {"read me"}, 0x1F); // mapped to 0x25
   opbox box{7, 40, 0, 25};           // cuts the first two cells of the run
   ptd_struct req{nullptr, &box, nullptr};
@@ -391,7 +391,7 @@ TEST_P(DeviceContract, ReadCellsBack) {
   std::memset(chars, '?', sizeof chars);
   std::memset(attrs, 0xEE, sizeof attrs);
   readcells_struct rc{&req, 5, 4, chars, attrs, 7};
-  EXPECT_EQ(d->control(d, 14, &rc, nullptr), 1);
+  EXPECT_EQ(d->control(d, DCTL_READ_CELLS, &rc, nullptr), 1);
   EXPECT_EQ(std::string(chars, 8), "??ad me?");
   EXPECT_EQ(attrs[1], 0xEE);
   for (int i = 2; i < 7; ++i)
@@ -400,13 +400,13 @@ TEST_P(DeviceContract, ReadCellsBack) {
   // Without either buffer nothing is read.
   std::memset(chars, '?', sizeof chars);
   readcells_struct none{&req, 5, 4, chars, nullptr, 7};
-  EXPECT_EQ(d->control(d, 14, &none, nullptr), 1);
+  EXPECT_EQ(d->control(d, DCTL_READ_CELLS, &none, nullptr), 1);
   EXPECT_EQ(chars[2], '?');
   // At most 132 cells.
   std::vector<char> many(200, '?');
   std::vector<unsigned char> many_attrs(200, 0xEE);
   readcells_struct big{nullptr, 0, 4, many.data(), many_attrs.data(), 200};
-  d->control(d, 14, &big, nullptr);
+  d->control(d, DCTL_READ_CELLS, &big, nullptr);
   if (cols > 132) {
     EXPECT_EQ(many[132], '?');
   }
@@ -424,31 +424,31 @@ TEST_P(DeviceContract, FixedControlAnswers) {
     EXPECT_EQ(d->control(d, c.code, nullptr, nullptr), c.result) << c.code;
   unsigned char block[24];
   const unsigned char in[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
-  EXPECT_EQ(d->control(d, 12, const_cast<unsigned char *>(in), block), 1);
+  EXPECT_EQ(d->control(d, DCTL_FONT_BLOCK, const_cast<unsigned char *>(in), block), 1);
   const short font[6] = {0, 1, 1, 0, 0, 0};
   EXPECT_EQ(std::memcmp(block, font, 12), 0);
   EXPECT_EQ(std::memcmp(block + 12, in, 10), 0);
   // Mouse cursor brackets are always accepted.
-  for (int code : {15, 16, 17, 18})
+  for (int code : {DCTL_HIDE_MOUSE, DCTL_SHOW_MOUSE, DCTL_MOUSE_OFF, DCTL_MOUSE_ON})
     EXPECT_EQ(d->control(d, code, nullptr, nullptr), 1) << code;
 }
 
 TEST_P(DeviceContract, HardControlSoundAndMouseShape) {
-  EXPECT_EQ(d->hard_control(d, 10, nullptr, nullptr), 1);
-  d->hard_control(d, 9, nullptr, nullptr);
-  EXPECT_EQ(d->hard_control(d, 10, nullptr, nullptr), 0);
+  EXPECT_EQ(d->hard_control(d, HCTL_SOUND_STATE, nullptr, nullptr), 1);
+  d->hard_control(d, HCTL_SOUND_OFF, nullptr, nullptr);
+  EXPECT_EQ(d->hard_control(d, HCTL_SOUND_STATE, nullptr, nullptr), 0);
   d->sound(d, 1000, 5); // returns at once with sound off
-  d->hard_control(d, 8, nullptr, nullptr);
-  EXPECT_EQ(d->hard_control(d, 10, nullptr, nullptr), 1);
+  d->hard_control(d, HCTL_SOUND_ON, nullptr, nullptr);
+  EXPECT_EQ(d->hard_control(d, HCTL_SOUND_STATE, nullptr, nullptr), 1);
   mouseshape_struct shape{};
-  EXPECT_EQ(d->hard_control(d, 7, nullptr, &shape), 1);
+  EXPECT_EQ(d->hard_control(d, HCTL_MOUSE_GET_SHAPE, nullptr, &shape), 1);
   EXPECT_EQ(shape.text_screen_mask, 0x77FF);
   EXPECT_EQ(shape.text_cursor_mask, 0x7700);
   opbox range{0, static_cast<short>(cols), 0, static_cast<short>(rows)};
-  EXPECT_EQ(d->hard_control(d, 5, &range, nullptr), 1);
-  d->hard_control(d, 3, nullptr, nullptr); // mouse off: a shape cannot be set
-  EXPECT_EQ(d->hard_control(d, 4, nullptr, nullptr), 0);
-  EXPECT_EQ(d->hard_control(d, 6, &shape, nullptr), 0);
+  EXPECT_EQ(d->hard_control(d, HCTL_MOUSE_RANGE, &range, nullptr), 1);
+  d->hard_control(d, HCTL_MOUSE_STOP, nullptr, nullptr); // mouse off: a shape cannot be set
+  EXPECT_EQ(d->hard_control(d, HCTL_MOUSE_PRESENT, nullptr, nullptr), 0);
+  EXPECT_EQ(d->hard_control(d, HCTL_MOUSE_SET_SHAPE, &shape, nullptr), 0);
   EXPECT_EQ(d->hard_control(d, 42, nullptr, nullptr), 1);
 }
 
@@ -475,7 +475,7 @@ TEST_P(DeviceContract, WaitAndReadInput) {
 TEST_P(DeviceContract, FlushThrowsTypeAheadAway) {
   if (!h->feed_key(0x1E61) || !h->feed_key(0x3062)) GTEST_SKIP() << "this harness cannot feed keys";
   ASSERT_EQ(d->wait_input(d, 100), 0x1E61);
-  EXPECT_EQ(d->hard_control(d, 11, nullptr, nullptr), 1);
+  EXPECT_EQ(d->hard_control(d, HCTL_FLUSH_KEYS, nullptr, nullptr), 1);
   EXPECT_EQ(d->wait_input(d, 0), KEY_NONE);
 }
 

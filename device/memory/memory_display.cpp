@@ -8,17 +8,14 @@
 #include <cstring>
 #include <deque>
 
-#include "device/cell_grid.h"
 #include "device/cp437.h"
 #include "device/device_common.h"
+#include "device/grid_record.h"
 #include "device/keys/keyscript.h"
 #include "px_keys.h"
 #include "px_memdisp.h"
 
 namespace {
-
-using px::dev::CellGrid;
-using px::dev::Core;
 
 constexpr long kIdleLimit = 6000;         // a virtual minute of timed waits
 constexpr long kPollsPerHundredth = 1000; // empty zero-limit polls per virtual hundredth
@@ -41,13 +38,13 @@ struct Config {
   std::function<void()> on_ended;
 };
 
-struct State {
+// The grid, the cursor and the painting are the shared grid display's; the
+// memory display adds the input queue, the virtual clock and the counters.
+struct State final : px::dev::GridDisplay {
+  State() { grid.resize(80, 25); }
   bool open = false;
   dig_struct *d = nullptr;
   int mode = PX_MODE_CO80;
-  Core core;
-  CellGrid grid{80, 25};
-  int cur_col = 0, cur_row = 0;
   bool break_flag = false;
   int shift = 0;
   std::deque<Item> queue;
@@ -55,6 +52,28 @@ struct State {
   std::string screen_file;
   px::memdisp::MouseCursorCounts counts{};
   std::vector<px::memdisp::Sound> sounds;
+
+private:
+  // The terminal has no mouse cursor of its own to draw, so the hide and
+  // show codes only count (checked at close by check_mouse_brackets).
+  void mouse_cursor(int code) override {
+    switch (code) {
+    case DCTL_HIDE_MOUSE:
+      ++counts.hide15;
+      break;
+    case DCTL_SHOW_MOUSE:
+      ++counts.show16;
+      break;
+    case DCTL_MOUSE_OFF:
+      ++counts.hide17;
+      break;
+    case DCTL_MOUSE_ON:
+      ++counts.show18;
+      break;
+    default:
+      break;
+    }
+  }
 };
 
 // Kept for the life of the program (never destroyed), so that a close that
@@ -63,6 +82,7 @@ State &S() {
   static State *s = new State();
   return *s;
 }
+px::dev::GridDisplay &grid_display() { return S(); }
 Config &C() {
   static Config *c = new Config();
   return *c;
@@ -133,9 +153,8 @@ void empty_poll(bool keys_left) {
 
 // ---- Slots -------------------------------------------------------------------
 
-// The terminal has no mouse cursor of its own to draw, so the hide and show
-// codes only count. Painting brackets every update with 15/16, and disp_Close
-// ends with one unmatched 17: anything else means a bracket was lost.
+// Painting brackets every update with 15/16, and disp_Close ends with one
+// unmatched 17: anything else means a bracket was lost.
 void check_mouse_brackets() {
   const auto &c = S().counts;
   const long extra17 = c.hide17 - c.show18;
@@ -159,81 +178,6 @@ void m_close(dig_struct *d) {
     d->statesize = 0;
   }
 }
-
-int m_control(dig_struct *, int code, void *in, void *out) {
-  bool handled = false;
-  const int r = px::dev::control(S().core, code, in, out, &handled);
-  if (handled) return r;
-  switch (code) {
-  case 1:
-    S().core.cursor_type = 0;
-    return 1;
-  case 2:
-    S().cur_col = S().cur_row = 0;
-    S().core.cursor_type = 5;
-    return 1;
-  case 14: {
-    auto *rc = static_cast<readcells_struct *>(in);
-    if (!rc) return 0;
-    if (!rc->chars || !rc->attrs) return 1;
-    const int n = rc->count > 132 ? 132 : rc->count;
-    const px::dev::Run run =
-        px::dev::clip_run(rc->ptd, rc->col, rc->row, n, S().grid.cols(), S().grid.rows());
-    for (int i = 0; i < run.count; ++i) {
-      const px::dev::Cell c = S().grid.at(run.col + i, run.row);
-      rc->chars[run.skip + i] = static_cast<char>(c.ch);
-      rc->attrs[run.skip + i] = c.attr;
-    }
-    return 1;
-  }
-  case 15:
-    ++S().counts.hide15;
-    return 1;
-  case 16:
-    ++S().counts.show16;
-    return 1;
-  case 17:
-    ++S().counts.hide17;
-    return 1;
-  case 18:
-    ++S().counts.show18;
-    return 1;
-  default:
-    return 1;
-  }
-}
-
-void m_place_cursor(dig_struct *, ptd_struct *ptd, int type) {
-  int col, row;
-  if (!px::dev::cursor_cell(ptd, S().grid.cols(), S().grid.rows(), &col, &row)) return;
-  if (type != 0) {
-    S().cur_col = col;
-    S().cur_row = row;
-  }
-  if (type != S().core.cursor_type) S().core.cursor_type = type;
-}
-
-void m_write_cells(dig_struct *, ptd_struct *ptd, int col, int row, const char *text, int fill,
-                   int attr, int count) {
-  const px::dev::Run run =
-      px::dev::clip_run(ptd, col, row, count, S().grid.cols(), S().grid.rows());
-  S().grid.write(run, text, fill, S().core.map(attr));
-}
-
-void m_clear(dig_struct *, ptd_struct *ptd, int colour) {
-  S().grid.fill(px::dev::request_rect(ptd, S().grid.cols(), S().grid.rows()), ' ',
-                static_cast<unsigned char>(px::dev::clear_attr(colour)));
-}
-
-void m_scroll_rows(dig_struct *, ptd_struct *ptd, int n) {
-  S().grid.scroll_rows(px::dev::request_rect(ptd, S().grid.cols(), S().grid.rows()), n);
-}
-
-void m_scroll_cols(dig_struct *, ptd_struct *ptd, int n) {
-  S().grid.scroll_cols(px::dev::request_rect(ptd, S().grid.cols(), S().grid.rows()), n);
-}
-
-int m_graphics(dig_struct *, int, void *, void *) { return 0; }
 
 int m_wait_input(dig_struct *, int limit) {
   for (;;) {
@@ -307,6 +251,7 @@ void m_sound(dig_struct *d, int tone, int hundredths) {
 
 bool detect_mouse(dig_struct *) { return C().mouse_attached; }
 
+// The memory display keeps its size: it answers HCTL_RESIZE_HOOK with 0.
 int m_hard_control(dig_struct *d, int code, void *in, void *out) {
   return px::dev::hard_control(d, S().core, code, in, out, detect_mouse);
 }
@@ -350,33 +295,15 @@ int open_display(dig_struct *d, int mode) {
   px::dev::mode_size(mode, &cols, &rows);
   S() = State{};
   S().mode = mode;
-  S().core.reset(mode, cols, rows);
-  S().grid.resize(cols, rows);
+  S().reset_grid(mode, cols, rows);
   S().screen_file = C().screen_file;
   S().d = d;
   S().open = true;
 
-  std::memset(d, 0, sizeof *d);
-  d->close = m_close;
-  d->control = m_control;
-  d->place_cursor = m_place_cursor;
-  d->write_cells = m_write_cells;
-  d->clear = m_clear;
-  d->scroll_rows = m_scroll_rows;
-  d->scroll_cols = m_scroll_cols;
-  for (auto &g : d->graphics)
-    g = m_graphics;
-  d->wait_input = m_wait_input;
-  d->read_input = m_read_input;
-  d->shift_state = m_shift_state;
-  d->clock = m_clock;
-  d->delay = m_delay;
-  d->sound = m_sound;
-  d->hard_control = m_hard_control;
-  d->flags = DIG_SCROLLROWS | DIG_SCROLLCOLS | DIG_TYPEAHEAD;
-  d->state = &S();
-  d->statesize = sizeof(State);
-  if (m_hard_control(d, 0, nullptr, nullptr) == 0) {
+  static constexpr px::dev::OwnSlots own{m_close, m_wait_input, m_read_input, m_shift_state,
+                                         m_clock, m_delay,      m_sound,      m_hard_control};
+  px::dev::fill_record<grid_display>(d, own, &S(), sizeof(State));
+  if (m_hard_control(d, HCTL_START, nullptr, nullptr) == 0) {
     m_close(d);
     return 0;
   }

@@ -55,7 +55,7 @@ std::string read_file(const std::string &path) {
 
 // Closes as disp_Close does: restore the screen, then the close slot.
 void close_display(dig_struct &d) {
-  d.control(&d, 2, nullptr, nullptr);
+  d.control(&d, DCTL_RESTORE, nullptr, nullptr);
   d.close(&d);
 }
 
@@ -129,7 +129,7 @@ TEST_F(MemoryDisplay, KeysFromTheScriptAndTheDumpAtClose) {
       e3("PANELIX_SCREEN", screen.c_str());
   ASSERT_EQ(def_ModeText(&d), 1);
   EXPECT_EQ(px::memdisp::mode(), PX_MODE_CO80);
-  ASSERT_EQ(d.hard_control(&d, 2, nullptr, nullptr), 1); // start the mouse
+  ASSERT_EQ(d.hard_control(&d, HCTL_MOUSE_START, nullptr, nullptr), 1); // start the mouse
   moupos_struct ev{};
   EXPECT_EQ(d.read_input(&d, &ev), 'a');
   EXPECT_EQ(d.read_input(&d, &ev), 'b');
@@ -337,7 +337,7 @@ TEST_F(MemoryDisplay, ModeFunctionsOpenTheirModesOnce) {
   ASSERT_EQ(def_ModeText(&d), 1);
   EXPECT_EQ(px::memdisp::mode(), PX_MODE_MONO);
   dispinfo_struct info{};
-  d.control(&d, 0, nullptr, &info);
+  d.control(&d, DCTL_DESCRIBE, nullptr, &info);
   EXPECT_STREQ(info.name, "IBM PC MDA TEXT");
   close_display(d);
 }
@@ -366,8 +366,8 @@ TEST_F(MemoryDisplay, MouseEventsOnlyWhileTheMouseRuns) {
   px::memdisp::feed_key('k');
   EXPECT_EQ(d.wait_input(&d, 0), 'k');
   EXPECT_EQ(d.read_input(&d, nullptr), 'k');
-  ASSERT_EQ(d.hard_control(&d, 2, nullptr, nullptr), 1);
-  EXPECT_EQ(d.hard_control(&d, 4, nullptr, nullptr), 1);
+  ASSERT_EQ(d.hard_control(&d, HCTL_MOUSE_START, nullptr, nullptr), 1);
+  EXPECT_EQ(d.hard_control(&d, HCTL_MOUSE_PRESENT, nullptr, nullptr), 1);
   px::memdisp::feed_mouse(5, 6, MOU_LDRAG);
   px::memdisp::feed_mouse(7, 8, MOU_MOVED);
   px::memdisp::feed_key('z');
@@ -377,15 +377,15 @@ TEST_F(MemoryDisplay, MouseEventsOnlyWhileTheMouseRuns) {
   EXPECT_EQ(ev.x, 5);
   EXPECT_EQ(ev.event, MOU_LDRAG);
   EXPECT_EQ(d.read_input(&d, nullptr), 'z'); // without an event record the mouse is not read
-  d.hard_control(&d, 3, nullptr, nullptr);
+  d.hard_control(&d, HCTL_MOUSE_STOP, nullptr, nullptr);
   EXPECT_FALSE(px::memdisp::mouse_started());
   close_display(d);
   // No mouse attached: starting it fails, and its codes are harmless.
   px::memdisp::set_mouse_attached(false);
   open();
-  EXPECT_EQ(d.hard_control(&d, 2, nullptr, nullptr), 0);
+  EXPECT_EQ(d.hard_control(&d, HCTL_MOUSE_START, nullptr, nullptr), 0);
   mouseshape_struct shape{};
-  EXPECT_EQ(d.hard_control(&d, 6, &shape, nullptr), 0);
+  EXPECT_EQ(d.hard_control(&d, HCTL_MOUSE_SET_SHAPE, &shape, nullptr), 0);
 }
 
 TEST_F(MemoryDisplay, BreakKeyIsKeptByWaitAndTakenByRead) {
@@ -419,7 +419,7 @@ TEST_F(MemoryDisplay, PausesDelaysAndSoundsMoveTheVirtualClock) {
   d.delay(&d, 25);
   EXPECT_EQ(px::memdisp::now(), 155);
   d.sound(&d, 1193, 10);
-  d.hard_control(&d, 9, nullptr, nullptr);
+  d.hard_control(&d, HCTL_SOUND_OFF, nullptr, nullptr);
   d.sound(&d, 500, 10); // sound off: nothing, no time
   EXPECT_EQ(px::memdisp::now(), 165);
   ASSERT_EQ(px::memdisp::sounds().size(), 1u);
@@ -474,20 +474,21 @@ TEST_F(MemoryDisplay, CursorRestoreAndMouseCursorCounts) {
   EXPECT_EQ(px::memdisp::cursor().col, 10);
   EXPECT_EQ(px::memdisp::cursor().row, 4);
   EXPECT_EQ(px::memdisp::cursor().type, 3);
-  d.control(&d, 1, nullptr, nullptr); // back to the mode: cursor hidden
+  d.control(&d, DCTL_ENTER, nullptr, nullptr); // back to the mode: cursor hidden
   EXPECT_FALSE(px::memdisp::cursor().visible());
-  d.control(&d, 2, nullptr, nullptr); // restore: top left, normal underline
+  d.control(&d, DCTL_RESTORE, nullptr, nullptr); // restore: top left, normal underline
   EXPECT_EQ(px::memdisp::cursor().col, 0);
   EXPECT_EQ(px::memdisp::cursor().row, 0);
   EXPECT_EQ(px::memdisp::cursor().type, 5);
 
-  for (int code : {15, 17, 15, 16, 16, 18})
+  for (int code : {DCTL_HIDE_MOUSE, DCTL_MOUSE_OFF, DCTL_HIDE_MOUSE, DCTL_SHOW_MOUSE,
+                   DCTL_SHOW_MOUSE, DCTL_MOUSE_ON})
     d.control(&d, code, nullptr, nullptr);
   const auto counts = px::memdisp::mouse_cursor_counts();
   EXPECT_EQ(counts.paint_depth(), 0);
   EXPECT_EQ(counts.cursor_depth(), 0);
   EXPECT_EQ(counts.hide15, 2);
-  d.control(&d, 15, nullptr, nullptr);
+  d.control(&d, DCTL_HIDE_MOUSE, nullptr, nullptr);
   EXPECT_EQ(px::memdisp::mouse_cursor_counts().paint_depth(), 1); // an open bracket shows
 
   px::memdisp::reset_counters();

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "device/terminal/pty_terminal_testutil.h"
-#include "device/terminal/pxterm.h"
 #include "device/terminal/terminal_display.h"
+#include "px_term.h"
 
 using px::term::testing::PtyTerminal;
 
@@ -354,7 +354,11 @@ TEST(TermDisplay, ResizeCallsTheHookAndRepaints) {
   ASSERT_TRUE(o.ok);
   o.put(5, 5, "stays");
   o.pty.sync();
-  pxterm_ResizeFn old = pxterm_SetResizeHook(on_resize);
+  // Handed over through the device record, as the window layer does; it is
+  // the same hook that pxterm_SetResizeHook sets.
+  pxterm_ResizeFn hook = on_resize, old = nullptr;
+  ASSERT_EQ(o.d.hard_control(&o.d, HCTL_RESIZE_HOOK, &hook, &old), 1);
+  EXPECT_EQ(o.d.hard_control(&o.d, HCTL_RESIZE_HOOK, nullptr, nullptr), 0) << "no hook given";
   o.pty.resize(100, 30);
   kill(getpid(), SIGWINCH);
   EXPECT_EQ(o.d.wait_input(&o.d, 0), KEY_NONE);
@@ -369,7 +373,7 @@ TEST(TermDisplay, ResizeCallsTheHookAndRepaints) {
   o.pty.sync();
   EXPECT_EQ(o.pty.vt.at(5, 5).ch, U's');
   EXPECT_EQ(o.pty.vt.at(0, 19).ch, U'T');
-  pxterm_SetResizeHook(old);
+  EXPECT_EQ(pxterm_SetResizeHook(old), on_resize);
 }
 
 TEST(TermDisplay, SoundRingsTheBellOnlyWhenOn) {

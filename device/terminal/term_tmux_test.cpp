@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/terminal/pxterm.h"
 #include "device/terminal/tmux_testutil.h"
 #include "px_device.h"
+#include "px_term.h"
 
 namespace {
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "device/cell_grid.h"
 #include "device/device_common.h"
+#include "device/grid_record.h"
 #include "device/terminal/key_decoder.h"
-#include "device/terminal/pxterm.h"
 #include "device/terminal/screen_writer.h"
 #include "device/terminal/term_caps.h"
 #include "device/terminal/tty_session.h"
+#include "px_term.h"
 
 namespace px::term {
 
@@ -54,19 +54,21 @@ struct Input {
   int shift = 0;
 };
 
-struct State {
+// The grid, the cursor and the painting are the shared grid display's (the
+// grid marks the rows each slot touches); the terminal adds the writer that
+// sends the differences at each flush. It draws no mouse cursor of its own:
+// the terminal shows its pointer, so codes 15-18 need no hook.
+struct State final : px::dev::GridDisplay {
   bool open = false;
   dig_struct *d = nullptr;
   int mode = 0;
-  px::dev::Core core;
-  px::dev::CellGrid grid;
   ScreenWriter writer;
   WriterOptions wopt;
-  int cur_col = 0, cur_row = 0;
   std::string out;
 };
 
 State st;
+px::dev::GridDisplay &grid_display() { return st; }
 Input in;
 pxterm_ResizeFn g_resize_hook = nullptr;
 pxterm_HangupFn g_hangup_hook = nullptr;
@@ -318,68 +320,6 @@ void t_close(dig_struct *d) {
   }
 }
 
-int t_control(dig_struct *, int code, void *inp, void *out) {
-  bool handled = false;
-  const int r = px::dev::control(st.core, code, inp, out, &handled);
-  if (handled) return r;
-  switch (code) {
-  case 1:
-    st.core.cursor_type = 0;
-    return 1;
-  case 2:
-    st.cur_col = st.cur_row = 0;
-    st.core.cursor_type = 5;
-    return 1;
-  case 14: {
-    auto *rc = static_cast<readcells_struct *>(inp);
-    if (!rc) return 0;
-    if (!rc->chars || !rc->attrs) return 1;
-    const int n = rc->count > 132 ? 132 : rc->count;
-    const px::dev::Run run =
-        px::dev::clip_run(rc->ptd, rc->col, rc->row, n, st.grid.cols(), st.grid.rows());
-    for (int i = 0; i < run.count; ++i) {
-      const px::dev::Cell c = st.grid.at(run.col + i, run.row);
-      rc->chars[run.skip + i] = static_cast<char>(c.ch);
-      rc->attrs[run.skip + i] = c.attr;
-    }
-    return 1;
-  }
-  default:
-    return 1; // 15-18: the terminal draws its own mouse pointer
-  }
-}
-
-void t_place_cursor(dig_struct *, ptd_struct *ptd, int type) {
-  int col, row;
-  if (!px::dev::cursor_cell(ptd, st.grid.cols(), st.grid.rows(), &col, &row)) return;
-  if (type != 0) {
-    st.cur_col = col;
-    st.cur_row = row;
-  }
-  if (type != st.core.cursor_type) st.core.cursor_type = type;
-}
-
-void t_write_cells(dig_struct *, ptd_struct *ptd, int col, int row, const char *text, int fill,
-                   int attr, int count) {
-  const px::dev::Run run = px::dev::clip_run(ptd, col, row, count, st.grid.cols(), st.grid.rows());
-  st.grid.write(run, text, fill, st.core.map(attr));
-}
-
-void t_clear(dig_struct *, ptd_struct *ptd, int colour) {
-  st.grid.fill(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), ' ',
-               static_cast<unsigned char>(px::dev::clear_attr(colour)));
-}
-
-void t_scroll_rows(dig_struct *, ptd_struct *ptd, int n) {
-  st.grid.scroll_rows(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), n);
-}
-
-void t_scroll_cols(dig_struct *, ptd_struct *ptd, int n) {
-  st.grid.scroll_cols(px::dev::request_rect(ptd, st.grid.cols(), st.grid.rows()), n);
-}
-
-int t_graphics(dig_struct *, int, void *, void *) { return 0; }
-
 int t_wait_input(dig_struct *, int limit) {
   if (!st.open || !await(limit)) return KEY_NONE;
   const Item &it = in.items.front();
@@ -430,13 +370,23 @@ void t_sound(dig_struct *d, int, int hundredths) {
 
 bool detect_mouse(dig_struct *) { return g_mouse_form != MouseForm::none; }
 
+// The resize hook through the device record: in points to the new hook (a
+// null hook removes it), out (when given) receives the one it replaces.
+int set_resize_hook(void *inp, void *out) {
+  if (!inp) return 0;
+  const pxterm_ResizeFn old = pxterm_SetResizeHook(*static_cast<pxterm_ResizeFn *>(inp));
+  if (out) *static_cast<pxterm_ResizeFn *>(out) = old;
+  return 1;
+}
+
 int t_hard_control(dig_struct *d, int code, void *inp, void *out) {
+  if (code == HCTL_RESIZE_HOOK) return set_resize_hook(inp, out);
   const int r = px::dev::hard_control(d, st.core, code, inp, out, detect_mouse);
-  if (code == 11) { // also the start of a sequence still waiting for its end
+  if (code == HCTL_FLUSH_KEYS) { // also the start of a sequence still waiting for its end
     in.buf.clear();
     in.items.clear();
   }
-  if (code == 2 || code == 3) { // last position and buttons start at 0
+  if (code == HCTL_MOUSE_START || code == HCTL_MOUSE_STOP) { // last position and buttons start at 0
     tty::set_mouse(st.core.mouse_on);
     in.buttons = 0;
     in.mcol = in.mrow = 0;
@@ -484,8 +434,7 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   g_gone = false;
   st = State{};
   st.mode = mode;
-  st.core.reset(mode, cols, rows);
-  st.grid.resize(cols, rows);
+  st.reset_grid(mode, cols, rows);
   st.wopt.mono = mono_term || mode == PX_MODE_MONO;
   st.wopt.blink_bright = env_is("PANELIX_BLINK", "bright");
   st.wopt.exact_blanks = g_exact_blanks;
@@ -501,27 +450,10 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
   st.d = d;
   st.open = true;
 
-  memset(d, 0, sizeof *d);
-  d->close = t_close;
-  d->control = t_control;
-  d->place_cursor = t_place_cursor;
-  d->write_cells = t_write_cells;
-  d->clear = t_clear;
-  d->scroll_rows = t_scroll_rows;
-  d->scroll_cols = t_scroll_cols;
-  for (auto &g : d->graphics)
-    g = t_graphics;
-  d->wait_input = t_wait_input;
-  d->read_input = t_read_input;
-  d->shift_state = t_shift_state;
-  d->clock = t_clock;
-  d->delay = t_delay;
-  d->sound = t_sound;
-  d->hard_control = t_hard_control;
-  d->flags = DIG_SCROLLROWS | DIG_SCROLLCOLS | DIG_TYPEAHEAD;
-  d->state = &st;
-  d->statesize = sizeof st;
-  if (t_hard_control(d, 0, nullptr, nullptr) == 0) {
+  static constexpr px::dev::OwnSlots own{t_close, t_wait_input, t_read_input, t_shift_state,
+                                         t_clock, t_delay,      t_sound,      t_hard_control};
+  px::dev::fill_record<grid_display>(d, own, &st, sizeof st);
+  if (t_hard_control(d, HCTL_START, nullptr, nullptr) == 0) {
     t_close(d);
     return 0;
   }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "runtime/rt_internal.h"
-#include "support/guard.h"
 
 using namespace px::rt;
 
@@ -120,14 +119,13 @@ int menu_FieldMarkupSize(menu_type m, int n) {
 char *menu_GetFieldMarkup(menu_type m, int n, char *buffer, int row, int col, int form) {
   check_menu(m, 41);
   field_type f = field_at(m, n);
-  if (!buffer) return nullptr;
-  *buffer = '\0'; // stays empty when memory runs out
-  if (!f) return buffer;
-  return px::guard(static_cast<char *>(nullptr), [&] {
-    std::string s = build(m, f, row == -1 ? f->row : row, col == -1 ? f->col : col, form);
-    std::memcpy(buffer, s.c_str(), s.size() + 1);
+  if (!f || !buffer) {
+    if (buffer) *buffer = '\0';
     return buffer;
-  });
+  }
+  std::string s = build(m, f, row == -1 ? f->row : row, col == -1 ? f->col : col, form);
+  std::memcpy(buffer, s.c_str(), s.size() + 1);
+  return buffer;
 }
 
 } // extern "C"

@@ -171,9 +171,8 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     s->movemethod = default_move;
     cd_of(s)->closing = 0;
     cd_of(s)->rowlimit = -1;
-    if (!register_sed(s)) return 0; // out of memory: the window is not made
     int r = win_Class(cd, msg, in, out);
-    if (!r) unregister_sed(s);
+    register_sed(s);
     return r;
   }
   case WMSG_CLOSE:

@@ -12,11 +12,12 @@
 #include "px_kb.h"
 #include "px_memdisp.h"
 #include "px_window.h"
-#include "support/testing/fatal_trap.h"
 
 namespace px::kbtest {
 
-using Fatal = px::test::FatalError;
+struct Fatal {
+  int number;
+};
 
 struct Call {
   win_type win;
@@ -57,7 +58,7 @@ protected:
   void SetUp() override {
     memdisp::force(true);
     memdisp::set_on_keys_ended([] { ++keys_ended(); });
-    zor_SetTrap(px::test::throwing_trap);
+    zor_SetTrap([](int, int number, int) { throw Fatal{number}; });
     ASSERT_TRUE(disp_Init(def_ModeText, nullptr));
     memdisp::clear_input();
     calls().clear();

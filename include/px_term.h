@@ -1,7 +1,9 @@
-/* Terminal display hooks, callable from C: what an application (or the
- * window layer) is told when the terminal changes size or goes away. */
-#ifndef PXTERM_H
-#define PXTERM_H
+/* Terminal display hooks, callable from C: what an application is told when
+ * the terminal changes size or goes away. The window layer installs its
+ * resize hook through the device record (hard control HCTL_RESIZE_HOOK in
+ * px_device.h), which sets the same hook as pxterm_SetResizeHook. */
+#ifndef PX_TERM_H
+#define PX_TERM_H
 
 #ifdef __cplusplus
 extern "C" {
