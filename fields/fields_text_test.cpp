@@ -254,6 +254,30 @@ TEST(FieldFormat, Codes) {
   }
 }
 
+TEST(FieldFormat, OutOfMemoryLeavesTheRecord) {
+  // The formatting works on copies (longer than any kept inside a string);
+  // every allocation of it failing in turn answers 0 with the record
+  // untouched, until the format goes through.
+  const char *in = "   1234567.891   ";
+  char record[40];
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 200);
+    std::strcpy(record, in);
+    mem_FailNth(n);
+    int changed = fld_Format(record, 24, "2,");
+    bool failed = mem_Attempts() >= n;
+    mem_FailOff();
+    if (!failed) {
+      EXPECT_EQ(1, changed);
+      EXPECT_STREQ("            1,234,567.89", record);
+      EXPECT_GT(n, 1) << "the format allocates";
+      break;
+    }
+    EXPECT_EQ(0, changed) << n;
+    EXPECT_STREQ(in, record) << n;
+  }
+}
+
 TEST(FieldValidation, Lists) {
   struct Case {
     const char *rec, *list;
@@ -273,6 +297,11 @@ TEST(FieldValidation, Lists) {
       // A count too long for any record compares whole texts.
       {"abcdef", "{99999999999999999999}abcdef", true},
       {"abcdef", "{99999999999999999999}abc", false},
+      // Blanks go before the prefix is cut, in the record and in each value.
+      {"a b x", "{s2}ab", true},
+      {"A B", "{is}x, a b ", true},
+      {"ab", "{3}abc", false},
+      {"ab ", "{s3}abc,a b", true},
   };
   for (const Case &c : cases)
     EXPECT_EQ(c.ok, fld_Valid(c.rec, c.list) != 0) << c.rec << " in " << (c.list ? c.list : "null");

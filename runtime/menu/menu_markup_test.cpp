@@ -405,6 +405,33 @@ TEST_F(Markup, InvalidAndClosedMenus) {
   EXPECT_EQ(54, error_of([&] { menu_Close(c); }));
 }
 
+TEST_F(Markup, FieldCallsCheckTheFieldRecord) {
+  // A null field, or a record never made by the markup (no value record),
+  // ends the program with the call's own number instead of a crash.
+  struct Case {
+    const char *what;
+    void (*call)(field_type);
+    int error;
+  } cases[] = {
+      {"set record", [](field_type f) { field_SetRecord(f, "x"); }, 1},
+      {"set char", [](field_type f) { field_SetChar(f, 0, 'x'); }, 2},
+      {"insert char", [](field_type f) { field_InsertChar(f, 0, 'x'); }, 6},
+      {"delete char", [](field_type f) { field_DeleteChar(f, 0); }, 7},
+      {"display text", [](field_type f) { field_DisplayText(f); }, 11},
+      {"template pos", [](field_type f) { field_TemplatePos(f, 0); }, 12},
+      {"hi pos", [](field_type f) { field_HiPos(f); }, 13},
+      {"hot char", [](field_type f) { field_HotChar(f); }, 14},
+  };
+  field_struct unmade{};
+  char v[4];
+  ASSERT_EQ(1, menu_Printf(m, "@f[##]", v, dummy_funcs));
+  for (const Case &c : cases) {
+    EXPECT_EQ(c.error, error_of([&] { c.call(nullptr); })) << c.what;
+    EXPECT_EQ(c.error, error_of([&] { c.call(&unmade); })) << c.what;
+    EXPECT_EQ(0, error_of([&] { c.call(menu_GetField(m, 0)); })) << c.what;
+  }
+}
+
 TEST_F(Markup, FlushKeepsTheCursorForLaterCalls) {
   ASSERT_EQ(1, menu_Printf(m, "ab"));
   EXPECT_NE(nullptr, m->mstate);
