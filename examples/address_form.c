@@ -1,7 +1,10 @@
 /* address_form: a customer address form built through the library's C calls,
  * the way generated screen code builds it. A bordered, shadowed, coloured
  * form with prompts, a format and a validation list, and a protected field.
- * After the form ends, the values are printed on standard output. */
+ * The name field takes letters beyond ASCII (xstring_funcs). After the form
+ * ends, the values are printed on standard output in UTF-8: the variables
+ * hold the display's character set (CP437), so they go through
+ * px_Cp437ToUtf8 first. */
 #include <stdio.h>
 #include <string.h>
 
@@ -29,7 +32,7 @@ int address_form(void) {
   menu_Printf(menu, "@p[9,1]Enter: next field   Esc: leave\n");
 
   menu_Printf(menu, "@p[0,14]@fp[@[10,#]]", custno, string_funcs);
-  menu_Printf(menu, "@p[2,10]@fd3[@[30,#]]", name, string_funcs, "First and last name", NULL, "P");
+  menu_Printf(menu, "@p[2,10]@fd3[@[30,#]]", name, xstring_funcs, "First and last name", NULL, "P");
   menu_Printf(menu, "@p[3,10]@fd[@[30,#]]", street, string_funcs, "Street and house number");
   menu_Printf(menu, "@p[4,10]@fd[#####]", zip, digit_funcs, "Postal code, digits only");
   menu_Printf(menu, "@p[4,24]@fd[@[20,#]]", city, string_funcs, "City or town");
@@ -59,6 +62,13 @@ int address_form(void) {
   return ret;
 }
 
+/* Prints "label [value]" with the value in UTF-8. */
+static void print_value(const char *label, const char *value) {
+  char utf8[3 * 30 + 1]; /* up to three bytes for each of 30 characters */
+  px_Cp437ToUtf8(utf8, sizeof utf8, value);
+  printf("%s [%s]\n", label, utf8);
+}
+
 int main(void) {
   int ret;
 
@@ -74,7 +84,11 @@ int main(void) {
   disp_Close();
 
   printf("baton %d\n", ret);
-  printf("name [%s]\nstreet [%s]\nzip [%s]\ncity [%s]\ncountry [%s]\nphone [%s]\n", name, street,
-         zip, city, country, phone);
+  print_value("name", name);
+  print_value("street", street);
+  print_value("zip", zip);
+  print_value("city", city);
+  print_value("country", country);
+  print_value("phone", phone);
   return 0;
 }

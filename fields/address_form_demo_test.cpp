@@ -1,7 +1,8 @@
 // Runs the address form demo (examples/address_form.c, built as C) on the
 // memory display with a key script, the way a user would drive it: once
 // stopping inside the form, whose screen dump must match the golden file, and
-// once to the end, where the values it prints must be the ones typed.
+// once to the end, where the values it prints must be the ones typed; the key
+// scripts are UTF-8 and so is what the demo prints.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,6 +59,23 @@ TEST(AddressFormDemo, RunToTheEndPrintsTheTypedValues) {
   EXPECT_EQ(0, r.status);
   EXPECT_EQ("baton 7\n"
             "name [Jane Doe]\n"
+            "street [12 High Street]\n"
+            "zip [0150]\n"
+            "city [Oslo]\n"
+            "country [NO]\n"
+            "phone [+47 22 00 00 00]\n",
+            r.out);
+}
+
+TEST(AddressFormDemo, LettersBeyondAsciiAreTypedAndPrintedAsUtf8) {
+  // The script types "Åse Ödegård" as UTF-8; the name field holds it in the display's
+  // character set (CP437 8F 73 65 20 99 64 65 67 86 72 64) and the demo prints it as
+  // UTF-8 again.
+  DemoRun r = run_demo("address_form_utf8.keys");
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("baton 7\n"
+            "name [\xC3\x85se \xC3\x96"
+            "deg\xC3\xA5rd]\n"
             "street [12 High Street]\n"
             "zip [0150]\n"
             "city [Oslo]\n"

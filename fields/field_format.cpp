@@ -7,6 +7,7 @@
 #include <string>
 
 #include "px_fields.h"
+#include "support/guard.h"
 
 char fld_DecimalPoint = '.';
 char fld_Thousands = ',';
@@ -134,16 +135,40 @@ bool same_char(char a, char b, bool nocase) {
   return a == b;
 }
 
+// Compares two texts as a validation list does: blanks left out when
+// noblank, only the first prefix characters (after that) when prefix > 0.
+// Works in place, so a validation never needs memory.
+bool same_value(const char *a, const char *ae, const char *b, const char *be, bool nocase,
+                bool noblank, int prefix) {
+  for (int n = 0;; ++n) {
+    if (noblank) {
+      while (a < ae && *a == ' ')
+        ++a;
+      while (b < be && *b == ' ')
+        ++b;
+    }
+    bool cut = prefix > 0 && n >= prefix;
+    bool a_done = cut || a == ae, b_done = cut || b == be;
+    if (a_done || b_done) return a_done && b_done;
+    if (!same_char(*a++, *b++, nocase)) return false;
+  }
+}
+
 } // namespace
 
 extern "C" {
 
+// The formatting works on a std::string copy; when memory runs out the text
+// is left as it was and the answer is 0 (unchanged).
 int fld_DecimalPlaces(char *text, int length, int places) {
-  std::string s(text);
-  decimal_places(s, length, places);
-  bool changed = s != text;
-  std::memcpy(text, s.c_str(), s.size() + 1);
-  return changed;
+  if (!text) return 0;
+  return px::guard(0, [&] {
+    std::string s(text);
+    decimal_places(s, length, places);
+    bool changed = s != text;
+    std::memcpy(text, s.c_str(), s.size() + 1);
+    return changed ? 1 : 0;
+  });
 }
 
 int fld_Format(char *record, int length, const char *spec) {
@@ -178,29 +203,31 @@ int fld_Format(char *record, int length, const char *spec) {
     else if (c == '_')
       pad = neg ? 2 : 1;
   }
-  std::string s(record);
-  if (strip) strip_space(s);
-  if (places >= 0) {
-    strip_space(s);
-    decimal_places(s, length, places);
-    justify(s, length, 2);
-  }
-  if (comma == 1) {
-    justify(s, length, 2);
-    insert_thousands(s, length);
-  } else if (comma == 2) {
-    remove_thousands(s);
-  }
-  if (kase) set_case(s, kase);
-  if (just) justify(s, length, just);
-  if (pad == 1 && static_cast<int>(s.size()) < length)
-    s.append(static_cast<size_t>(length) - s.size(), ' ');
-  else if (pad == 2)
-    s.erase(s.find_last_not_of(' ') + 1);
-  if (static_cast<int>(s.size()) > length) s.resize(static_cast<size_t>(length));
-  if (s == record) return 0;
-  std::memcpy(record, s.c_str(), s.size() + 1);
-  return 1;
+  return px::guard(0, [&] {
+    std::string s(record);
+    if (strip) strip_space(s);
+    if (places >= 0) {
+      strip_space(s);
+      decimal_places(s, length, places);
+      justify(s, length, 2);
+    }
+    if (comma == 1) {
+      justify(s, length, 2);
+      insert_thousands(s, length);
+    } else if (comma == 2) {
+      remove_thousands(s);
+    }
+    if (kase) set_case(s, kase);
+    if (just) justify(s, length, just);
+    if (pad == 1 && static_cast<int>(s.size()) < length)
+      s.append(static_cast<size_t>(length) - s.size(), ' ');
+    else if (pad == 2)
+      s.erase(s.find_last_not_of(' ') + 1);
+    if (static_cast<int>(s.size()) > length) s.resize(static_cast<size_t>(length));
+    if (s == record) return 0;
+    std::memcpy(record, s.c_str(), s.size() + 1);
+    return 1;
+  });
 }
 
 int fld_Valid(const char *record, const char *list) {
@@ -222,19 +249,12 @@ int fld_Valid(const char *record, const char *list) {
     if (*p == '}') ++p;
     if (!*p) return 1;
   }
-  auto prepare = [&](std::string s) {
-    if (noblank) s.erase(std::remove(s.begin(), s.end(), ' '), s.end());
-    if (prefix > 0 && static_cast<int>(s.size()) > prefix) s.resize(static_cast<size_t>(prefix));
-    return s;
-  };
-  std::string rec = prepare(record ? record : "");
+  if (!record) record = "";
+  const char *rec_end = record + std::strlen(record);
   for (;;) {
     const char *comma = std::strchr(p, ',');
-    std::string value = prepare(comma ? std::string(p, comma) : std::string(p));
-    if (value.size() == rec.size() &&
-        std::equal(value.begin(), value.end(), rec.begin(),
-                   [&](char a, char b) { return same_char(a, b, nocase); }))
-      return 1;
+    const char *end = comma ? comma : p + std::strlen(p);
+    if (same_value(record, rec_end, p, end, nocase, noblank, prefix)) return 1;
     if (!comma) return 0;
     p = comma + 1;
   }

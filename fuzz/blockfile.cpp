@@ -1,34 +1,32 @@
 // Fuzz target: arbitrary bytes opened as a block file. Every named block is
-// read by bytes and by lines, the integrity check runs, and in update mode a
-// few streams are read, appended to, rewritten, deleted and created. Nothing
-// may crash, hang or touch memory outside its objects.
+// read by bytes and by lines, the integrity check runs, lost blocks are given
+// back, and in update mode a few streams are read, appended to, rewritten,
+// deleted and created. Nothing may crash, hang or touch memory outside its
+// objects. The file lives in memory (the block file's file operations are
+// swapped for in-memory ones), so no worker process leaves a file behind and
+// the thousands of reads and writes of a one-byte block size cost little.
 #include "px_bfile.h"
+#include "storage/testing/bfile_testio.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-const std::string &scratch() {
-  static std::string path = [] {
-    char tmpl[] = "/tmp/fuzz_blockfile.XXXXXX";
-    int fd = mkstemp(tmpl);
-    if (fd >= 0) close(fd);
-    std::atexit([] { unlink(scratch().c_str()); });
-    return std::string(tmpl);
-  }();
-  return path;
-}
+const char *const kPath = "/fuzz/input.bf";
 
 void put_file(const uint8_t *data, size_t size) {
-  FILE *f = std::fopen(scratch().c_str(), "wb");
-  if (!f) return;
-  if (size) std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  static const bool installed = [] {
+    px::bfile::set_io(bftest::MemFiles::table());
+    return true;
+  }();
+  (void)installed;
+  bftest::MemFiles::clear();
+  bftest::MemFiles::files[kPath] =
+      std::make_shared<std::string>(reinterpret_cast<const char *>(data), size);
 }
 
 std::vector<std::string> names(bfile_type bf) {
@@ -62,13 +60,13 @@ void read_everything(bfile_type bf) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 200000) return 0;
   put_file(data, size);
-  const char *path = scratch().c_str();
+  const char *path = kPath;
 
   if (bfile_type bf = bfile_Open(path, 500, nullptr, 1)) {
     read_everything(bf);
     bfile_Close(bf);
   }
-  bfile_Check(path, nullptr, nullptr);
+  const int before = bfile_Check(path, nullptr, nullptr);
 
   if (bfile_type bf = bfile_Open(path, 500, nullptr, 0)) {
     std::vector<std::string> list = names(bf);
@@ -86,11 +84,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     }
     if (!list.empty()) bfile_DeleteBlock(bf, list[0].c_str());
     if (bfile_OpenBlock(bf, "fuzz", 801)) bfile_Write(bf, data, int(size < 1500 ? size : 1500));
+    const int reclaimed = bfile_Reclaim(bf);
     bfile_Close(bf);
+    // Updates keep a file sound, at worst with lost blocks, and once these
+    // are given back it is sound.
+    if (before == BFILE_SOUND || before == BFILE_LOST) {
+      const int after = bfile_Check(path, nullptr, nullptr);
+      if (after != BFILE_SOUND && (after != BFILE_LOST || reclaimed >= 0)) std::abort();
+    }
   }
   if (bfile_type bf = bfile_Open(path, 500, nullptr, 1)) {
     read_everything(bf);
     bfile_Close(bf);
   }
+  bftest::MemFiles::clear();
   return 0;
 }

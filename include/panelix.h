@@ -9,6 +9,7 @@
 #include "px_device.h"
 #include "px_term.h"
 #include "px_keys.h"
+#include "px_charset.h"
 #include "px_files.h"
 #include "px_window.h"
 #include "px_border.h"

@@ -19,7 +19,19 @@ extern "C" {
 #define KEY_SELECT 0x4605
 #define KEY_INVALID 0x4614
 
-/* The text kinds. */
+/* The text kinds. Their variables hold the display's character set, CP437
+ * (px_charset.h converts to and from UTF-8). The characters each one takes
+ * from the keyboard:
+ *   string_funcs   printable ASCII, blank to '~' (32-126)
+ *   alpha_funcs    the ASCII letters A-Z and a-z, and the blank
+ *   digit_funcs    the digits 0-9
+ *   xstring_funcs  printable ASCII and every code 128-255: letters beyond
+ *                  ASCII (Å 0x8F, é 0x82, ß 0xE1, ...), symbols, box drawing
+ *   char_funcs     one character, printable ASCII (Backspace and Del blank it)
+ *   secure_funcs   printable ASCII, shown as '*'
+ *   nowrite_funcs  no typing: Enter chooses the field, a letter moves to the
+ *                  next field with that hot letter
+ * Codes 1-31 and 127 are typed by none of them. */
 extern field_funcs_struct string_funcs[1];
 extern field_funcs_struct alpha_funcs[1];
 extern field_funcs_struct digit_funcs[1];

@@ -47,6 +47,10 @@ void mem_FailNth(long n);
 void mem_FailFrom(long n);
 void mem_FailOff(void);
 long mem_Attempts(void); /* attempts since the last mem_Fail* call */
+/* Counts one attempt of an allocator outside these wrappers and answers 1
+ * when the switch makes it fail (a test program's operator new asks it, so
+ * that std:: containers fail where the wrappers would). */
+int mem_InjectFailure(void);
 
 /* ---- darray: expandable array ------------------------------------------ */
 #define DARRAY_MAXSLOTS 65535u

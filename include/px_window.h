@@ -231,7 +231,10 @@ typedef struct wgetsize_struct {
 #define AUX_RUN 507
 
 /* Class-0 error numbers of the window layer (zor_Error(0, n, extra)). */
-#define WERR_NODISPLAY_OPEN 1004 /* window made with the display closed */
+#define WERR_DEVREC_NODISPLAY 1001 /* device record asked for with the display closed */
+#define WERR_START_NODISPLAY 1002  /* wmgr_Start with the display closed */
+#define WERR_STOP_NODISPLAY 1003   /* wmgr_Stop with the display closed */
+#define WERR_NODISPLAY_OPEN 1004   /* window made with the display closed */
 #define WERR_PAINT_NODISPLAY 1005
 #define WERR_PAINT_NOMANAGER 1006
 #define WERR_ROWS 1009
@@ -391,6 +394,10 @@ void disp_EraseOutline(win_type win, const opbox *box);
 outline_fptr disp_SetOutlineHook(outline_fptr fn); /* returns the old */
 /* The default font record of the open display (cell 1 x 1 on text displays). */
 ofont_struct *disp_DefaultFont(void);
+/* The display's 24-byte font block (12 shorts: the default font record, then
+ * the device's font words) in a new block of tag 120, freed with mem_Free;
+ * NULL when memory runs out. Error 1001 when the display is closed. */
+short *disp_FontBlock(void);
 
 /* ---- Geometry --------------------------------------------------------------- */
 /* Side flags of the clip functions. */

@@ -2,6 +2,7 @@
 // Closing an object takes it out of the live set and remembers its address as
 // closed until a new object is made there, so that a later call on it reports
 // the "closed" error instead of reading freed memory.
+#include <exception>
 #include <unordered_set>
 
 #include "runtime/rt_internal.h"
@@ -20,20 +21,33 @@ Registry &seds() {
   static Registry r;
   return r;
 }
-void add(Registry &r, const void *p) {
+// False when the set cannot grow: the object is then not made.
+bool add(Registry &r, const void *p) {
+  try {
+    r.live.insert(p);
+  } catch (const std::exception &) {
+    return false;
+  }
   r.closed.erase(p);
-  r.live.insert(p);
+  return true;
 }
+// Remembering a closed address is a help for finding faults, not a need:
+// when the set cannot grow the address is only forgotten, and a later call on
+// it reports an invalid object instead of a closed one.
 void remove(Registry &r, const void *p) {
-  if (r.live.erase(p)) r.closed.insert(p);
+  if (!r.live.erase(p)) return;
+  try {
+    r.closed.insert(p);
+  } catch (const std::exception &) {
+  }
 }
 } // namespace
 
-void register_menu(menu_type m) { add(menus(), m); }
+bool register_menu(menu_type m) { return add(menus(), m); }
 void unregister_menu(menu_type m) { remove(menus(), m); }
 bool menu_live(const void *m) { return m && menus().live.count(m); }
 bool menu_closed(const void *m) { return m && menus().closed.count(m); }
-void register_sed(sed_type s) { add(seds(), s); }
+bool register_sed(sed_type s) { return add(seds(), s); }
 void unregister_sed(sed_type s) { remove(seds(), s); }
 bool sed_live(const void *s) { return s && seds().live.count(s); }
 bool sed_closed(const void *s) { return s && seds().closed.count(s); }

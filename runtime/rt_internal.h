@@ -14,11 +14,12 @@ constexpr int kClass = 1;
 
 // Registry of live objects. A pointer that was closed and not made again is
 // remembered as closed, so its later use gives the "closed" error number.
-void register_menu(menu_type m);
+// Registering answers false when memory runs out.
+bool register_menu(menu_type m);
 void unregister_menu(menu_type m);
 bool menu_live(const void *m);
 bool menu_closed(const void *m);
-void register_sed(sed_type s);
+bool register_sed(sed_type s);
 void unregister_sed(sed_type s);
 bool sed_live(const void *s);
 bool sed_closed(const void *s);

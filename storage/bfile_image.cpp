@@ -220,12 +220,25 @@ void analyse(Image &img) {
 
   for (size_t k = 0; k < owner.size(); ++k) {
     const BlockInfo &bi = img.blocks[k];
-    if (!bi.header_ok && owner[k] != kUnowned)
+    if (!bi.header_ok && owner[k] != kUnowned) {
       problem(img, bi.fault);
-    else if (!bi.header_ok)
-      problem(img, bi.fault + " (in no chain)", true);
-    else if (owner[k] == kUnowned)
+    } else if (!bi.header_ok) {
+      // A run of unreadable blocks that nothing reaches (a stretch of zeros,
+      // say) is one line.
+      size_t end = k + 1;
+      while (end < owner.size() && !img.blocks[end].header_ok && owner[end] == kUnowned)
+        ++end;
+      if (end == k + 1)
+        problem(img, bi.fault + " (in no chain)", true);
+      else
+        problem(img,
+                "blocks " + std::to_string(k) + "-" + std::to_string(end - 1) +
+                    ": headers damaged (in no chain)",
+                true);
+      k = end - 1;
+    } else if (owner[k] == kUnowned) {
       problem(img, "block " + std::to_string(k) + " is in no chain and not on the free list", true);
+    }
   }
 }
 

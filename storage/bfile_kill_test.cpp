@@ -2,12 +2,14 @@
 // and over and is killed at a random moment. Afterwards the file must open,
 // every other named block must read back unchanged, the rewritten block must
 // hold a prefix of one of the contents written to it, and the integrity check
-// may find nothing worse than blocks that no chain reaches.
+// may find nothing worse than blocks that no chain reaches. A second child
+// creates files over and over: a killed create leaves no file or a sound one.
 #include "storage/bfile_image.h"
 #include "storage/bfile_testutil.h"
 
 #include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <random>
@@ -123,6 +125,57 @@ TEST(BfileKill, KilledWriterLeavesEveryOtherBlockIntact) {
   ASSERT_TRUE(write_block(bf, "victim", "done"));
   EXPECT_EQ(read_all(bf, "victim"), "done");
   bfile_Close(bf);
+}
+
+[[noreturn]] void creator(const std::string &path) {
+  for (long i = 0;; ++i) {
+    unlink(path.c_str());
+    bfile_type bf = bfile_Open(path.c_str(), B, "TSYVER 3.2", 0);
+    if (!bf) _exit(3);
+    if (!write_block(bf, "first", content(i))) _exit(4);
+    bfile_Close(bf);
+  }
+}
+
+TEST(BfileKill, KilledCreateLeavesNoFileOrASoundOne) {
+  ScratchDir dir;
+  std::string path = dir.file("new.tsy");
+  std::mt19937 r(777);
+  auto start = std::chrono::steady_clock::now();
+  int kills = 0, absent = 0, strays = 0;
+  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2) && kills < 1000) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) creator(path);
+    usleep(useconds_t(r() % 3000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the creator stopped by itself: " << WEXITSTATUS(status);
+    ++kills;
+    if (!std::filesystem::exists(path)) {
+      ++absent;
+    } else {
+      EXPECT_NE(bfile_Check(path.c_str(), nullptr, nullptr), BFILE_DAMAGED)
+          << "after kill " << kills;
+      bfile_type bf = bfile_Open(path.c_str(), B, nullptr, 0);
+      ASSERT_NE(bf, nullptr) << "after kill " << kills << ": " << slurp(path).size() << " bytes";
+      if (bfile_Exists(bf, "first")) {
+        EXPECT_TRUE(plausible(read_all(bf, "first"))) << "after kill " << kills;
+      }
+      bfile_Close(bf);
+    }
+    // A kill before the rename leaves the temporary file; nothing else.
+    for (const auto &e : std::filesystem::directory_iterator(dir.path)) {
+      std::string name = e.path().filename().string();
+      if (name == "new.tsy") continue;
+      ASSERT_EQ(name.rfind(".new.tsy.", 0), 0u) << name;
+      ++strays;
+      std::filesystem::remove(e.path());
+    }
+  }
+  std::printf("kills: %d, no file after %d, a temporary file left by %d\n", kills, absent, strays);
+  EXPECT_GE(kills, 50);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // A test switch makes chosen attempts fail so that these paths can be run.
 #include "px_support.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 
@@ -16,26 +17,28 @@ int default_low_memory(void *, size_t) { return 2; }
 
 mem_LowMemoryFn low_memory = default_low_memory;
 
-// Failure injection: attempts are counted from the last mem_Fail* call.
+// Failure injection: attempts are counted from the last mem_Fail* call. A
+// test program's operator new counts its attempts here too (through
+// mem_InjectFailure), possibly from threads of its own, hence the atomics.
 enum class FailMode { Off, Nth, From };
-FailMode fail_mode = FailMode::Off;
-long fail_at = 0;
-long attempts = 0;
+std::atomic<FailMode> fail_mode{FailMode::Off};
+std::atomic<long> fail_at{0};
+std::atomic<long> attempts{0};
 
 // Counts one attempt and tells whether the switch makes it fail.
 bool injected_failure() {
-  ++attempts;
-  switch (fail_mode) {
+  long n = attempts.fetch_add(1, std::memory_order_relaxed) + 1;
+  switch (fail_mode.load(std::memory_order_relaxed)) {
   case FailMode::Off:
     return false;
-  case FailMode::Nth:
-    if (attempts == fail_at) {
-      fail_mode = FailMode::Off; // once only
-      return true;
-    }
-    return false;
+  case FailMode::Nth: {
+    FailMode nth = FailMode::Nth;
+    // Once only: the attempt that switches injection off is the one that fails.
+    return n == fail_at.load(std::memory_order_relaxed) &&
+           fail_mode.compare_exchange_strong(nth, FailMode::Off);
+  }
   case FailMode::From:
-    return attempts >= fail_at;
+    return n >= fail_at.load(std::memory_order_relaxed);
   }
   return false;
 }
@@ -89,15 +92,15 @@ mem_LowMemoryFn mem_SetLowMemoryHandler(mem_LowMemoryFn fn) {
 }
 
 void mem_FailNth(long n) {
-  fail_mode = FailMode::Nth;
-  fail_at = n;
   attempts = 0;
+  fail_at = n;
+  fail_mode = FailMode::Nth;
 }
 
 void mem_FailFrom(long n) {
-  fail_mode = FailMode::From;
-  fail_at = n;
   attempts = 0;
+  fail_at = n;
+  fail_mode = FailMode::From;
 }
 
 void mem_FailOff(void) {
@@ -106,6 +109,8 @@ void mem_FailOff(void) {
   attempts = 0;
 }
 
-long mem_Attempts(void) { return attempts; }
+long mem_Attempts(void) { return attempts.load(std::memory_order_relaxed); }
+
+int mem_InjectFailure(void) { return injected_failure() ? 1 : 0; }
 
 } // extern "C"

@@ -1,5 +1,6 @@
 // zor_Error: message lines, exit status, the shutdown hook and the test trap.
 #include "px_support.h"
+#include "support/testing/fatal_trap.h"
 
 #include <gtest/gtest.h>
 
@@ -73,10 +74,8 @@ TEST(ZorErrorDeathTest, ATrapThatReturnsStillEndsTheProgram) {
       ::testing::ExitedWithCode(2), "^Panelix: Error Number 23\\.\n$");
 }
 
-struct Raised {
-  int cls, number, extra;
-};
-void throwing_trap(int cls, int number, int extra) { throw Raised{cls, number, extra}; }
+using px::test::throwing_trap;
+using Raised = px::test::FatalError;
 int hook_calls = 0;
 void counting_hook() { ++hook_calls; }
 void raising_hook() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
 
 namespace {
@@ -26,7 +27,10 @@ int recording_handler(void *block, size_t size) {
 class Memory : public ::testing::Test {
 protected:
   void SetUp() override {
+    // Test programs fail operator new with the switch too: the test's own
+    // containers get their room before any switch is set.
     calls.clear();
+    calls.reserve(16);
     retries_left = 0;
     mem_FailOff();
     mem_LastFailedTag = 0;
@@ -49,8 +53,9 @@ TEST_F(Memory, DefaultHandlerGivesUpAtOnceAndRecordsTag) {
 }
 
 TEST_F(Memory, FailNthAndFailFromPickTheAttempts) {
-  mem_FailNth(3);
   std::vector<void *> got;
+  got.reserve(8);
+  mem_FailNth(3);
   for (int i = 0; i < 4; ++i)
     got.push_back(mem_Alloc(7, 8));
   EXPECT_NE(got[0], nullptr);
@@ -162,6 +167,42 @@ TEST_F(Memory, SetHandlerReturnsOldAndNullRestoresDefault) {
   mem_FailNth(1);
   EXPECT_EQ(mem_Alloc(1, 1), nullptr);
   EXPECT_TRUE(calls.empty());
+}
+
+// Test programs replace operator new: every form counts as an attempt and
+// fails where the switch says, so std:: containers meet the failures the
+// wrappers do.
+struct alignas(64) Wide {
+  char bytes[64];
+};
+
+TEST_F(Memory, OperatorNewFollowsTheSwitch) {
+  std::vector<int> v;
+  mem_FailNth(2);
+  void *first = mem_Alloc(1, 4);                // attempt 1
+  EXPECT_THROW(v.reserve(100), std::bad_alloc); // attempt 2
+  EXPECT_EQ(mem_Attempts(), 2);
+  EXPECT_EQ(v.capacity(), 0u);
+  mem_Free(1, first);
+
+  // Called by name: a new-expression whose block is deleted unused may be
+  // left out by the compiler.
+  constexpr std::align_val_t kWide{alignof(Wide)};
+  mem_FailFrom(1);
+  EXPECT_EQ(::operator new[](16, std::nothrow), nullptr);
+  EXPECT_EQ(::operator new(sizeof(Wide), kWide, std::nothrow), nullptr);
+  EXPECT_THROW(::operator delete(::operator new(sizeof(Wide), kWide), kWide), std::bad_alloc);
+  EXPECT_EQ(mem_Attempts(), 3);
+
+  mem_FailOff(); // plain allocations again, aligned ones aligned
+  v.reserve(100);
+  EXPECT_GE(v.capacity(), 100u);
+  Wide *w = new Wide;
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(w) % 64, 0u);
+  delete w;
+  int *a = new (std::nothrow) int[4];
+  ASSERT_NE(a, nullptr);
+  delete[] a;
 }
 
 } // namespace

@@ -37,6 +37,7 @@ bool is_child_of(win_type child, win_type parent) {
 extern "C" {
 
 int wmgr_Start(class_fptr bgclass) {
+  if (!display_open()) zor_Error(0, WERR_START_NODISPLAY, 0);
   State &s = st();
   kb_start();
   // The mouse cursor stays hidden while the manager's windows are made; it
@@ -79,6 +80,7 @@ int wmgr_Start(class_fptr bgclass) {
 }
 
 void wmgr_Stop(void) {
+  if (!display_open()) zor_Error(0, WERR_STOP_NODISPLAY, 0);
   State &s = st();
   if (!s.started) return;
   for (win_type w = s.employed ? s.employed->next : nullptr; w; w = w->next)

@@ -11,6 +11,7 @@ namespace px::wm {
 
 // Allocation tags of the window layer's own blocks.
 constexpr unsigned TAG_NAMEINDEX = 109;
+constexpr unsigned TAG_DEVREC = 120; // a record the display device fills
 
 // Everything the window manager knows about the open display.
 struct State {

@@ -3,6 +3,7 @@
 // is-a test, and closing with the live-object registry kept up to date.
 #include <cstddef>
 #include <cstring>
+#include <exception>
 
 #include "window/wmgr_internal.h"
 
@@ -39,7 +40,12 @@ void *wobj_Open(class_fptr cls, void *arg) {
   o->tag = static_cast<unsigned short>(sz.id);
   o->name = -1;
   *static_cast<void **>(o->cd) = o;
-  live()[o] = st().generation;
+  try { // the registry may not be able to grow
+    live()[o] = st().generation;
+  } catch (const std::exception &) {
+    mem_Free(o->tag, block);
+    return nullptr;
+  }
   if (!cls(o->cd, WMSG_INIT, arg, &sz)) {
     live().erase(o);
     mem_Free(o->tag, block);

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "device/cp437.h"
+#include "device/terminal/cp437_utf8.h"
 #include "px_keys.h"
 
 namespace px::keys {
@@ -210,8 +210,9 @@ Event Reader::read_utf8(int lead, int start_line) {
     lo = 0x80;
     hi = 0xBF;
   }
-  const int code = px::dev::unicode_to_cp437(u);
-  if (code >= 0x20 && code != 0x7F) {
+  // The key the terminal gives when the character is typed.
+  const int code = px::term::typed_cp437(u);
+  if (code >= 0) {
     ev.code = code;
     return ev;
   }

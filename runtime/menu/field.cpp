@@ -141,11 +141,24 @@ void field_unlink(menu_type m, int n) {
 
 } // namespace px::rt
 
+namespace {
+// A field record handed to one of the calls below must be a made field (its
+// record is part of the same block); err names the call.
+field_type need_record(field_type f, int err) {
+  if (!f || !f->record) fatal(err);
+  return f;
+}
+} // namespace
+
 extern "C" {
 
-const char *field_DisplayText(field_type f) { return f->merged ? f->merged : f->record; }
+const char *field_DisplayText(field_type f) {
+  need_record(f, 11);
+  return f->merged ? f->merged : f->record;
+}
 
 int field_TemplatePos(field_type f, int pos) {
+  need_record(f, 12);
   if (pos < 0) return 0;
   if (!f->positions) return pos;
   if (pos >= f->wcount) return f->wcount ? f->positions[f->wcount - 1] + 1 : 0;
@@ -153,11 +166,13 @@ int field_TemplatePos(field_type f, int pos) {
 }
 
 int field_HiPos(field_type f) {
+  need_record(f, 13);
   if (!(f->flags & FLD_HILITE)) return -1;
   return (f->flags & FLD_HIPOS_MASK) >> FLD_HIPOS_SHIFT;
 }
 
 int field_HotChar(field_type f) {
+  need_record(f, 14);
   const int hi = field_HiPos(f);
   const char *text = field_DisplayText(f);
   // A highlighted place that shows no character (past the end of a short
@@ -186,6 +201,7 @@ static void show_at(field_type f, int i) {
 }
 
 void field_SetRecord(field_type f, const char *s) {
+  need_record(f, 1);
   if (!s || (!*s && !*f->record)) return;
   size_t len = std::strlen(s);
   for (int i = 0; i < f->wcount; ++i) {
@@ -196,6 +212,7 @@ void field_SetRecord(field_type f, const char *s) {
 }
 
 void field_SetChar(field_type f, int pos, int ch) {
+  need_record(f, 2);
   if (pos < 0 || pos >= f->wcount) return;
   int len = static_cast<int>(std::strlen(f->record));
   for (int i = len; i < pos; ++i) {
@@ -207,6 +224,7 @@ void field_SetChar(field_type f, int pos, int ch) {
 }
 
 void field_InsertChar(field_type f, int pos, int ch) {
+  need_record(f, 6);
   if (pos < 0 || pos >= f->wcount) return;
   int len = static_cast<int>(std::strlen(f->record));
   if (pos >= len) {
@@ -222,6 +240,7 @@ void field_InsertChar(field_type f, int pos, int ch) {
 }
 
 void field_DeleteChar(field_type f, int pos) {
+  need_record(f, 7);
   int len = static_cast<int>(std::strlen(f->record));
   if (pos < 0 || pos >= len) return;
   for (int i = pos; i < len; ++i)

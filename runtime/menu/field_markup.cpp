@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/rt_internal.h"
+#include "support/guard.h"
 
 using namespace px::rt;
 
@@ -119,13 +120,14 @@ int menu_FieldMarkupSize(menu_type m, int n) {
 char *menu_GetFieldMarkup(menu_type m, int n, char *buffer, int row, int col, int form) {
   check_menu(m, 41);
   field_type f = field_at(m, n);
-  if (!f || !buffer) {
-    if (buffer) *buffer = '\0';
+  if (!buffer) return nullptr;
+  *buffer = '\0'; // stays empty when memory runs out
+  if (!f) return buffer;
+  return px::guard(static_cast<char *>(nullptr), [&] {
+    std::string s = build(m, f, row == -1 ? f->row : row, col == -1 ? f->col : col, form);
+    std::memcpy(buffer, s.c_str(), s.size() + 1);
     return buffer;
-  }
-  std::string s = build(m, f, row == -1 ? f->row : row, col == -1 ? f->col : col, form);
-  std::memcpy(buffer, s.c_str(), s.size() + 1);
-  return buffer;
+  });
 }
 
 } // extern "C"

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <locale.h>
 #include <string>
 #include <string_view>
@@ -686,8 +687,11 @@ int menu_VPrintf(menu_type m, const char *format, va_list ap) {
     p.run();
   } catch (const NoMemory &) {
     ok = 0;
+  } catch (const std::exception &) { // a std:: container out of memory
+    ok = 0;
   } catch (...) {
-    // A test trap on zor_Error throws through here: leave the state tidy.
+    // Only a test trap on zor_Error throws anything else through here (the
+    // program ends otherwise): leave the state tidy and let it reach the test.
     st->ap = nullptr;
     st->convlen = st->convpos = 0;
     va_end(args);
@@ -705,7 +709,7 @@ int menu_Printf(menu_type m, const char *format, ...) {
   int r;
   try {
     r = menu_VPrintf(m, format, ap);
-  } catch (...) {
+  } catch (...) { // only a test trap on zor_Error: menu_VPrintf keeps the rest in
     va_end(ap);
     throw;
   }
@@ -731,6 +735,8 @@ int menu_ReadMarkup(menu_type m, const char *markup, void *var, field_funcs_ptr 
   } catch (const MarkupError &e) {
     result = e.number;
   } catch (const NoMemory &) {
+    result = -1;
+  } catch (const std::exception &) { // a std:: container out of memory
     result = -1;
   }
   st->convlen = st->convpos = 0;

@@ -77,12 +77,11 @@ menu_type menu_Open(void) {
     m->rowindex = darray_Create(10, sizeof(short));
     m->boblist = darray_Create(4, sizeof(short));
   }
-  if (!m->tb || !m->fields || !m->rowindex || !m->boblist) {
+  if (!m->tb || !m->fields || !m->rowindex || !m->boblist || !register_menu(m)) {
     free_parts(m);
     mem_Free(MENU_TAG_MENU, m);
     return nullptr;
   }
-  register_menu(m);
   return m;
 }
 

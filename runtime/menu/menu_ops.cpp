@@ -5,7 +5,6 @@
 // the current field of the sed the menu is bound to.
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <vector>
 
 #include "runtime/rt_internal.h"
@@ -27,8 +26,9 @@ int at_place(menu_type m, int row, int place) {
   return k;
 }
 
-// Applies a renumbering to every stored field number.
-void renumber(menu_type m, const std::function<int(int)> &map) {
+// Applies a renumbering to every stored field number (map is called, never
+// stored, so nothing here allocates and a renumbering cannot stop halfway).
+template <class Map> void renumber(menu_type m, Map map) {
   for (int i = 0; i < m->nfields; ++i) {
     field_type f = field_at(m, i);
     if (f->prev >= 0) f->prev = static_cast<short>(map(f->prev));
@@ -263,9 +263,10 @@ int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
   size_t size = static_cast<size_t>(menu_FieldMarkupSize(from, n));
   auto *buf = static_cast<char *>(mem_Alloc(MENU_TAG_COPY, size));
   if (!buf) return -1;
-  menu_GetFieldMarkup(from, n, buf, row, col, MARKUP_STORAGE);
   int made = -1;
-  int err = menu_ReadMarkup(to, buf, to->scratch, f->funcs, &made);
+  int err = menu_GetFieldMarkup(from, n, buf, row, col, MARKUP_STORAGE)
+                ? menu_ReadMarkup(to, buf, to->scratch, f->funcs, &made)
+                : -1;
   mem_Free(MENU_TAG_COPY, buf);
   if (err != 0 || made < 0) return -1;
   field_type g = field_at(to, made);

@@ -171,8 +171,9 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     s->movemethod = default_move;
     cd_of(s)->closing = 0;
     cd_of(s)->rowlimit = -1;
+    if (!register_sed(s)) return 0; // out of memory: the window is not made
     int r = win_Class(cd, msg, in, out);
-    register_sed(s);
+    if (!r) unregister_sed(s);
     return r;
   }
   case WMSG_CLOSE:

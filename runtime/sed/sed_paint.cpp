@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/rt_internal.h"
+#include "support/guard.h"
 
 using namespace px::rt;
 
@@ -162,18 +163,9 @@ void draw(sed_type s, ptd_struct *ptd, const RowBuf &rb, int cellrow) {
   }
 }
 
-} // namespace
-
-void sed_paint_request(sed_type s, ptd_struct *ptd, int mode) {
-  if (!ptd || !ptd->relboxp || mode == -2) return;
-  opbox b = *ptd->relboxp;
-  int cwid = s->w.cbox.x1 - s->w.cbox.x0, chei = s->w.cbox.y1 - s->w.cbox.y0;
-  if (!(opbox_ClipSize(cwid, chei, &b) & OPBOX_INSIDE)) return;
-  int cw = std::max(1, win_CellWidth(&s->w)), ch = std::max(1, win_CellHeight(&s->w));
-  int r0 = b.y0 / ch, r1 = (b.y1 + ch - 1) / ch, c0 = b.x0 / cw, c1 = (b.x1 + cw - 1) / cw;
+void paint_rows(sed_type s, ptd_struct *p, int mode, int r0, int r1, int c0, int c1) {
   menu_type m = s->menu;
   int rowlimit = static_cast<sedcd_struct *>(s->w.cd)->rowlimit;
-  ptd_struct p{&s->w, &b, ptd->data};
   RowBuf rb;
   for (int r = r0; r < r1; ++r) {
     int mrow = r + s->srow;
@@ -189,8 +181,23 @@ void sed_paint_request(sed_type s, ptd_struct *ptd, int mode) {
     if (mode == -4)
       for (size_t i = 0; i < rb.attr.size(); ++i)
         rb.attr[i] = s->w.shadow_attr;
-    draw(s, &p, rb, r);
+    draw(s, p, rb, r);
   }
+}
+
+} // namespace
+
+void sed_paint_request(sed_type s, ptd_struct *ptd, int mode) {
+  if (!ptd || !ptd->relboxp || mode == -2) return;
+  opbox b = *ptd->relboxp;
+  int cwid = s->w.cbox.x1 - s->w.cbox.x0, chei = s->w.cbox.y1 - s->w.cbox.y0;
+  if (!(opbox_ClipSize(cwid, chei, &b) & OPBOX_INSIDE)) return;
+  int cw = std::max(1, win_CellWidth(&s->w)), ch = std::max(1, win_CellHeight(&s->w));
+  int r0 = b.y0 / ch, r1 = (b.y1 + ch - 1) / ch, c0 = b.x0 / cw, c1 = (b.x1 + cw - 1) / cw;
+  ptd_struct p{&s->w, &b, ptd->data};
+  // The row buffer needs memory; when there is none the rows not yet drawn
+  // stay as they were on the display.
+  px::guard_void([&] { paint_rows(s, &p, mode, r0, r1, c0, c1); });
 }
 
 void sed_show(sed_type s, int flags) {

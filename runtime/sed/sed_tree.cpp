@@ -1,15 +1,15 @@
 // Settings applied to a sed and, first, to every sed among its bobs,
 // recursively: field funcs, mouse handler, special function, whether
 // independent bobs follow their parent, shadow and highlight colours.
-#include <functional>
-
 #include "runtime/rt_internal.h"
 
 using namespace px::rt;
 
 namespace {
 
-void for_tree(sed_type s, const std::function<void(sed_type)> &set) {
+// Applies set to every sed of the tree (set is called, never stored, so
+// nothing here allocates).
+template <class Set> void for_tree(sed_type s, const Set &set) {
   check_sed(s, 123);
   menu_type m = s->menu;
   for (int i = 0; i < m->nbobs; ++i) {

@@ -15,27 +15,16 @@
 #include "px_menu.h"
 #include "px_sed.h"
 #include "px_window.h"
+#include "support/testing/fatal_trap.h"
 
 namespace rtt {
 
-struct ZorError {
-  int cls, number, extra;
-};
+using ZorError = px::test::FatalError;
+using px::test::error_of;
+using px::test::throwing_trap;
 struct KeysEnded {};
 
-inline void throwing_trap(int cls, int number, int extra) { throw ZorError{cls, number, extra}; }
 inline int mem_mode(dig_struct *d) { return px::memdisp::open(d, PX_MODE_CO80); }
-
-// The error number a call ends the program with, 0 when it returns.
-inline int error_of(const std::function<void()> &f, int *extra = nullptr) {
-  try {
-    f();
-  } catch (const ZorError &e) {
-    if (extra) *extra = e.extra;
-    return e.number;
-  }
-  return 0;
-}
 
 class RuntimeTest : public ::testing::Test {
 protected:

@@ -7,20 +7,29 @@
 #include "textbuf_internal.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 size_t bytes_of(chunklist l, long n) { return static_cast<size_t>(n) * l->esize; }
 
+// Counted eight bytes at a time: a text of many short lines (or a run of
+// line ends padding out to a far row) costs a step per word, not a search
+// per line end.
 long count_newlines(chunklist l, const unsigned char *p, long n) {
   if (l->esize != 1 || n <= 0) return 0;
-  long k = 0;
-  const unsigned char *end = p + n;
-  while ((p = static_cast<const unsigned char *>(std::memchr(p, '\n', end - p))) != nullptr) {
-    ++k;
-    ++p;
+  constexpr uint64_t kOnes = 0x0101010101010101ull, kLow7 = 0x7F7F7F7F7F7F7F7Full;
+  long k = 0, i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    uint64_t x = w ^ (kOnes * '\n');                      // a zero byte where w holds a newline
+    uint64_t zero = ~(((x & kLow7) + kLow7) | x | kLow7); // 0x80 in exactly those bytes
+    k += static_cast<long>(((zero >> 7) * kOnes) >> 56);  // the bytes summed in the top one
   }
+  for (; i < n; ++i)
+    k += p[i] == '\n';
   return k;
 }
 

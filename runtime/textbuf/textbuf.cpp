@@ -20,11 +20,51 @@ int tab_size(const textbuf_struct *t) {
 
 bool wrapping(const textbuf_struct *t) { return t->wrapwidth >= 1 && t->wrapwidth <= 31999; }
 
-Line scan_line(textbuf t, long start) {
+long columns_after(const textbuf_struct *t, const unsigned char *p, long n, long col) {
+  if (!std::memchr(p, '\t', static_cast<size_t>(n))) return col + n;
+  for (long i = 0; i < n; ++i)
+    col += char_width(t, p[i], col);
+  return col;
+}
+
+namespace {
+
+// The line rule without wrapping: the line runs to its newline. Taken a chunk
+// run at a time, so a long line costs a search per chunk, not a step per
+// character.
+Line scan_line_nowrap(textbuf t, long start) {
   Line ln;
   ln.start = start;
   Reader r(t->chunks, start);
-  const bool wrap = wrapping(t);
+  long col = 0;
+  const unsigned char *p;
+  for (long n; (n = r.segment(&p)) > 0;) {
+    const auto *nl =
+        static_cast<const unsigned char *>(std::memchr(p, '\n', static_cast<size_t>(n)));
+    long upto = nl ? nl - p : n;
+    col = columns_after(t, p, upto, col);
+    r.skip(upto);
+    if (nl) {
+      ln.length = r.pos + 1 - start;
+      ln.width = col + 1;
+      ln.newline = true;
+      return ln;
+    }
+  }
+  ln.length = r.pos - start; // only when the final newline is missing
+  ln.width = col;
+  ln.newline = false;
+  return ln;
+}
+
+} // namespace
+
+Line scan_line(textbuf t, long start) {
+  if (!wrapping(t)) return scan_line_nowrap(t, start);
+  Line ln;
+  ln.start = start;
+  Reader r(t->chunks, start);
+  const bool wrap = true;
   const long w = t->wrapwidth;
   long col = 0, cut = -1, cutcol = 0;
   while (!r.done()) {
@@ -164,6 +204,21 @@ bool place_in_line(textbuf t, long col) {
   long end = t->linestart + t->linelen;
   long lastcol = 0;
   while (r.pos < end && !r.done()) {
+    // A run without tabs before the column is passed in one step (its
+    // characters are one column each).
+    const unsigned char *p;
+    long n = std::min(r.segment(&p), end - r.pos);
+    long k = std::min(n, col - c0) - 1; // leaves the character at col to the step below
+    if (k > 0) {
+      const void *tab = std::memchr(p, '\t', static_cast<size_t>(k));
+      long m = tab ? static_cast<const unsigned char *>(tab) - p : k;
+      if (m > 0) {
+        c0 += m;
+        lastcol = c0 - 1;
+        r.skip(m);
+        continue;
+      }
+    }
     long w = char_width(t, r.peek(), c0);
     if (col < c0 + w) {
       t->cursor = r.pos;
@@ -204,9 +259,11 @@ int seek_offset(textbuf t, long offset) {
   }
   long col = 0;
   Reader r(t->chunks, t->linestart);
-  while (r.pos < offset && !r.done()) {
-    col += char_width(t, r.peek(), col);
-    r.next();
+  const unsigned char *p;
+  for (long n; r.pos < offset && (n = r.segment(&p)) > 0;) {
+    n = std::min(n, offset - r.pos);
+    col = columns_after(t, p, n, col);
+    r.skip(n);
   }
   t->cursor = offset;
   t->curcol = static_cast<int>(col);

@@ -5,6 +5,7 @@
 #include "textbuf_internal.h"
 
 #include <algorithm>
+#include <exception>
 #include <string>
 
 namespace {
@@ -54,7 +55,12 @@ int copy_out(void *target, textbuf src, long from, long count, int row) {
 // the text behind the span keeps its columns.
 bool blank_span(textbuf t, const Span &s) {
   if (s.count <= 0) return true; // the span lies inside a tab: nothing starts there
-  std::string blanks(static_cast<size_t>(s.cols), ' ');
+  std::string blanks;
+  try {
+    blanks.assign(static_cast<size_t>(s.cols), ' ');
+  } catch (const std::exception &) { // out of memory: the span stays as it was
+    return false;
+  }
   edited(t, s.start);
   if (s.cols > s.count && chunk_Put(t->chunks, s.start + s.count, blanks.data(), s.cols - s.count,
                                     CHUNK_INSERT, -1) < 0)

@@ -39,6 +39,21 @@ struct Reader {
     ++o;
     ++pos;
   }
+  // The characters stored contiguously from the position on (to the end of
+  // its chunk); 0 at the end of the text. Lets a scan take a run at a time.
+  long segment(const unsigned char **p) {
+    while (c && o >= c->used) {
+      c = c->next;
+      o = 0;
+    }
+    if (!c) return 0;
+    *p = c->storage + o;
+    return c->used - o;
+  }
+  void skip(long n) {
+    o += n;
+    pos += n;
+  }
 };
 
 // One line found by the line rule.
@@ -62,6 +77,10 @@ inline long char_width(const textbuf_struct *tb, int ch, long col) {
   }
   return 1;
 }
+
+// The column reached after the n characters at p, starting at column col
+// (a run without tabs is one step).
+long columns_after(const textbuf_struct *tb, const unsigned char *p, long n, long col);
 
 // Re-establishes the current line as the one holding offset and puts the
 // cursor there.

@@ -458,13 +458,28 @@ TEST_F(TextBuffer, FatalErrors) {
 }
 
 TEST_F(TextBuffer, OpenFailsCleanly) {
-  for (long nth = 1; nth <= 4; ++nth) {
+  // Every allocation of an open fails in turn: the open answers null (what it
+  // took is freed, which the leak check of the sanitizer build sees), until
+  // the first attempt past them gives a buffer holding its one empty line.
+  long failures = 0;
+  for (long nth = 1;; ++nth) {
+    ASSERT_LT(nth, 50) << "an open that never succeeds";
     mem_FailNth(nth);
     textbuf t = tb_Open();
+    const bool reached = mem_Attempts() >= nth;
     mem_FailOff();
+    if (!reached) {
+      ASSERT_NE(nullptr, t) << "no failure injected, still no buffer";
+      EXPECT_EQ(1, tb_Length(t));
+      EXPECT_EQ("\n", text_of(t));
+      tb_Close(t);
+      break;
+    }
+    EXPECT_EQ(nullptr, t) << "allocation " << nth << " failed, yet the open succeeded";
     if (t) tb_Close(t);
-    if (!t) SUCCEED();
+    ++failures;
   }
+  EXPECT_GE(failures, 2) << "the buffer record and its chunk list each need memory";
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 #include "px_support.h"
 #include "px_textbuf.h"
+#include "support/testing/fatal_trap.h"
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -67,11 +67,8 @@ inline void install_hooks() {
 }
 
 // Fatal errors become exceptions carrying the error number.
-struct Fatal : std::runtime_error {
-  int number;
-  explicit Fatal(int n) : std::runtime_error("fatal " + std::to_string(n)), number(n) {}
-};
-inline void throwing_trap(int, int number, int) { throw Fatal(number); }
+using Fatal = px::test::FatalError;
+using px::test::throwing_trap;
 
 inline std::string text_of(textbuf tb) {
   std::string s(static_cast<size_t>(tb_Length(tb)), '\0');

@@ -37,6 +37,14 @@ done
 [ -e "$lib/libpanelix.so" ] && ! readelf -d "$lib/libpanelix.so" | grep -q 'NEEDED.*libstdc++' &&
   fail "libpanelix.so does not record libstdc++"
 
+# Test helpers (the failing operator new of support/testing) stay out of the library.
+if nm -g --defined-only "$lib/libpanelix.a" 2>/dev/null | grep -qE ' T _Znwm$'; then
+  fail "libpanelix.a defines operator new"
+fi
+if nm -D --defined-only "$lib/libpanelix.so" 2>/dev/null | grep -qE ' T _Znwm$'; then
+  fail "libpanelix.so defines operator new"
+fi
+
 export PKG_CONFIG_PATH=$lib/pkgconfig
 cflags=$("$pkgconfig" --cflags panelix)
 libs=$("$pkgconfig" --libs panelix)

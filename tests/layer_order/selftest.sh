@@ -46,6 +46,18 @@ rm -f liblow.a
 "$ar" rcs liblow.a low.o
 "$check" "$nm" low=liblow.a mid=libmid.a high=libhigh.a >/dev/null || fail "clean layers rejected"
 
+# The lists of used layers must be exact: high uses mid only (low through mid).
+"$check" "$nm" low=liblow.a: mid=libmid.a:low high=libhigh.a:mid >/dev/null ||
+  fail "exact lists rejected"
+set +e
+out=$("$check" "$nm" low=liblow.a: mid=libmid.a: high=libhigh.a:mid,low)
+rc=$?
+set -e
+[ $rc -eq 1 ] || fail "wrong lists gave status $rc: $out"
+[ "$out" = "layer mid uses low but does not list it among the layers it uses
+layer high lists low among the layers it uses but references nothing of it" ] ||
+  fail "unexpected report for wrong lists: $out"
+
 # The order matters: listed the other way round, mid's call to low is upward.
 set +e
 out=$("$check" "$nm" high=libhigh.a mid=libmid.a low=liblow.a)

@@ -12,12 +12,11 @@
 #include "px_kb.h"
 #include "px_memdisp.h"
 #include "px_window.h"
+#include "support/testing/fatal_trap.h"
 
 namespace px::kbtest {
 
-struct Fatal {
-  int number;
-};
+using Fatal = px::test::FatalError;
 
 struct Call {
   win_type win;
@@ -58,7 +57,7 @@ protected:
   void SetUp() override {
     memdisp::force(true);
     memdisp::set_on_keys_ended([] { ++keys_ended(); });
-    zor_SetTrap([](int, int number, int) { throw Fatal{number}; });
+    zor_SetTrap(px::test::throwing_trap);
     ASSERT_TRUE(disp_Init(def_ModeText, nullptr));
     memdisp::clear_input();
     calls().clear();

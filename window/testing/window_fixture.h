@@ -13,14 +13,13 @@
 
 #include "px_memdisp.h"
 #include "px_window.h"
+#include "support/testing/fatal_trap.h"
 
 namespace wt {
 
-struct ZorError {
-  int cls, number, extra;
-};
-
-inline void throwing_trap(int cls, int number, int extra) { throw ZorError{cls, number, extra}; }
+using ZorError = px::test::FatalError;
+using px::test::error_of;
+using px::test::throwing_trap;
 
 inline int mem_mode(dig_struct *d) { return px::memdisp::open(d, PX_MODE_CO80); }
 inline int mem_mode43(dig_struct *d) { return px::memdisp::open(d, PX_MODE_EGA43); }
@@ -173,16 +172,6 @@ protected:
 inline void release_refused(win_type w) {
   delete fw(w)->log;
   mem_Free(650, w);
-}
-
-// Runs f and returns the zor_Error number it raised (0 when none).
-template <class F> int error_of(F f) {
-  try {
-    f();
-  } catch (const ZorError &e) {
-    return e.number;
-  }
-  return 0;
 }
 
 } // namespace wt
