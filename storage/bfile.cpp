@@ -16,6 +16,7 @@
 #include "storage/bfile_format.h"
 #include "storage/bfile_io.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -349,23 +350,30 @@ int blocks_needed(int b, int start, long n) {
 }
 
 // Writes n bytes at the current write position. `allocated` collects the
-// blocks added to the chain.
-bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *allocated) {
+// blocks added to the chain; `touched` (may be null) is set once the file is
+// written to.
+bool write_bytes(bfile_type bf, const char *p, long n, std::vector<short> *allocated,
+                 bool *touched = nullptr) {
+  if (touched) *touched = false;
   if (bf->readonly || bf->block < 0 || n < 0 || (n > 0 && !p)) return false;
   const int b = bf->blocksize;
   const bool dir = bf->handle == kDirHandle;
   const int start = bf->fresh ? 0 : bf->count;
 
-  // Check everything this write needs before the file is touched.
+  // Check everything this write needs, and get all the memory it needs,
+  // before the file is touched: a failure up to here leaves the file, the
+  // object and its open stream as they were.
   Walk tail;
-  if (bf->next != kEnd && !walk_chain(bf, bf->next, dir, tail)) return false;
-  if (!can_allocate(bf, blocks_needed(b, start, n), tail.length)) return false;
-
-  // Everything that needs memory is had before the file is touched, so that
-  // a failure to get it leaves the file as it was.
   std::vector<char> out;
-  out.reserve(size_t(kHeaderLen + b));
-  if (allocated) allocated->reserve(allocated->size() + size_t(blocks_needed(b, start, n)));
+  try {
+    if (bf->next != kEnd && !walk_chain(bf, bf->next, dir, tail)) return false;
+    if (!can_allocate(bf, blocks_needed(b, start, n), tail.length)) return false;
+    out.reserve(size_t(kHeaderLen + b));
+    if (allocated) allocated->reserve(allocated->size() + size_t(blocks_needed(b, start, n)));
+  } catch (const std::bad_alloc &) {
+    return false;
+  }
+  if (touched) *touched = true;
 
   if (bf->next != kEnd) {
     // Cut the chain first, so the tail is never in two chains at once. Once
@@ -604,6 +612,11 @@ bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullpt
     while (i + 1 < ds.chain.size() && t.size() > (i + 1) * b && (i + 1) * b <= changed)
       ++i;
 
+    // The chain's record must grow without allocating once the file is
+    // written, or a failure then would hide a rewrite that happened.
+    const size_t total = t.empty() ? 1 : (t.size() + b - 1) / b;
+    ds.chain.reserve(std::max(total, ds.chain.size()));
+    ds.used.reserve(std::max(total, ds.used.size()));
     if (!save(bf)) return false;
     bf->handle = kDirHandle;
     bf->block = ds.chain[i];
@@ -612,8 +625,7 @@ bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullpt
     bf->fresh = 1;
     bf->hops = 0;
     std::vector<short> added;
-    if (touched) *touched = true;
-    bool ok = write_bytes(bf, t.data() + i * b, long(t.size() - i * b), &added);
+    bool ok = write_bytes(bf, t.data() + i * b, long(t.size() - i * b), &added, touched);
     restore(bf);
     if (!ok) return false;
     ds.chain.resize(i + 1);
@@ -631,11 +643,14 @@ bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullpt
 // Opens the chain starting at `first` for reading or rewriting. The whole
 // chain is checked first, so a damaged stream fails here rather than part
 // way through a read.
-int open_chain(bfile_type bf, int first, int handle) {
+// A block just made for a new name is known sound (`made`): it is entered
+// without the walk, which needs memory, so that the creation, once done, is
+// never reported as a failure.
+int open_chain(bfile_type bf, int first, int handle, bool made = false) {
   bf->hops = 0;
   bf->handle = short(handle);
   Walk w;
-  if (!walk_chain(bf, first, handle == kDirHandle, w) || !enter(bf, first)) {
+  if ((!made && !walk_chain(bf, first, handle == kDirHandle, w)) || !enter(bf, first)) {
     end_of_chain(bf);
     bf->handle = kNoHandle;
     return 0;
@@ -648,6 +663,7 @@ int open_named(bfile_type bf, const char *name, int tag) {
   if (!bf || !name) return 0;
   if (std::strcmp(name, BFILE_DIRNAME) == 0) return open_chain(bf, 0, kDirHandle);
   int h = nindex_Find(bf->directory, name);
+  bool made = false;
   if (h < 0) {
     if (bf->readonly || !valid_name(name) || tag < kMinTag || tag > kMaxTag) return 0;
     // The new block and any growth of the directory must fit below 10000.
@@ -674,9 +690,10 @@ int open_named(bfile_type bf, const char *name, int tag) {
       if (!touched) free_chain(bf, d, d, 0);
       return 0;
     }
+    made = true;
   }
   auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, h));
-  return open_chain(bf, e->first, h);
+  return open_chain(bf, e->first, h, made);
 }
 
 // ---- open ------------------------------------------------------------------------
