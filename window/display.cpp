@@ -5,6 +5,7 @@
 
 #include "px_device.h"
 #include "px_term.h"
+#include "support/guard.h"
 #include "window/wmgr_internal.h"
 
 using namespace px::wm;
@@ -45,7 +46,9 @@ int cursor_of(void *win, int *x, int *y) {
 bool open_device(dmode_fptr mode) {
   State &s = st();
   s.dig = dig_struct{};
-  if (!mode || !mode(&s.dig)) return false;
+  // A mode function written in C++ may run out of memory in a std:: container;
+  // that is a failed open, not an exception for disp_Init's C caller.
+  if (!mode || !px::guard(0, [&] { return mode(&s.dig); })) return false;
   static dispinfo_struct info;
   std::memset(&info, 0, sizeof info);
   if (!s.dig.control || !s.dig.control(&s.dig, DCTL_DESCRIBE, nullptr, &info) || !info.size) {

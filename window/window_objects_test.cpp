@@ -261,6 +261,9 @@ TEST_F(WindowTest, DisplaySizeAndErrorsWhenClosed) {
     void (*call)();
     int error;
   } cases[] = {
+      {"device record", [] { mem_Free(120, disp_FontBlock()); }, 1001},
+      {"start", [] { wmgr_Start(nullptr); }, 1002},
+      {"stop", [] { wmgr_Stop(); }, 1003},
       {"rows", [] { disp_Rows(); }, 1009},
       {"cols", [] { disp_Cols(); }, 1010},
       {"fill", [] { disp_Fill(7); }, 1011},
@@ -281,6 +284,13 @@ TEST_F(WindowTest, DisplaySizeAndErrorsWhenClosed) {
     EXPECT_EQ(c.error, error_of(c.call)) << c.what;
   ASSERT_EQ(1, disp_Init(mem_mode43, nullptr));
   EXPECT_EQ(43, disp_Rows());
+  // The font block is the caller's copy: the default font record first.
+  short *font = disp_FontBlock();
+  ASSERT_NE(nullptr, font);
+  EXPECT_EQ(0, font[0]);
+  EXPECT_EQ(disp_DefaultFont()->width, font[1]);
+  EXPECT_EQ(disp_DefaultFont()->height, font[2]);
+  mem_Free(120, font);
 }
 
 TEST_F(WindowTest, ReinitSwitchesModesAndRepaints) {
