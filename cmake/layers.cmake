@@ -13,7 +13,9 @@ set(PX_LAYERS_WITH_CODE)
 set(PX_LAYERS)
 set(PX_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/include)
 
-# Include path of a layer's own sources, besides the public headers.
+# Include path of a layer's own sources, besides the public headers: the
+# whole tree for now; ${PROJECT_SOURCE_DIR}/${name} would narrow it to the
+# layer's own folder.
 function(px_layer_private_includes target name)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()
