@@ -36,13 +36,13 @@ struct Open {
   }
   ~Open() {
     if (ok) {
-      d.control(&d, 2, nullptr, nullptr);
+      d.control(&d, DCTL_RESTORE, nullptr, nullptr);
       d.close(&d);
     }
   }
   dispsize_struct size() {
     dispinfo_struct info{};
-    d.control(&d, 0, nullptr, &info);
+    d.control(&d, DCTL_DESCRIBE, nullptr, &info);
     return *info.size;
   }
   void put(int col, int row, const char *text, int attr = 0x07) {
@@ -163,7 +163,7 @@ TEST(TermDisplay, MonochromeWithoutColours) {
     Open mono(80, 25, PX_MODE_MONO);
     ASSERT_TRUE(mono.ok);
     dispinfo_struct info{};
-    mono.d.control(&mono.d, 0, nullptr, &info);
+    mono.d.control(&mono.d, DCTL_DESCRIBE, nullptr, &info);
     EXPECT_EQ(info.ncolors, 2);
     mono.put(0, 0, "R", 0x70);
     mono.put(1, 0, "C", 0x1E);
@@ -181,11 +181,11 @@ TEST(TermDisplay, OpenSwitchesModesOnAndCloseUndoesThem) {
     Open o(80, 25);
     ASSERT_TRUE(o.ok);
     EXPECT_FALSE(echo_on(o.pty.slave));
-    o.d.hard_control(&o.d, 2, nullptr, nullptr); // start the mouse
+    o.d.hard_control(&o.d, HCTL_MOUSE_START, nullptr, nullptr); // start the mouse
     o.pty.sync();
     EXPECT_TRUE(o.pty.vt.altscreen);
     EXPECT_NE(o.pty.vt.mouse, 0);
-    o.d.control(&o.d, 2, nullptr, nullptr);
+    o.d.control(&o.d, DCTL_RESTORE, nullptr, nullptr);
     o.d.close(&o.d);
     o.ok = false;
     EXPECT_TRUE(echo_on(o.pty.slave));
@@ -301,7 +301,7 @@ TEST(TermDisplay, MouseEventsAfterTheMouseStarts) {
   o.pty.type("\x1b[<0;3;3M"
              "a");
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x1E61);
-  ASSERT_EQ(o.d.hard_control(&o.d, 2, nullptr, nullptr), 1);
+  ASSERT_EQ(o.d.hard_control(&o.d, HCTL_MOUSE_START, nullptr, nullptr), 1);
   struct Case {
     const char *bytes;
     short x, y, flags;
@@ -383,7 +383,7 @@ TEST(TermDisplay, SoundRingsTheBellOnlyWhenOn) {
   o.d.sound(&o.d, 1000, 1);
   o.pty.sync();
   EXPECT_EQ(o.pty.vt.bells, 1);
-  o.d.hard_control(&o.d, 9, nullptr, nullptr);
+  o.d.hard_control(&o.d, HCTL_SOUND_OFF, nullptr, nullptr);
   o.d.sound(&o.d, 1000, 1);
   o.pty.sync();
   EXPECT_EQ(o.pty.vt.bells, 1);

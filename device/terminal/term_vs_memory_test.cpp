@@ -79,7 +79,7 @@ void apply(dig_struct *d, const Op &op) {
     break;
   case 5: {
     colorset_struct set{uint8_t(op.attr), uint8_t(op.fill & 0x0F), 0, uint8_t(op.n & 0x0F)};
-    d->control(d, 3, &set, nullptr);
+    d->control(d, DCTL_SET_COLOR, &set, nullptr);
     break;
   }
   }
