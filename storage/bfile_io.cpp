@@ -2,9 +2,10 @@
 #include "storage/bfile_io.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,12 +53,26 @@ long sys_length(int fd) {
   return long(st.st_size);
 }
 
-// The folder holding path, so that its entry can be made durable.
-std::string folder_of(const char *path) {
-  std::string p(path);
-  size_t slash = p.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : p.substr(0, slash);
+// Makes the entry of path in its folder durable. Needs no memory: it runs
+// after the rename, when a failure could no longer be undone.
+void sync_folder_of(const char *path) {
+  char folder[PATH_MAX];
+  const char *slash = std::strrchr(path, '/');
+  size_t n = slash ? size_t(slash - path) : 0;
+  if (n >= sizeof folder) return;
+  if (!slash)
+    std::strcpy(folder, ".");
+  else if (n == 0)
+    std::strcpy(folder, "/");
+  else {
+    std::memcpy(folder, path, n);
+    folder[n] = '\0';
+  }
+  int dfd = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
 }
 
 int sys_publish(const char *from, const char *to) {
@@ -69,11 +84,7 @@ int sys_publish(const char *from, const char *to) {
     if (::link(from, to) != 0) return -1;
     ::unlink(from);
   }
-  int dfd = ::open(folder_of(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    ::fsync(dfd);
-    ::close(dfd);
-  }
+  sync_folder_of(to);
   return 0;
 }
 
