@@ -13,6 +13,7 @@
 
 #include "px_keys.h"
 #include "px_memdisp.h"
+#include "px_term.h"
 
 namespace {
 
@@ -498,6 +499,17 @@ TEST_F(MemoryDisplay, CursorRestoreAndMouseCursorCounts) {
   d.clear(&d, &area, 0x70);
   EXPECT_EQ(px::memdisp::cells_written(), 3 + 8);
   EXPECT_EQ(px::memdisp::mouse_cursor_counts().hide15, 0);
+}
+
+// The window layer hands every display its resize hook; the memory display
+// keeps its size, so it refuses the hook and leaves out alone.
+TEST_F(MemoryDisplay, RefusesTheResizeHook) {
+  open();
+  pxterm_ResizeFn hook = [](int, int) {};
+  pxterm_ResizeFn out = hook;
+  EXPECT_EQ(d.hard_control(&d, HCTL_RESIZE_HOOK, &hook, &out), 0);
+  EXPECT_EQ(out, hook);
+  EXPECT_EQ(pxterm_SetResizeHook(nullptr), nullptr) << "nor does it pass it to the terminal";
 }
 
 TEST_F(MemoryDisplay, ScreenStaysReadableAfterClose) {
