@@ -11,6 +11,7 @@
 #include <stdarg.h>
 
 #include "px_device.h"
+#include "px_errors.h"
 #include "px_support.h"
 #include "px_textbuf.h"
 

@@ -10,6 +10,7 @@
 #define PX_TEXTBUF_H
 
 #include "px_device.h"
+#include "px_errors.h"
 
 #ifdef __cplusplus
 extern "C" {

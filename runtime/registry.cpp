@@ -61,7 +61,7 @@ bool menu_ok(menu_type m) {
 
 menu_type check_menu(menu_type m, int err) {
   if (menu_ok(m)) return m;
-  if (menu_closed(m)) fatal(54);
+  if (menu_closed(m)) fatal(RERR_MENU_CLOSED);
   fatal(err);
 }
 
@@ -73,7 +73,7 @@ bool sed_ok(sed_type s) {
 
 sed_type check_sed(sed_type s, int err) {
   if (sed_ok(s)) return s;
-  if (sed_closed(s)) fatal(124);
+  if (sed_closed(s)) fatal(RERR_SED_CLOSED);
   fatal(err);
 }
 

@@ -153,12 +153,12 @@ field_type need_record(field_type f, int err) {
 extern "C" {
 
 const char *field_DisplayText(field_type f) {
-  need_record(f, 11);
+  need_record(f, RERR_FIELD_DISPLAYTEXT);
   return f->merged ? f->merged : f->record;
 }
 
 int field_TemplatePos(field_type f, int pos) {
-  need_record(f, 12);
+  need_record(f, RERR_FIELD_TEMPLATEPOS);
   if (pos < 0) return 0;
   if (!f->positions) return pos;
   if (pos >= f->wcount) return f->wcount ? f->positions[f->wcount - 1] + 1 : 0;
@@ -166,13 +166,13 @@ int field_TemplatePos(field_type f, int pos) {
 }
 
 int field_HiPos(field_type f) {
-  need_record(f, 13);
+  need_record(f, RERR_FIELD_HIPOS);
   if (!(f->flags & FLD_HILITE)) return -1;
   return (f->flags & FLD_HIPOS_MASK) >> FLD_HIPOS_SHIFT;
 }
 
 int field_HotChar(field_type f) {
-  need_record(f, 14);
+  need_record(f, RERR_FIELD_HOTCHAR);
   const int hi = field_HiPos(f);
   const char *text = field_DisplayText(f);
   // A highlighted place that shows no character (past the end of a short
@@ -201,7 +201,7 @@ static void show_at(field_type f, int i) {
 }
 
 void field_SetRecord(field_type f, const char *s) {
-  need_record(f, 1);
+  need_record(f, RERR_FIELD_SETRECORD);
   if (!s || (!*s && !*f->record)) return;
   size_t len = std::strlen(s);
   for (int i = 0; i < f->wcount; ++i) {
@@ -212,7 +212,7 @@ void field_SetRecord(field_type f, const char *s) {
 }
 
 void field_SetChar(field_type f, int pos, int ch) {
-  need_record(f, 2);
+  need_record(f, RERR_FIELD_SETCHAR);
   if (pos < 0 || pos >= f->wcount) return;
   int len = static_cast<int>(std::strlen(f->record));
   for (int i = len; i < pos; ++i) {
@@ -224,7 +224,7 @@ void field_SetChar(field_type f, int pos, int ch) {
 }
 
 void field_InsertChar(field_type f, int pos, int ch) {
-  need_record(f, 6);
+  need_record(f, RERR_FIELD_INSERTCHAR);
   if (pos < 0 || pos >= f->wcount) return;
   int len = static_cast<int>(std::strlen(f->record));
   if (pos >= len) {
@@ -240,7 +240,7 @@ void field_InsertChar(field_type f, int pos, int ch) {
 }
 
 void field_DeleteChar(field_type f, int pos) {
-  need_record(f, 7);
+  need_record(f, RERR_FIELD_DELETECHAR);
   int len = static_cast<int>(std::strlen(f->record));
   if (pos < 0 || pos >= len) return;
   for (int i = pos; i < len; ++i)

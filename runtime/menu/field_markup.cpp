@@ -101,7 +101,7 @@ std::string build(menu_type m, field_type f, int row, int col, int form) {
 extern "C" {
 
 int menu_FieldMarkupSize(menu_type m, int n) {
-  field_type f = field_at(check_menu(m, 41), n);
+  field_type f = field_at(check_menu(m, RERR_MENU), n);
   if (!f) return 80;
   // Each template character takes at most two characters; so does a "%" in
   // the name. 80 covers the rest with a name the markup takes; a longer name
@@ -118,7 +118,7 @@ int menu_FieldMarkupSize(menu_type m, int n) {
 }
 
 char *menu_GetFieldMarkup(menu_type m, int n, char *buffer, int row, int col, int form) {
-  check_menu(m, 41);
+  check_menu(m, RERR_MENU);
   field_type f = field_at(m, n);
   if (!buffer) return nullptr;
   *buffer = '\0'; // stays empty when memory runs out

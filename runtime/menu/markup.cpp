@@ -166,7 +166,7 @@ private:
   void unget(int c) { pushed_ = c; }
 
   void set_output(const char *s, size_t n) {
-    if (n > static_cast<size_t>(kConvMax)) fail(53);
+    if (n > static_cast<size_t>(kConvMax)) fail(RERR_MARKUP_CONV_OUTPUT);
     std::memcpy(st_->conv, s, n);
     st_->conv[n] = '\0';
     st_->convlen = static_cast<int>(n);
@@ -180,8 +180,8 @@ private:
       LocaleGuard guard;
       n = std::snprintf(buf, sizeof buf, spec, args...);
     }
-    if (n < 0) fail(56);
-    if (n > kConvMax) fail(53);
+    if (n < 0) fail(RERR_MARKUP_CONV);
+    if (n > kConvMax) fail(RERR_MARKUP_CONV_OUTPUT);
     set_output(buf, static_cast<size_t>(n));
   }
 
@@ -196,7 +196,7 @@ private:
   void convert() {
     const char *p = fmt_; // at '%'
     if (checked_) {
-      if (p[1] != '%') fail(56);
+      if (p[1] != '%') fail(RERR_MARKUP_CONV);
       fmt_ += 2;
       return set_output("%", 1);
     }
@@ -214,14 +214,14 @@ private:
     size_t len = 1;
     while (p[len] && !std::strchr(kEnd, p[len]))
       ++len;
-    if (!p[len]) fail(56);
+    if (!p[len]) fail(RERR_MARKUP_CONV);
     char conv = p[len];
     ++len; // with the letter
-    if (len > static_cast<size_t>(kSpecMax)) fail(56);
+    if (len > static_cast<size_t>(kSpecMax)) fail(RERR_MARKUP_CONV);
     std::string spec(p, len);
     fmt_ += len;
     if (conv == '%') {
-      if (len != 2) fail(56);
+      if (len != 2) fail(RERR_MARKUP_CONV);
       return set_output("%", 1);
     }
     // Flags, width, precision and length modifier of standard printf only.
@@ -262,14 +262,14 @@ private:
         return is_signed ? format_value(spec, stars, va_arg(ap, long long))
                          : format_value(spec, stars, va_arg(ap, unsigned long long));
       if (mod == "z") return format_value(spec, stars, va_arg(ap, size_t));
-      fail(56);
+      fail(RERR_MARKUP_CONV);
     }
     if (floating) {
       if (mod.empty() || mod == "l") return format_value(spec, stars, va_arg(ap, double));
       if (mod == "L") return format_value(spec, stars, va_arg(ap, long double));
-      fail(56);
+      fail(RERR_MARKUP_CONV);
     }
-    if (!mod.empty()) fail(56);
+    if (!mod.empty()) fail(RERR_MARKUP_CONV);
     if (conv == 'c') return format_value(spec, stars, va_arg(ap, int));
     const char *s = va_arg(ap, const char *); // 's'
     format_value(spec, stars, s ? s : "");
@@ -277,7 +277,7 @@ private:
 
   // ---- Text --------------------------------------------------------------------
   void check_pos(long row, long col) {
-    if (row < 0 || col < 0 || row > kPosMax || col > kPosMax) fail(175);
+    if (row < 0 || col < 0 || row > kPosMax || col > kPosMax) fail(RERR_POSITION);
   }
 
   void add_text(char c) {
@@ -328,25 +328,25 @@ private:
     flush();
     switch (c) {
     case 'p':
-      if (get() != '[') fail(75);
-      return position(collect(62));
+      if (get() != '[') fail(RERR_MARKUP_POS_BRACKET);
+      return position(collect(RERR_MARKUP_POS_FULL));
     case 'a':
-      if (get() != '[') fail(70);
-      return attribute(collect(71));
+      if (get() != '[') fail(RERR_MARKUP_ATTR_BRACKET);
+      return attribute(collect(RERR_MARKUP_ATTR_FULL));
     case 'c': {
-      if (get() != '[') fail(76);
-      std::string_view s = collect(55);
+      if (get() != '[') fail(RERR_MARKUP_COLOR_BRACKET);
+      std::string_view s = collect(RERR_MARKUP_COLOR_FULL);
       m_->attr = s.empty() ? 0 : static_cast<unsigned char>(s[0]);
       return;
     }
     case '[':
-      return repeat(collect(63));
+      return repeat(collect(RERR_MARKUP_REPEAT_FULL));
     case 'f':
       return field();
     case 0:
-      fail(58);
+      fail(RERR_MARKUP_END);
     default:
-      fail(74);
+      fail(RERR_MARKUP_LETTER);
     }
   }
 
@@ -355,11 +355,11 @@ private:
     int n = 0;
     for (;;) {
       int c = get();
-      if (c == 0) fail(58);
+      if (c == 0) fail(RERR_MARKUP_END);
       if (c == ']') break;
       if (c == '@') {
         c = get();
-        if (c == 0) fail(58);
+        if (c == 0) fail(RERR_MARKUP_END);
       }
       if (n >= m_->scratchcap) fail(overflow);
       m_->scratch[n++] = static_cast<char>(c);
@@ -385,17 +385,17 @@ private:
   void attribute(std::string_view s) {
     size_t x = s.find_first_of("xX");
     long v = x != std::string_view::npos ? read_hex(s.substr(x + 1)) : read_decimal(s);
-    if (checked_ && (v < 0 || v > 255)) fail(71);
+    if (checked_ && (v < 0 || v > 255)) fail(RERR_MARKUP_ATTR_FULL);
     m_->attr = static_cast<unsigned char>(v & 0xFF);
   }
 
   // Splits "n,text"; checks the count and the size of the result.
   long repeat_count(std::string_view s, std::string_view *text) {
     size_t comma = s.find(',');
-    if (comma == std::string_view::npos || comma + 1 >= s.size()) fail(59);
+    if (comma == std::string_view::npos || comma + 1 >= s.size()) fail(RERR_MARKUP_REPEAT);
     *text = s.substr(comma + 1);
     long n = read_decimal(s.substr(0, comma));
-    if (n < 0 || n > kRepeatMax / static_cast<long>(text->size())) fail(64);
+    if (n < 0 || n > kRepeatMax / static_cast<long>(text->size())) fail(RERR_MARKUP_REPEAT_COUNT);
     return n;
   }
 
@@ -421,23 +421,23 @@ private:
     std::string digits;
     for (;;) {
       int c = get();
-      if (c == 0) fail(58);
+      if (c == 0) fail(RERR_MARKUP_END);
       if (std::isdigit(c) || (minus && c == '-')) {
         digits.push_back(static_cast<char>(c)); // the reading clamps the value
         continue;
       }
-      if (!is_flag_end(c)) fail(77);
+      if (!is_flag_end(c)) fail(RERR_MARKUP_FLAG);
       unget(c);
       break;
     }
     long v = read_decimal(digits);
-    if (v > kPosMax) fail(77);
+    if (v > kPosMax) fail(RERR_MARKUP_FLAG);
     return v;
   }
 
   void grow_scratch(int need) {
     int cap = need + 20;
-    if (cap > kScratchMax) fail(60);
+    if (cap > kScratchMax) fail(RERR_MARKUP_SCRATCH);
     auto *p = static_cast<char *>(
         mem_Realloc(MENU_TAG_SCRATCH, m_->scratch, static_cast<size_t>(cap) + 3));
     if (!p) throw NoMemory{};
@@ -454,13 +454,13 @@ private:
     int start = *len, n = start;
     for (;;) {
       int c = get();
-      if (c == 0) fail(58);
+      if (c == 0) fail(RERR_MARKUP_END);
       if (c == ']') break;
       if (c == '#') {
         c = FLD_WRITABLE;
       } else if (c == '@') {
         c = get();
-        if (c == 0) fail(58);
+        if (c == 0) fail(RERR_MARKUP_END);
       }
       // The repeat's text is collected behind the template so far; the buffer
       // grows for it as for the template (a repeat starting on a full buffer
@@ -477,7 +477,7 @@ private:
   }
 
   void field() {
-    if (checked_ && fields_ > 0) fail(74); // one field per call
+    if (checked_ && fields_ > 0) fail(RERR_MARKUP_LETTER); // one field per call
     int row = m_->currow, col = m_->curcol;
     void *var = var_;
     field_funcs_ptr funcs = funcs_;
@@ -495,15 +495,15 @@ private:
       if (c == '[') break;
       switch (c) {
       case 0:
-        fail(58);
+        fail(RERR_MARKUP_END);
       case '{':
         named = true;
         name.clear();
         for (;;) {
           int k = get();
-          if (k == 0) fail(58);
+          if (k == 0) fail(RERR_MARKUP_END);
           if (k == '}') break;
-          if (name.size() >= static_cast<size_t>(kNameMax)) fail(79);
+          if (name.size() >= static_cast<size_t>(kNameMax)) fail(RERR_MARKUP_NAME);
           name.push_back(static_cast<char>(k));
         }
         break;
@@ -524,7 +524,7 @@ private:
         ndata = 0;
         break;
       case 'd': {
-        if (checked_) fail(77);
+        if (checked_) fail(RERR_MARKUP_FLAG);
         datacount = std::max(1L, flag_number(false));
         dflag = true;
         ndata = 0;
@@ -535,23 +535,23 @@ private:
         break;
       }
       case 'b':
-        if (checked_) fail(77);
+        if (checked_) fail(RERR_MARKUP_FLAG);
         bob = va_arg(*st_->ap, sed_type);
         break;
       default:
-        fail(77);
+        fail(RERR_MARKUP_FLAG);
       }
     }
     int len = 0;
     for (;;) {
       int c = get();
-      if (c == 0) fail(58);
+      if (c == 0) fail(RERR_MARKUP_END);
       if (c == ']') break;
       if (c == '#') {
         put_template(&len, FLD_WRITABLE);
       } else if (c == '@') {
         c = get();
-        if (c == 0) fail(58);
+        if (c == 0) fail(RERR_MARKUP_END);
         if (c == '[')
           template_repeat(&len);
         else
@@ -568,8 +568,8 @@ private:
   void make_field(int row, int col, int len, int datacount, int width, const std::string *name,
                   bool prot, int hi, sed_type bob, unsigned ndata, void *var,
                   field_funcs_ptr funcs) {
-    if (!menu_ok(m_)) fail(69);
-    if (static_cast<long>(col) + std::max(width, len) > kPosMax) fail(175);
+    if (!menu_ok(m_)) fail(RERR_MENU_MAKEFIELD);
+    if (static_cast<long>(col) + std::max(width, len) > kPosMax) fail(RERR_POSITION);
     // Field numbers are 16-bit, and the row index holds 1 + the number.
     if (m_->nfields >= kMaxFields) throw NoMemory{};
     // Everything that can run out of memory once the field is counted is had
@@ -654,7 +654,7 @@ MarkupState *state_of(menu_type m) {
 
 void check_for_markup(menu_type m) {
   if (menu_ok(m)) return;
-  fatal(menu_closed(m) ? 54 : 61, 0);
+  fatal(menu_closed(m) ? RERR_MENU_CLOSED : RERR_MENU_PRINTF, 0);
 }
 
 } // namespace
@@ -720,7 +720,7 @@ int menu_Printf(menu_type m, const char *format, ...) {
 int menu_ReadMarkup(menu_type m, const char *markup, void *var, field_funcs_ptr funcs,
                     int *fieldno) {
   if (fieldno) *fieldno = -1;
-  if (!menu_ok(m)) return menu_closed(m) ? 54 : 61;
+  if (!menu_ok(m)) return menu_closed(m) ? RERR_MENU_CLOSED : RERR_MENU_PRINTF;
   if (m->calls < SHRT_MAX) ++m->calls;
   MarkupState *st = state_of(m);
   if (!st) return -1;
@@ -745,7 +745,7 @@ int menu_ReadMarkup(menu_type m, const char *markup, void *var, field_funcs_ptr 
 }
 
 void menu_Flush(menu_type m) {
-  check_menu(m, 41);
+  check_menu(m, RERR_MENU);
   markup_free_state(m);
 }
 

@@ -86,7 +86,7 @@ menu_type menu_Open(void) {
 }
 
 void menu_Close(menu_type m) {
-  check_menu(m, 40);
+  check_menu(m, RERR_MENU_CLOSE);
   markup_free_state(m);
   for (int i = m->nfields - 1; i >= 0; --i)
     field_free(field_at(m, i));
@@ -99,12 +99,12 @@ void menu_Close(menu_type m) {
 
 int menu_IsValid(menu_type m) { return menu_ok(m) ? 1 : 0; }
 
-int menu_FieldCount(menu_type m) { return check_menu(m, 41)->nfields; }
+int menu_FieldCount(menu_type m) { return check_menu(m, RERR_MENU)->nfields; }
 
-field_type menu_GetField(menu_type m, int n) { return field_at(check_menu(m, 41), n); }
+field_type menu_GetField(menu_type m, int n) { return field_at(check_menu(m, RERR_MENU), n); }
 
 void menu_RecalcExtent(menu_type m) {
-  check_menu(m, 41);
+  check_menu(m, RERR_MENU);
   if (!(m->flags & MENU_DIRTY)) return;
   m->flags &= static_cast<unsigned char>(~MENU_DIRTY);
   textbuf t = m->tb;
@@ -130,7 +130,7 @@ void menu_RecalcExtent(menu_type m) {
   m->width = clamp16(width);
 }
 
-int menu_GetRows(menu_type m) { return menu_rows(check_menu(m, 41)); }
+int menu_GetRows(menu_type m) { return menu_rows(check_menu(m, RERR_MENU)); }
 
 int menu_GetWidth(menu_type m) {
   menu_RecalcExtent(m);
@@ -138,7 +138,7 @@ int menu_GetWidth(menu_type m) {
 }
 
 void menu_SetFixedSize(menu_type m, int rows, int cols) {
-  check_menu(m, 41);
+  check_menu(m, RERR_MENU);
   m->fixheight = static_cast<short>(rows);
   m->fixwidth = static_cast<short>(cols);
 }

@@ -120,28 +120,34 @@ void delete_field(menu_type m, int n) {
 
 extern "C" {
 
-int menu_FieldRowOf(menu_type m, int row) { return rowindex_get(check_menu(m, 41), row) - 1; }
+int menu_FieldRowOf(menu_type m, int row) {
+  return rowindex_get(check_menu(m, RERR_MENU), row) - 1;
+}
 
 int menu_FieldAbove(menu_type m, int n) {
-  field_type f = need_field(check_menu(m, 52), n, 52);
+  field_type f = need_field(check_menu(m, RERR_MENU_FIELDABOVE), n, RERR_MENU_FIELDABOVE);
   for (int r = f->row - 1; r >= 0; --r)
     if (rowindex_get(m, r) > 0) return at_place(m, r, f->place);
   return -1;
 }
 
 int menu_FieldBelow(menu_type m, int n) {
-  field_type f = need_field(check_menu(m, 43), n, 43);
+  field_type f = need_field(check_menu(m, RERR_MENU_FIELDBELOW), n, RERR_MENU_FIELDBELOW);
   for (int r = f->row + 1; r < m->fieldrows; ++r)
     if (rowindex_get(m, r) > 0) return at_place(m, r, f->place);
   return -1;
 }
 
-int menu_FieldLeft(menu_type m, int n) { return need_field(check_menu(m, 45), n, 45)->prev; }
+int menu_FieldLeft(menu_type m, int n) {
+  return need_field(check_menu(m, RERR_MENU_FIELDLEFT), n, RERR_MENU_FIELDLEFT)->prev;
+}
 
-int menu_FieldRight(menu_type m, int n) { return need_field(check_menu(m, 47), n, 47)->next; }
+int menu_FieldRight(menu_type m, int n) {
+  return need_field(check_menu(m, RERR_MENU_FIELDRIGHT), n, RERR_MENU_FIELDRIGHT)->next;
+}
 
 int menu_FindFieldName(menu_type m, const char *name) {
-  check_menu(m, 41);
+  check_menu(m, RERR_MENU);
   if (!m->names || !name) return -1;
   int h = nindex_Find(m->names, name);
   if (h < 0) return -1;
@@ -150,13 +156,13 @@ int menu_FindFieldName(menu_type m, const char *name) {
 }
 
 const char *menu_GetFieldName(menu_type m, int n) {
-  field_type f = field_at(check_menu(m, 41), n);
+  field_type f = field_at(check_menu(m, RERR_MENU), n);
   if (!f || f->name < 0 || !m->names) return nullptr;
   return nindex_Name(m->names, f->name);
 }
 
 int menu_NameField(menu_type m, int n, const char *name) {
-  need_field(check_menu(m, 41), n, 41);
+  need_field(check_menu(m, RERR_MENU), n, RERR_MENU);
   drop_name(m, n);
   if (!name || !*name) return 1;
   if (!m->names) m->names = nindex_Create(8, sizeof(short));
@@ -169,8 +175,8 @@ int menu_NameField(menu_type m, int n, const char *name) {
 }
 
 int menu_MoveField(menu_type m, int n, int row, int col) {
-  need_field(check_menu(m, 80), n, 81);
-  if (row < 0 || col < 0 || row > 32767 || col > 32767) fatal(81);
+  need_field(check_menu(m, RERR_MENU_MOVEFIELD), n, RERR_MOVEFIELD_PLACE);
+  if (row < 0 || col < 0 || row > 32767 || col > 32767) fatal(RERR_MOVEFIELD_PLACE);
   // The row index grows for the new row first, so that a memory failure
   // leaves the field where it was instead of unlinked.
   if (!rowindex_set(m, row, rowindex_get(m, row))) return 0;
@@ -182,9 +188,9 @@ int menu_MoveField(menu_type m, int n, int row, int col) {
 }
 
 int menu_SwapFields(menu_type m, int n, int k) {
-  check_menu(m, 41);
-  need_field(m, n, 41);
-  need_field(m, k, 41);
+  check_menu(m, RERR_MENU);
+  need_field(m, n, RERR_MENU);
+  need_field(m, k, RERR_MENU);
   if (n == k) return 1;
   auto *slots = static_cast<field_type *>(m->fields->storage);
   std::swap(slots[n], slots[k]);
@@ -199,15 +205,15 @@ int menu_SwapFields(menu_type m, int n, int k) {
 }
 
 int menu_DeleteField(menu_type m, int n) {
-  need_field(check_menu(m, 82), n, 82);
+  need_field(check_menu(m, RERR_DELETEFIELD), n, RERR_DELETEFIELD);
   delete_field(m, n);
   return 1;
 }
 
 int menu_DeleteRows(menu_type m, int start, int count) {
-  check_menu(m, 84);
+  check_menu(m, RERR_MENU_DELETEROWS);
   int rows = menu_rows(m);
-  if (start < 0 || start >= rows) fatal(85);
+  if (start < 0 || start >= rows) fatal(RERR_DELETEROWS_START);
   if (count < 1) return 1;
   count = std::min(count, rows - start);
   for (int i = m->nfields - 1; i >= 0; --i) {
@@ -249,15 +255,15 @@ int menu_DeleteRows(menu_type m, int start, int count) {
 }
 
 void menu_MarkField(menu_type m, int n, int attr, int selattr) {
-  field_type f = need_field(check_menu(m, 120), n, 120);
+  field_type f = need_field(check_menu(m, RERR_MENU_MARKFIELD), n, RERR_MENU_MARKFIELD);
   f->flags |= FLD_MARKED;
   f->markattr = static_cast<unsigned char>(attr);
   f->markselattr = static_cast<unsigned char>(selattr);
 }
 
 int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
-  check_menu(to, 41);
-  field_type f = need_field(check_menu(from, 41), n, 41);
+  check_menu(to, RERR_MENU);
+  field_type f = need_field(check_menu(from, RERR_MENU), n, RERR_MENU);
   // Twice the template plus 80: every template character may take two
   // characters of markup.
   size_t size = static_cast<size_t>(menu_FieldMarkupSize(from, n));

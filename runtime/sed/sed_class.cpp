@@ -128,11 +128,11 @@ int sed_cols(sed_type s) {
 
 void hide_mouse() {
   dig_struct *d = disp_Device();
-  if (d && d->control) d->control(d, 15, nullptr, nullptr);
+  if (d && d->control) d->control(d, DCTL_HIDE_MOUSE, nullptr, nullptr);
 }
 void show_mouse() {
   dig_struct *d = disp_Device();
-  if (d && d->control) d->control(d, 16, nullptr, nullptr);
+  if (d && d->control) d->control(d, DCTL_SHOW_MOUSE, nullptr, nullptr);
 }
 
 int aux_event(sed_type s, int code) { return win_Aux(&s->w, code, nullptr, nullptr); }
@@ -309,7 +309,7 @@ void sed_SetRecordHooks(sed_recordfptr load, sed_recordfptr save) {
 void sedwin_ClassInit(void) { g_default_class = sed_Class; }
 
 sed_type sed_OpenClass(menu_type m, class_fptr cls) {
-  check_menu(m, 41);
+  check_menu(m, RERR_MENU);
   install_hooks();
   install_sed_hooks();
   if (!cls) cls = sed_Class;
@@ -350,7 +350,7 @@ sed_type sed_Open(menu_type m) {
 }
 
 void sed_Close(sed_type s) {
-  check_sed(s, 24);
+  check_sed(s, RERR_SED_CLOSE);
   wobj_Close(&s->w);
 }
 

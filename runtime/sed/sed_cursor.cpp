@@ -59,8 +59,8 @@ void place_cursor(sed_type s) {
 }
 
 void set_cursor_pos(sed_type s, int pos) {
-  if (pos < -1) fatal(22);
-  if (s->menu->nfields == 0 || !s->field) fatal(23);
+  if (pos < -1) fatal(RERR_CURSOR_POS);
+  if (s->menu->nfields == 0 || !s->field) fatal(RERR_CURSOR_NOFIELD);
   field_type f = s->field;
   if (pos >= f->wcount) pos = f->wcount - 1;
   s->fieldpos = static_cast<short>(pos);
@@ -81,8 +81,8 @@ void set_cursor_pos(sed_type s, int pos) {
 
 void make_current(sed_type s, int n) {
   menu_type m = s->menu;
-  if (m->nfields == 0) fatal(115);
-  if (n < 0 || n >= m->nfields) fatal(116);
+  if (m->nfields == 0) fatal(RERR_MAKECURRENT_NOFIELDS);
+  if (n < 0 || n >= m->nfields) fatal(RERR_MAKECURRENT_NEGATIVE);
   int old = s->fieldno;
   field_type nf = field_at(m, n);
   if (old != n) {
@@ -166,14 +166,18 @@ void scroll_to_field(sed_type s, int n) {
 
 extern "C" {
 
-void sed_PlaceCursor(sed_type s) { place_cursor(check_sed(s, 130)); }
+void sed_PlaceCursor(sed_type s) { place_cursor(check_sed(s, RERR_SED_PLACECURSOR)); }
 
-void sed_SetCursorPos(sed_type s, int pos) { set_cursor_pos(check_sed(s, 23), pos); }
+void sed_SetCursorPos(sed_type s, int pos) {
+  set_cursor_pos(check_sed(s, RERR_CURSOR_NOFIELD), pos);
+}
 
-void sed_MakeCurrent(sed_type s, int n) { make_current(check_sed(s, 117), n); }
+void sed_MakeCurrent(sed_type s, int n) { make_current(check_sed(s, RERR_SED_MAKECURRENT), n); }
 
-void sed_ScrollToField(sed_type s, int n) { scroll_to_field(check_sed(s, 131), n); }
+void sed_ScrollToField(sed_type s, int n) { scroll_to_field(check_sed(s, RERR_SED_SCROLL), n); }
 
-void sed_Scroll(sed_type s, int rows, int cols) { scroll_by(check_sed(s, 131), rows, cols); }
+void sed_Scroll(sed_type s, int rows, int cols) {
+  scroll_by(check_sed(s, RERR_SED_SCROLL), rows, cols);
+}
 
 } // extern "C"

@@ -57,7 +57,7 @@ int goto_field(sed_type s, int n) {
 } // namespace px::rt
 
 int sed_run(sed_type s) {
-  check_sed(s, 108);
+  check_sed(s, RERR_SED_GO);
   menu_type m = s->menu;
   if (m->nfields == 0) return s->baton;
   if (s->fieldno < 0) {
@@ -105,14 +105,14 @@ int sed_run(sed_type s) {
 extern "C" {
 
 int sed_Go(sed_type s) {
-  check_sed(s, 108);
+  check_sed(s, RERR_SED_GO);
   return win_Go(&s->w);
 }
 
-int sed_ExitField(sed_type s) { return field_exit_seq(check_sed(s, 132)) ? 1 : 0; }
+int sed_ExitField(sed_type s) { return field_exit_seq(check_sed(s, RERR_SED_EXITFIELD)) ? 1 : 0; }
 
 void sed_StoreAll(sed_type s) {
-  check_sed(s, 133);
+  check_sed(s, RERR_SED_STOREALL);
   menu_type m = s->menu;
   aux_event(s, SED_PRELEAVE);
   for (int r = 0; r < m->fieldrows; ++r)
@@ -124,7 +124,7 @@ void sed_StoreAll(sed_type s) {
 }
 
 void sed_Prompt(sed_type s, const char *text) {
-  check_sed(s, 136);
+  check_sed(s, RERR_SED_PROMPT);
   sed_type o = s->outer && sed_live(s->outer) ? s->outer : s;
   bd_SetPrompt(&o->w, text);
 }

@@ -184,25 +184,25 @@ int scroll_cols(sed_type s, int d) {
 extern "C" {
 
 int sed_GotoField(sed_type s, int n) {
-  check_sed(s, 114);
-  if (n < 0 || n >= s->menu->nfields) fatal(113);
+  check_sed(s, RERR_SED_GOTOFIELD);
+  if (n < 0 || n >= s->menu->nfields) fatal(RERR_GOTOFIELD_RANGE);
   return goto_field(s, n);
 }
 
 int sed_GotoFirstField(sed_type s) {
-  menu_type m = check_sed(s, 106)->menu;
+  menu_type m = check_sed(s, RERR_SED_GOTOFIRSTFIELD)->menu;
   int n = next_unprot(m, -1);
   return n < 0 ? SED_STAYED : goto_field(s, n);
 }
 
 int sed_GotoLastField(sed_type s) {
-  menu_type m = check_sed(s, 107)->menu;
+  menu_type m = check_sed(s, RERR_SED_GOTOLASTFIELD)->menu;
   int n = prev_unprot(m, m->nfields);
   return n < 0 ? SED_STAYED : goto_field(s, n);
 }
 
 int sed_GotoNextField(sed_type s) {
-  menu_type m = check_sed(s, 119)->menu;
+  menu_type m = check_sed(s, RERR_SED_GOTONEXTFIELD)->menu;
   if (m->nfields == 0) return SED_STAYED;
   int n = next_unprot(m, s->fieldno);
   if (n < 0) {
@@ -213,7 +213,7 @@ int sed_GotoNextField(sed_type s) {
 }
 
 int sed_GotoPrevField(sed_type s) {
-  menu_type m = check_sed(s, 103)->menu;
+  menu_type m = check_sed(s, RERR_SED_GOTOPREVFIELD)->menu;
   if (m->nfields == 0 || s->fieldno <= 0) return SED_STAYED;
   int n = prev_unprot(m, s->fieldno);
   if (n < 0) {
@@ -224,8 +224,8 @@ int sed_GotoPrevField(sed_type s) {
 }
 
 int sed_MoveDir(sed_type s, int dir) {
-  check_sed(s, 122);
-  if (dir < SED_LEFT || dir > SED_UP) fatal(121);
+  check_sed(s, RERR_SED_MOVEDIR);
+  if (dir < SED_LEFT || dir > SED_UP) fatal(RERR_MOVEDIR_CODE);
   menu_type m = s->menu;
   if (m->nfields == 0 || s->fieldno < 0) return SED_STAYED;
   int cur = s->fieldno;
@@ -284,20 +284,20 @@ int sed_GotoFieldLeft(sed_type s) { return sed_MoveDir(s, SED_LEFT); }
 int sed_GotoFieldRight(sed_type s) { return sed_MoveDir(s, SED_RIGHT); }
 
 int sed_PageDown(sed_type s) {
-  check_sed(s, 126);
+  check_sed(s, RERR_SED_PAGEDOWN);
   int h = sed_rows(s);
   int d = std::min(h, menu_rows(s->menu) - h - s->srow);
   return d <= 0 ? SED_STAYED : scroll_rows(s, d);
 }
 
 int sed_PageUp(sed_type s) {
-  check_sed(s, 128);
+  check_sed(s, RERR_SED_PAGEUP);
   int d = std::min<int>(sed_rows(s), s->srow);
   return d <= 0 ? SED_STAYED : scroll_rows(s, -d);
 }
 
 int sed_ScrollDown(sed_type s, int n) {
-  check_sed(s, 138);
+  check_sed(s, RERR_SED_SCROLLDOWN);
   int room = menu_rows(s->menu) - sed_rows(s) - s->srow;
   int d = std::min(std::max(n, 0), room);
   if (d <= 0) return SED_STAYED;
@@ -308,7 +308,7 @@ int sed_ScrollDown(sed_type s, int n) {
 }
 
 int sed_ScrollUp(sed_type s, int n) {
-  check_sed(s, 140);
+  check_sed(s, RERR_SED_SCROLLUP);
   int d = std::min<int>(std::max(n, 0), s->srow);
   if (d <= 0) return SED_STAYED;
   int r = scroll_rows(s, -d);
@@ -318,7 +318,7 @@ int sed_ScrollUp(sed_type s, int n) {
 }
 
 int sed_ScrollRight(sed_type s, int n) {
-  check_sed(s, 137);
+  check_sed(s, RERR_SED_SCROLLRIGHT);
   int room = menu_GetWidth(s->menu) - sed_cols(s) - s->scol;
   int d = std::min(std::max(n, 0), room);
   if (d <= 0) return SED_STAYED;
@@ -329,7 +329,7 @@ int sed_ScrollRight(sed_type s, int n) {
 }
 
 int sed_ScrollLeft(sed_type s, int n) {
-  check_sed(s, 139);
+  check_sed(s, RERR_SED_SCROLLLEFT);
   int d = std::min<int>(std::max(n, 0), s->scol);
   if (d <= 0) return SED_STAYED;
   int r = scroll_cols(s, -d);
@@ -339,7 +339,7 @@ int sed_ScrollLeft(sed_type s, int n) {
 }
 
 int sed_IncChar(sed_type s) {
-  check_sed(s, 118);
+  check_sed(s, RERR_SED_CHARMOVE);
   if (!s->field || s->fieldpos == -1) return SED_STAYED;
   if (s->fieldpos + 1 >= s->field->wcount) return SED_REFUSED;
   set_cursor_pos(s, s->fieldpos + 1);
@@ -347,7 +347,7 @@ int sed_IncChar(sed_type s) {
 }
 
 int sed_DecChar(sed_type s) {
-  check_sed(s, 102);
+  check_sed(s, RERR_SED_DECCHAR);
   if (!s->field || s->fieldpos == -1) return SED_STAYED;
   if (s->fieldpos <= 0) return SED_REFUSED;
   set_cursor_pos(s, s->fieldpos - 1);
@@ -355,14 +355,14 @@ int sed_DecChar(sed_type s) {
 }
 
 int sed_Home(sed_type s) {
-  check_sed(s, 118);
+  check_sed(s, RERR_SED_CHARMOVE);
   if (!s->field || s->fieldpos == -1) return SED_STAYED;
   set_cursor_pos(s, 0);
   return SED_MOVED;
 }
 
 int sed_End(sed_type s) {
-  check_sed(s, 118);
+  check_sed(s, RERR_SED_CHARMOVE);
   if (!s->field || s->fieldpos == -1) return SED_STAYED;
   int len = static_cast<int>(std::strlen(s->field->record));
   set_cursor_pos(s, std::min(len, s->field->wcount - 1));
@@ -370,15 +370,15 @@ int sed_End(sed_type s) {
 }
 
 int sed_SetFieldPos(sed_type s, int pos) {
-  check_sed(s, 112);
-  if (pos < -1) fatal(110);
-  if (!s->field || pos >= s->field->wcount) fatal(111);
+  check_sed(s, RERR_SED_SETFIELDPOS);
+  if (pos < -1) fatal(RERR_FIELDPOS_NEGATIVE);
+  if (!s->field || pos >= s->field->wcount) fatal(RERR_FIELDPOS_RANGE);
   set_cursor_pos(s, pos);
   return SED_MOVED;
 }
 
 int sed_HotKeySearch(sed_type s, int key) {
-  menu_type m = check_sed(s, 123)->menu;
+  menu_type m = check_sed(s, RERR_SED)->menu;
   int scan = (key >> 8) & 0xFF;
   // Keys without a character (function and cursor keys) are no hot keys.
   if (scan == 0x3A || scan == 0x45 || scan == 0x46 || (key & 0xFF) == 0 || m->nfields == 0)
@@ -396,7 +396,7 @@ int sed_HotKeySearch(sed_type s, int key) {
 }
 
 int sed_FindFieldInArea(sed_type s, const crect_struct *a, int dir, int takeprot) {
-  menu_type m = check_sed(s, 123)->menu;
+  menu_type m = check_sed(s, RERR_SED)->menu;
   if (!a) return -1;
   int result = -1;
   bool metprot = false;
@@ -433,7 +433,7 @@ int sed_FindFieldInArea(sed_type s, const crect_struct *a, int dir, int takeprot
 }
 
 int sed_EnterArea(sed_type s, const crect_struct *a, int dir) {
-  check_sed(s, 123);
+  check_sed(s, RERR_SED);
   if (!a) return SED_STAYED;
   int l, t, r, b;
   win_GetCharMargins(&s->w, &l, &t, &r, &b);

@@ -255,22 +255,22 @@ void repaint_field(sed_type s, int n) {
 extern "C" {
 
 void sed_RepaintFlags(sed_type s, int flags) {
-  check_sed(s, 29);
+  check_sed(s, RERR_SED_REPAINT);
   sed_show(s, flags);
 }
 
 void sed_Repaint(sed_type s) {
-  check_sed(s, 29);
+  check_sed(s, RERR_SED_REPAINT);
   wobj_Send(&s->w, WMSG_SHOW, nullptr, nullptr);
 }
 
 void sed_RepaintField(sed_type s, int n) {
-  check_sed(s, 129);
+  check_sed(s, RERR_SED_FIELDPAINT);
   repaint_field(s, n);
 }
 
 void sed_UpdateField(sed_type s, int n) {
-  check_sed(s, 129);
+  check_sed(s, RERR_SED_FIELDPAINT);
   field_type f = field_at(s->menu, n);
   if (!f) return;
   if (f->funcs && f->funcs->senter) f->funcs->senter(s, n);
@@ -278,7 +278,7 @@ void sed_UpdateField(sed_type s, int n) {
 }
 
 void sed_SetRecord(sed_type s, int n, const char *text) {
-  check_sed(s, 129);
+  check_sed(s, RERR_SED_FIELDPAINT);
   field_type f = field_at(s->menu, n);
   if (!f) return;
   field_SetRecord(f, text);

@@ -10,7 +10,7 @@ namespace {
 // Applies set to every sed of the tree (set is called, never stored, so
 // nothing here allocates).
 template <class Set> void for_tree(sed_type s, const Set &set) {
-  check_sed(s, 123);
+  check_sed(s, RERR_SED);
   menu_type m = s->menu;
   for (int i = 0; i < m->nbobs; ++i) {
     short b = -1;

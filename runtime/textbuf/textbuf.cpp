@@ -306,13 +306,13 @@ textbuf tb_Open(void) {
 }
 
 void tb_Close(textbuf t) {
-  if (!t) zor_Error(kFatalClass, 170, 0);
+  if (!t) zor_Error(kFatalClass, RERR_TB_NULL, 0);
   chunk_Close(t->chunks);
   mem_Free(TB_TAG_BUFFER, t);
 }
 
 void tb_Reset(textbuf t) {
-  if (!t) zor_Error(kFatalClass, 170, 0);
+  if (!t) zor_Error(kFatalClass, RERR_TB_NULL, 0);
   chunklist l = t->chunks;
   chunk_Delete(l, 0, l->length - 1); // frees memory only, so it cannot fail
   chunk_ClearMarks(l, l->first);

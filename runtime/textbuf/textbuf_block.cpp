@@ -31,7 +31,7 @@ void set_kind(textbuf t, int kind) {
 // Copies count characters from offset `from` of src into the target menu at
 // (row, 0), each run with its own attribute.
 int copy_out(void *target, textbuf src, long from, long count, int row) {
-  textbuf t = menu_buffer(target, 176);
+  textbuf t = menu_buffer(target, RERR_TB_MENU);
   if (!t) return 0;
   if (count <= 0) return tb_Write(target, row, 0, "", ' ', 0, 0, 0, 3);
   bool first = true;
@@ -78,7 +78,7 @@ int tb_BlockMode(void *sed) {
   const tb_sedhooks &h = sed_hooks();
   if (!h.menu) return TB_NOBLOCK;
   void *menu = h.menu(sed);
-  textbuf t = menu ? menu_buffer(menu, 176) : nullptr;
+  textbuf t = menu ? menu_buffer(menu, RERR_TB_MENU) : nullptr;
   if (!t) return TB_NOBLOCK;
   return (t->flags & TB_EXTENDING) ? TB_EXTEND : t->blockmode;
 }
@@ -87,7 +87,7 @@ int tb_MarkBlock(void *sed, int kind) {
   const tb_sedhooks &h = sed_hooks();
   if (!h.menu || !h.cursor) return 0;
   void *menu = h.menu(sed);
-  textbuf t = menu ? menu_buffer(menu, 176) : nullptr;
+  textbuf t = menu ? menu_buffer(menu, RERR_TB_MENU) : nullptr;
   if (!t) return 0;
   int row = 0, col = 0;
   h.cursor(sed, &row, &col);
@@ -129,12 +129,12 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits) {
   const tb_sedhooks &h = sed_hooks();
   if (!h.menu) return 0;
   void *menu = h.menu(sed);
-  textbuf t = menu ? menu_buffer(menu, 176) : nullptr;
+  textbuf t = menu ? menu_buffer(menu, RERR_TB_MENU) : nullptr;
   if (!t) return 0;
   if (t->blockmode == TB_NOBLOCK) return 1; // nothing to do
   if (bits & TB_BCOPY) {
     if (!target) return 0;
-    textbuf dst = menu_buffer(target, 176);
+    textbuf dst = menu_buffer(target, RERR_TB_MENU);
     if (!dst || dst == t) return 0; // resetting the target would wipe the block itself
     tb_Reset(dst);
   }
@@ -155,7 +155,7 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits) {
       }
       if (bits & TB_BCOPY) {
         if (!copy_out(target, t, s.start, s.count, row - r0)) result = 0;
-        set_kind(menu_buffer(target, 176), TB_RECT);
+        set_kind(menu_buffer(target, RERR_TB_MENU), TB_RECT);
       }
       if ((bits & TB_BDELETE) && s.count > 0) {
         edited(t, s.start);
@@ -195,7 +195,7 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits) {
     }
     if (bits & TB_BCOPY) {
       if (!copy_out(target, t, first, len, 0)) result = 0;
-      set_kind(menu_buffer(target, 176), TB_STREAM);
+      set_kind(menu_buffer(target, RERR_TB_MENU), TB_STREAM);
     }
     if ((bits & TB_BDELETE) && len > 0) {
       edited(t, first);

@@ -125,8 +125,8 @@ extern "C" {
 
 int tb_Write(void *menu, int row, int col, const char *text, int fill, long length, int attr,
              int padattr, int mode) {
-  if (row < 0 || col < 0) zor_Error(kFatalClass, 175, 0);
-  textbuf t = menu_buffer(menu, 176);
+  if (row < 0 || col < 0) zor_Error(kFatalClass, RERR_POSITION, 0);
+  textbuf t = menu_buffer(menu, RERR_TB_MENU);
   if (!t) return 0;
   if (length < 0) length = 0;
   // Missing rows: line ends inserted before the final one, which then ends
@@ -195,14 +195,14 @@ int tb_Write(void *menu, int row, int col, const char *text, int fill, long leng
 }
 
 int tb_WriteAtCursor(void *menu, const char *text, long length) {
-  textbuf t = menu_buffer(menu, 176);
+  textbuf t = menu_buffer(menu, RERR_TB_MENU);
   if (!t || !text) return 0;
   return write_at(menu, t, t->cursor, text, std::max(0L, length), 0, 1);
 }
 
 long tb_Delete(void *menu, int row, int col, long n) {
-  if (row < 0 || col < 0) zor_Error(kFatalClass, 175, 0);
-  textbuf t = menu_buffer(menu, 176);
+  if (row < 0 || col < 0) zor_Error(kFatalClass, RERR_POSITION, 0);
+  textbuf t = menu_buffer(menu, RERR_TB_MENU);
   if (!t || n <= 0) return 0;
   if (tb_FindLine(t, row) != 1) return 0;
   tb_FindPosition(t, row, col);
@@ -244,8 +244,8 @@ long tb_Delete(void *menu, int row, int col, long n) {
 }
 
 int tb_DeleteToEnd(void *menu, int row, int col) {
-  if (row < 0 || col < 0) zor_Error(kFatalClass, 175, 0);
-  textbuf t = menu_buffer(menu, 176);
+  if (row < 0 || col < 0) zor_Error(kFatalClass, RERR_POSITION, 0);
+  textbuf t = menu_buffer(menu, RERR_TB_MENU);
   if (!t || tb_FindLine(t, row) != 1) return 0;
   tb_FindPosition(t, row, col);
   long n = t->linestart + t->linelen - t->cursor;
@@ -253,8 +253,8 @@ int tb_DeleteToEnd(void *menu, int row, int col) {
 }
 
 int tb_Copy(void *menu, int row, int col, textbuf src, int srow, int scol, long n) {
-  if (row < 0 || col < 0) zor_Error(kFatalClass, 175, 0);
-  textbuf t = menu_buffer(menu, 176);
+  if (row < 0 || col < 0) zor_Error(kFatalClass, RERR_POSITION, 0);
+  textbuf t = menu_buffer(menu, RERR_TB_MENU);
   if (!t || !src) return 0;
   if (tb_FindPosition(src, srow, scol) != 1) return 0;
   long from = src->cursor;

@@ -125,7 +125,7 @@ int kb_Ready(int time) {
 void kb_Flush(void) {
   dig_struct *d = device();
   if (!d || !d->hard_control) return;
-  if (d->hard_control(d, 11, nullptr, nullptr)) {
+  if (d->hard_control(d, HCTL_FLUSH_KEYS, nullptr, nullptr)) {
     st().pending[0] = KEY_IGNORE;
     st().pending[1] = KEY_IGNORE;
   }

@@ -33,7 +33,7 @@ int hard_InitMouse(void) {
   dig_struct *d = device();
   if (!d || !d->hard_control) return 0;
   if (s.running) return 1;
-  if (!d->hard_control(d, 2, nullptr, nullptr)) return 0;
+  if (!d->hard_control(d, HCTL_MOUSE_START, nullptr, nullptr)) return 0;
   s.running = true;
   dispinfo_struct *info = disp_Info();
   opbox range{0, 0, 0, 0};
@@ -41,8 +41,8 @@ int hard_InitMouse(void) {
     range.x1 = info->size->cols;
     range.y1 = info->size->rows;
   }
-  d->hard_control(d, 5, &range, nullptr);
-  if (d->control) d->control(d, 18, nullptr, nullptr);
+  d->hard_control(d, HCTL_MOUSE_RANGE, &range, nullptr);
+  if (d->control) d->control(d, DCTL_MOUSE_ON, nullptr, nullptr);
   s.stored = moupos_struct{0, 0, MOU_NOEVENT};
   return 1;
 }
@@ -51,8 +51,8 @@ void mouse_Stop(void) {
   State &s = st();
   if (!s.running) return;
   dig_struct *d = device();
-  if (d && d->control) d->control(d, 17, nullptr, nullptr);
-  if (d && d->hard_control) d->hard_control(d, 3, nullptr, nullptr);
+  if (d && d->control) d->control(d, DCTL_MOUSE_OFF, nullptr, nullptr);
+  if (d && d->hard_control) d->hard_control(d, HCTL_MOUSE_STOP, nullptr, nullptr);
   s.running = false;
   s.flags &= ~KBF_REFRESH;
   s.cur.win = nullptr;
