@@ -54,8 +54,8 @@ struct State final : px::dev::GridDisplay {
   std::vector<px::memdisp::Sound> sounds;
 
 private:
-  // The terminal has no mouse cursor of its own to draw, so the hide and
-  // show codes only count (checked at close by check_mouse_brackets).
+  // Like the terminal display, this one draws no mouse cursor, so the hide
+  // and show codes only count (checked at close by check_mouse_brackets).
   void mouse_cursor(int code) override {
     switch (code) {
     case DCTL_HIDE_MOUSE:
