@@ -1,9 +1,9 @@
 // The terminal display: the device record over an xterm-like terminal. The
 // painting slots change a cell grid (the device layer's GridDisplay, shared
-// with the memory display); before every wait for input or delay the writer sends the
-// differences, looking only at the rows painted since the last flush. Input
-// is read raw, decoded by grammar into PC key codes and mouse events, and
-// kept as type-ahead.
+// with the memory display); before every wait for input or delay the writer
+// sends the differences, looking only at the rows painted since the last
+// flush. Input is read raw, decoded by grammar into PC key codes and mouse
+// events, and kept as type-ahead.
 #include "device/terminal/terminal_display.h"
 
 #include <errno.h>
