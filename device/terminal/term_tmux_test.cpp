@@ -74,32 +74,8 @@ struct DemoEnvironment : ::testing::Environment {
 
 // ---- The test side ------------------------------------------------------------
 
-// A private tmux server, killed when the test ends.
-struct Tmux {
-  std::string name, base;
-  Tmux()
-      : name("pxterm-test-" + std::to_string(getpid())), base("tmux -L " + name + " -f /dev/null") {
-  }
-  ~Tmux() {
-    run(base + " kill-server 2>/dev/null");
-    run("rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" + name + "\"");
-  }
-  bool running() { return run(base + " has-session -t t >/dev/null 2>&1; echo $?") == "0\n"; }
-  std::string operator()(const std::string &args) { return run(base + " " + args + " 2>&1"); }
-  std::string capture() { return (*this)("capture-pane -p -t t"); }
-  // Polls the pane until it shows every text, or the time runs out.
-  bool shows(const std::vector<std::string> &texts, int ms = 10000) {
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      std::string pane = capture();
-      bool all = true;
-      for (const auto &t : texts)
-        all = all && pane.find(t) != std::string::npos;
-      if (all) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
+struct Tmux : px::tmuxtest::Server {
+  Tmux() : Server("pxterm-test") {}
 };
 
 } // namespace
@@ -109,9 +85,7 @@ TEST(TermTmux, KeysAndMouseDecodedEndToEnd) {
   Tmux t;
   const std::string exe = self_exe();
   ASSERT_FALSE(exe.empty());
-  t("start-server \\; set -s escape-time 10 \\; set -s extended-keys on \\; "
-    "new-session -d -s t -x 80 -y 25 'PX_TERM_DEMO=1 " +
-    exe + "'");
+  t.start("PX_TERM_DEMO=1 " + exe, 80, 25, true);
   ASSERT_TRUE(t.shows({"ready"})) << t.capture();
 
   struct Step {
@@ -143,4 +117,49 @@ TEST(TermTmux, KeysAndMouseDecodedEndToEnd) {
   while (t.running() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_FALSE(t.running());
+}
+
+// The address form demo with its standard output sent to a file: the form
+// shows on the terminal (through /dev/tty), takes typing, ends with Enter on
+// the last field, and the values it prints after the form land in the file,
+// UTF-8 included, with none of the screen's bytes among them.
+TEST(TermTmux, AddressFormWithItsOutputInAFile) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string demo = std::string(PX_BINARY_DIR) + "/examples/address_form";
+  ASSERT_EQ(access(demo.c_str(), X_OK), 0) << "build the demo first: " << demo;
+  char dir[] = "/tmp/pxterm-out-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string out = std::string(dir) + "/out.txt";
+  Tmux t;
+  t.start("cd " + std::string(dir) +
+              " && env -u PANELIX_DISPLAY -u PANELIX_KEYS -u PANELIX_SCREEN LC_ALL=C.UTF-8 "
+              "sh -c \"exec " +
+              demo + " > out.txt\"",
+          80, 25, false, true);
+  ASSERT_TRUE(t.shows({"Customer Address", "First and last name"})) << t.capture();
+  // Each field, then Enter to the next; Enter on the last field ends the form.
+  const char *typed[] = {"Åse Lie", "1 Main Street", "12345", "Oslo", "NO", "+47 555"};
+  const char *prompts[] = {"Street and house number",
+                           "Postal code",
+                           "City or town",
+                           "Country code",
+                           "Phone number",
+                           nullptr};
+  for (int i = 0; i < 6; ++i) {
+    t(std::string("send-keys -t t -l '") + typed[i] + "'");
+    t("send-keys -t t Enter");
+    if (prompts[i]) {
+      EXPECT_TRUE(t.shows({prompts[i]})) << t.capture();
+    }
+  }
+  EXPECT_TRUE(Tmux::poll_until([&] { return t.pane_dead(); })) << t.capture();
+  const std::string printed = run("cat " + out);
+  EXPECT_EQ(printed, "baton 7\n"
+                     "name [Åse Lie]\n"
+                     "street [1 Main Street]\n"
+                     "zip [12345]\n"
+                     "city [Oslo]\n"
+                     "country [NO]\n"
+                     "phone [+47 555]\n");
+  run("rm -rf " + std::string(dir));
 }

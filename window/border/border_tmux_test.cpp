@@ -67,28 +67,8 @@ struct DemoEnvironment : ::testing::Environment {
 // ---- The test side ------------------------------------------------------------
 
 // A private tmux server, killed when the test ends.
-struct Tmux {
-  std::string name, base;
-  Tmux()
-      : name("pxborder-test-" + std::to_string(getpid())),
-        base("tmux -L " + name + " -f /dev/null") {}
-  ~Tmux() {
-    run(base + " kill-server 2>/dev/null");
-    run("rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" + name + "\"");
-  }
-  std::string operator()(const std::string &args) { return run(base + " " + args + " 2>&1"); }
-  bool running() { return run(base + " has-session -t t >/dev/null 2>&1; echo $?") == "0\n"; }
-  std::string capture() { return (*this)("capture-pane -p -t t"); }
-  std::string row(int r) {
-    const std::string pane = capture();
-    size_t at = 0;
-    for (int i = 0; i < r && at != std::string::npos; ++i) {
-      at = pane.find('\n', at);
-      if (at != std::string::npos) ++at;
-    }
-    if (at == std::string::npos) return "";
-    return pane.substr(at, pane.find('\n', at) - at);
-  }
+struct Tmux : px::tmuxtest::Server {
+  Tmux() : Server("pxborder-test") {}
   // Polls until the pane's row starts with the text at the column given.
   bool shows(int r, int col, const std::string &text, int ms = 10000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -112,9 +92,7 @@ TEST(BorderTmux, TypingAndDraggingAFramedWindow) {
   Tmux t;
   const std::string exe = self_exe();
   ASSERT_FALSE(exe.empty());
-  t("start-server \\; set -s escape-time 10 \\; "
-    "new-session -d -s t -x 80 -y 25 'PX_BORDER_DEMO=1 " +
-    exe + "'");
+  t.start("PX_BORDER_DEMO=1 " + exe);
   ASSERT_TRUE(t.shows(22, 0, "ready")) << t.capture();
   // The frame's top line is row 3 from column 9, the title centred in it.
   EXPECT_TRUE(t.shows(3, 9, "┌────────Demo────────┐")) << t.capture();
