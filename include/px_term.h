@@ -1,7 +1,16 @@
 /* Terminal display hooks, callable from C: what an application is told when
  * the terminal changes size or goes away. The window layer installs its
  * resize hook through the device record (hard control HCTL_RESIZE_HOOK in
- * px_device.h), which sets the same hook as pxterm_SetResizeHook. */
+ * px_device.h), which sets the same hook as pxterm_SetResizeHook.
+ *
+ * The terminal display draws on the controlling terminal (/dev/tty) when
+ * standard input or output is not a terminal, so `prog > out.txt` and
+ * `x=$(prog)` work and standard output keeps the program's own output. It
+ * switches on only the modes $TERM's terminal takes (judged from its family
+ * and terminfo), shows bright colours as bold on 8-colour terminals (such as
+ * TERM=xterm and TERM=linux), and, when the locale is not UTF-8, draws lines
+ * and boxes with the terminal's line-drawing set and shows '?' for other
+ * characters beyond ASCII. */
 #ifndef PX_TERM_H
 #define PX_TERM_H
 

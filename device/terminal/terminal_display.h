@@ -6,10 +6,19 @@
 
 namespace px::term {
 // Opens the terminal display in the given mode (PX_MODE_*) on standard input
-// and output. Returns 0 and writes a clear message to standard error when they
-// are not a terminal; returns 0 quietly when the terminal cannot show the mode
-// (EGA43 and VGA50 need 43 and 50 rows; CO80 needs colours, so that
-// def_ModeText falls back to the monochrome mode).
+// and output. When either is not a terminal (output sent to a file or a pipe,
+// input from one) it opens the controlling terminal, /dev/tty, for the screen
+// and the keys, so that the program's standard output stays its own; returns
+// 0 and writes a clear message to standard error when there is no
+// controlling terminal either. Returns 0 quietly when the terminal cannot
+// show the mode (EGA43 and VGA50 need 43 and 50 rows; CO80 needs colours, so
+// that def_ModeText falls back to the monochrome mode).
+//
+// What is sent suits the terminal (term_caps.h): the modes by $TERM and
+// terminfo (the Linux console gets none of xterm's keyboard modes), bright
+// colours as bold on an 8-colour terminal, and, when the locale is not UTF-8,
+// lines and boxes through the terminal's line-drawing set (ASCII + - | when
+// it has none) and '?' for other characters beyond ASCII.
 int open(dig_struct *d, int mode);
 // Rows of the terminal, or 0 when there is no terminal.
 int available_rows();
