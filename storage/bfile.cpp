@@ -7,7 +7,10 @@
 // block taken from the free list leaves it before it is linked, a new
 // block is written in full before the block in front of it points to it,
 // and a block already in a chain has its bytes written before its header
-// counts them. At worst such a kill leaves blocks that no chain reaches.
+// counts them. A directory rewrite that spans several blocks writes the text
+// behind its first changed block to fresh blocks and switches to them with
+// one write of that block. At worst such a kill leaves blocks that no chain
+// reaches (lost blocks, which bfile_Reclaim gives back).
 //
 // A file is outside input: every header read is checked (marker, numbers in
 // range), every chain walk is bounded by the number of blocks in the file,
@@ -572,6 +575,53 @@ int dir_growth(bfile_type bf, size_t bytes) {
   return extra > 0 ? int(extra) : 0;
 }
 
+// The text a chain holds, as read from the file.
+bool read_chain_text(bfile_type bf, const DirState &ds, std::string &out) {
+  out.clear();
+  for (size_t j = 0; j < ds.chain.size(); ++j) {
+    size_t at = out.size();
+    out.resize(at + size_t(ds.used[j]));
+    if (get(bf, data_offset(bf->blocksize, ds.chain[j]), out.data() + at, size_t(ds.used[j])) !=
+        ds.used[j])
+      return false;
+  }
+  return true;
+}
+
+// Writes the directory text t from block ds.chain[i] on (the blocks before
+// it hold t's first i * B bytes already) so that a process killed part way
+// leaves the old directory or the new one, never a mixture: the text behind
+// block i goes to fresh blocks, linked only among themselves; one write of
+// block i, header and data, then switches to the new text; the old blocks
+// behind it join the free list last. `added` gets the fresh blocks.
+bool write_directory_shadowed(bfile_type bf, const DirState &ds, size_t i, const std::string &t,
+                              std::vector<short> &added, bool *touched) {
+  const int b = bf->blocksize;
+  const size_t from = i * size_t(b);
+  const size_t m = t.size() - from <= size_t(b) ? 1 : (t.size() - from + size_t(b) - 1) / size_t(b);
+  std::vector<char> out;
+  out.reserve(size_t(kHeaderLen + b));
+  if (touched) *touched = true;
+  bf->cacheblock = -1;
+  for (size_t j = 1; j < m; ++j) {
+    int d = allocate(bf);
+    if (d < 0) return false;
+    size_t off = from + j * size_t(b);
+    int f = int(std::min(size_t(b), t.size() - off));
+    block_image(out, b, d, f, kEnd, t.data() + off, f);
+    if (!put(bf, header_offset(b, d), out.data(), out.size())) return false;
+    if (!added.empty() && !put_header(bf, added.back(), b, d)) return false;
+    added.push_back(short(d));
+  }
+  int f0 = int(std::min(size_t(b), t.size() - from));
+  block_image(out, b, ds.chain[i], f0, added.empty() ? kEnd : added.front(), t.data() + from, f0);
+  if (!put(bf, header_offset(b, ds.chain[i]), out.data(), out.size())) return false;
+  // The new directory is in place; the old tail, now in no chain, is freed.
+  const size_t k = ds.chain.size();
+  if (k > i + 1) free_chain(bf, ds.chain[i + 1], ds.chain[k - 1], ds.used[k - 1]);
+  return true;
+}
+
 // Writes the directory from the index, in name order, as a fresh write from
 // block 0. `delta` says what changed since the last rewrite: +1 the name at
 // position `pos` was added, -1 the one there was removed, 0 unknown. With a
@@ -583,11 +633,18 @@ bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullpt
   DirState &ds = dirstate(bf);
   const size_t b = size_t(bf->blocksize);
   try {
-    size_t changed = 0; // bytes before this offset are as on disk
+    // Bytes before `changed` are as on disk. It is the first byte where the
+    // old and the new text differ, found from the file itself or, when the
+    // text on disk is known, from the edit; both give the same.
+    size_t changed = 0;
     if (!ds.known || !canonical(ds, bf->blocksize) || full_directory_rewrites || delta == 0) {
       ds.known = false;
-      if (!load_dir_chain(bf, ds)) return false;
+      std::string old;
+      if (!load_dir_chain(bf, ds) || !read_chain_text(bf, ds, old)) return false;
       ds.text = directory_text(bf, ds.starts);
+      if (canonical(ds, bf->blocksize))
+        while (changed < old.size() && changed < ds.text.size() && old[changed] == ds.text[changed])
+          ++changed;
     } else if (delta > 0) {
       int h = nindex_HandleAt(bf->directory, pos);
       auto *e = static_cast<DirEntry *>(nindex_Data(bf->directory, h));
@@ -598,14 +655,24 @@ bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullpt
       ds.starts.insert(ds.starts.begin() + pos, changed);
       for (size_t j = size_t(pos) + 1; j < ds.starts.size(); ++j)
         ds.starts[j] += line.size();
+      // The old text went on as the line's successors do now.
+      const std::string &t = ds.text;
+      while (changed + line.size() < t.size() && t[changed] == t[changed + line.size()])
+        ++changed;
     } else {
-      changed = ds.starts[size_t(pos)];
-      size_t end = size_t(pos) + 1 < ds.starts.size() ? ds.starts[size_t(pos) + 1] : ds.text.size();
+      const size_t at = ds.starts[size_t(pos)];
+      const size_t end =
+          size_t(pos) + 1 < ds.starts.size() ? ds.starts[size_t(pos) + 1] : ds.text.size();
+      const size_t gone = end - at;
       ds.known = false;
-      ds.text.erase(changed, end - changed);
+      // The new text goes on as the old one did behind the line.
+      changed = at;
+      while (changed + gone < ds.text.size() && ds.text[changed] == ds.text[changed + gone])
+        ++changed;
+      ds.text.erase(at, gone);
       ds.starts.erase(ds.starts.begin() + pos);
       for (size_t j = size_t(pos); j < ds.starts.size(); ++j)
-        ds.starts[j] -= end - changed;
+        ds.starts[j] -= gone;
     }
     const std::string &t = ds.text;
     size_t i = 0;
@@ -617,6 +684,22 @@ bool rewrite_directory(bfile_type bf, int pos, int delta, bool *touched = nullpt
     const size_t total = t.empty() ? 1 : (t.size() + b - 1) / b;
     ds.chain.reserve(std::max(total, ds.chain.size()));
     ds.used.reserve(std::max(total, ds.used.size()));
+    const size_t m = total - i; // blocks from block i on
+    if (m == 1 && ds.chain.size() == i + 1) {
+      // One block, in place: a single write of its header and data.
+    } else if (can_allocate(bf, int(m - 1), 0)) {
+      std::vector<short> added;
+      added.reserve(m - 1);
+      if (!write_directory_shadowed(bf, ds, i, t, added, touched)) return false;
+      ds.chain.resize(i + 1);
+      ds.chain.insert(ds.chain.end(), added.begin(), added.end());
+      ds.used.assign(ds.chain.size(), short(b));
+      ds.used.back() = short(t.size() - (ds.chain.size() - 1) * b);
+      ds.known = true;
+      return true;
+    }
+    // Otherwise (no fresh blocks to be had below 10000) in place, block by
+    // block, as a stream is written.
     if (!save(bf)) return false;
     bf->handle = kDirHandle;
     bf->block = ds.chain[i];

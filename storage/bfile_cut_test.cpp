@@ -18,9 +18,8 @@ using namespace bftest;
 
 namespace {
 
-// With 128-byte blocks the directory of this store stays in one block; a
-// directory spanning several blocks is not yet rewritten safely (see the
-// disabled test at the end).
+// With 128-byte blocks the directory of this store stays in one block, with
+// 64-byte blocks it grows to two and shrinks again.
 int B = 128;
 const char *const kPath = "/mem/store.bf";
 
@@ -203,10 +202,9 @@ void every_cut_leaves_a_sound_file() {
 
 TEST_F(Fixture, EveryCutLeavesASoundFileWithOtherStreamsIntact) { every_cut_leaves_a_sound_file(); }
 
-// Known fault: with 64-byte blocks the directory spans two blocks, and its
-// rewrite goes to them one by one in place; a crash between the two leaves
-// the first block ending in the middle of a line, so the file is damaged.
-TEST_F(Fixture, DISABLED_EveryCutLeavesASoundFileWithADirectoryOfSeveralBlocks) {
+// A directory of two blocks is rewritten so that a cut between its writes
+// leaves the old directory or the new one, never the first block alone.
+TEST_F(Fixture, EveryCutLeavesASoundFileWithADirectoryOfSeveralBlocks) {
   B = 64;
   every_cut_leaves_a_sound_file();
   B = 128;
