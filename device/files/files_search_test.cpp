@@ -183,14 +183,17 @@ TEST_F(DirSearch, LongNamesAreNeitherLoweredNorCut) {
 }
 
 TEST_F(DirSearch, OpenFailsCleanlyWhenMemoryRunsOut) {
+  // Made before the failures start: the switch fails the test's own
+  // allocations too.
+  const std::string pattern = root + "*";
   for (long n = 1; n <= 4; ++n) {
     mem_FailNth(n);
-    dir_search *s = dir_Open((root + "*").c_str(), DIR_ALL);
+    dir_search *s = dir_Open(pattern.c_str(), DIR_ALL);
     mem_FailOff();
     if (s) dir_Close(s); // a later attempt than the search needs
   }
   mem_FailFrom(1);
-  EXPECT_EQ(dir_Open((root + "*").c_str(), DIR_ALL), nullptr);
+  EXPECT_EQ(dir_Open(pattern.c_str(), DIR_ALL), nullptr);
   mem_FailOff();
 }
 
