@@ -126,6 +126,7 @@ int verdict_of(const char *path, std::vector<std::string> *messages = nullptr) {
 }
 
 void every_cut_leaves_a_sound_file() {
+  MemFiles::clear();
   FaultIo::arm(FaultIo::Mode::None, 0);
   const std::vector<long> marks = run();
   const long total = marks.back();
@@ -213,14 +214,15 @@ TEST_F(Fixture, EveryCutLeavesASoundFileWithADirectoryOfSeveralBlocks) {
 // A single failed write (an I/O error) fails its call; the calls after it
 // go on, and in the end the file is sound apart from lost blocks and every
 // stream the failed operation did not touch holds what it would have.
-TEST_F(Fixture, ASingleFailedWriteHarmsOnlyItsOwnStream) {
+void a_single_failed_write_harms_only_its_own_stream() {
+  MemFiles::clear();
   FaultIo::arm(FaultIo::Mode::None, 0);
   const std::vector<long> marks = run();
   State want;
   for (const Op &op : ops())
     want = apply(want, op);
   for (long fail = 1; fail <= marks.back(); ++fail) {
-    SCOPED_TRACE("write " + std::to_string(fail) + " fails");
+    SCOPED_TRACE("write " + std::to_string(fail) + " fails, block size " + std::to_string(B));
     MemFiles::clear();
     FaultIo::arm(FaultIo::Mode::Fail, fail);
     run();
@@ -243,6 +245,14 @@ TEST_F(Fixture, ASingleFailedWriteHarmsOnlyItsOwnStream) {
     bfile_Close(bf);
     EXPECT_EQ(verdict_of(kPath), BFILE_SOUND);
   }
+}
+
+TEST_F(Fixture, ASingleFailedWriteHarmsOnlyItsOwnStream) {
+  for (int b : {128, 64}) {
+    B = b;
+    a_single_failed_write_harms_only_its_own_stream();
+  }
+  B = 128;
 }
 
 } // namespace
