@@ -255,4 +255,28 @@ TEST_F(Fixture, ASingleFailedWriteHarmsOnlyItsOwnStream) {
   B = 128;
 }
 
+// A rewrite cuts the old tail off and frees it; when the write that frees it
+// fails, the next write on the same stream must not free it again (that
+// made the free list loop).
+TEST_F(Fixture, AWriteAfterAFailedOneNeverFreesTheTailTwice) {
+  for (long n = 1; n <= 8; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n) + " fails");
+    MemFiles::clear();
+    FaultIo::arm(FaultIo::Mode::None, 0);
+    bfile_type bf = bfile_Open(kPath, 64, nullptr, 0);
+    ASSERT_TRUE(write_block(bf, "a", text('a', 150)));
+    ASSERT_TRUE(write_block(bf, "b", "x"));
+    ASSERT_EQ(bfile_DeleteBlock(bf, "b"), 1); // a free list to join
+    ASSERT_EQ(bfile_OpenBlock(bf, "a", 0), 1);
+    FaultIo::arm(FaultIo::Mode::Fail, n);
+    bfile_Write(bf, "yy", 2);
+    bfile_Write(bf, "zz", 2);
+    FaultIo::disarm();
+    bfile_Close(bf);
+    std::vector<std::string> messages;
+    int v = verdict_of(kPath, &messages);
+    EXPECT_TRUE(v == BFILE_SOUND || v == BFILE_LOST) << ::testing::PrintToString(messages);
+  }
+}
+
 } // namespace
