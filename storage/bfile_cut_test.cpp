@@ -104,7 +104,7 @@ bool acceptable(const std::optional<std::string> &before, const Op &op, const st
          full.compare(0, got.size(), got) == 0;
 }
 
-struct Fixture : ::testing::Test {
+struct BfileCut : ::testing::Test {
   UseIo io{FaultIo::table()};
   void SetUp() override {
     FaultIo::base = MemFiles::table();
@@ -201,11 +201,13 @@ void every_cut_leaves_a_sound_file() {
   EXPECT_GT(lost_files, 0);
 }
 
-TEST_F(Fixture, EveryCutLeavesASoundFileWithOtherStreamsIntact) { every_cut_leaves_a_sound_file(); }
+TEST_F(BfileCut, EveryCutLeavesASoundFileWithOtherStreamsIntact) {
+  every_cut_leaves_a_sound_file();
+}
 
 // A directory of two blocks is rewritten so that a cut between its writes
 // leaves the old directory or the new one, never the first block alone.
-TEST_F(Fixture, EveryCutLeavesASoundFileWithADirectoryOfSeveralBlocks) {
+TEST_F(BfileCut, EveryCutLeavesASoundFileWithADirectoryOfSeveralBlocks) {
   B = 64;
   every_cut_leaves_a_sound_file();
   B = 128;
@@ -247,7 +249,7 @@ void a_single_failed_write_harms_only_its_own_stream() {
   }
 }
 
-TEST_F(Fixture, ASingleFailedWriteHarmsOnlyItsOwnStream) {
+TEST_F(BfileCut, ASingleFailedWriteHarmsOnlyItsOwnStream) {
   for (int b : {128, 64}) {
     B = b;
     a_single_failed_write_harms_only_its_own_stream();
@@ -258,7 +260,7 @@ TEST_F(Fixture, ASingleFailedWriteHarmsOnlyItsOwnStream) {
 // A rewrite cuts the old tail off and frees it; when the write that frees it
 // fails, the next write on the same stream must not free it again (that
 // made the free list loop).
-TEST_F(Fixture, AWriteAfterAFailedOneNeverFreesTheTailTwice) {
+TEST_F(BfileCut, AWriteAfterAFailedOneNeverFreesTheTailTwice) {
   for (long n = 1; n <= 8; ++n) {
     SCOPED_TRACE("write " + std::to_string(n) + " fails");
     MemFiles::clear();
