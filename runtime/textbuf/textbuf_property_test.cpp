@@ -143,8 +143,26 @@ void check(textbuf tb, const Model &md) {
   }
   long off = *rc::gen::inRange(0L, static_cast<long>(md.text.size()));
   int row = tb_FindOffset(tb, off);
-  RC_ASSERT(ls[static_cast<size_t>(row)].start <= off);
-  RC_ASSERT(off < ls[static_cast<size_t>(row)].start + ls[static_cast<size_t>(row)].length);
+  const RefLine &ol = ls[static_cast<size_t>(row)];
+  RC_ASSERT(ol.start <= off);
+  RC_ASSERT(off < ol.start + ol.length);
+  long col = 0; // the display column of off, tabs included
+  for (long i = ol.start; i < off; ++i)
+    col += ref_width(md.text[static_cast<size_t>(i)], col, md.tab);
+  RC_ASSERT(tb->curcol == col);
+  // A column of a line, often far out on the long ones: the cursor lands on
+  // the character covering it, or on the line's last one past its end.
+  int prow = *rc::gen::inRange(0, last + 1);
+  const RefLine &pl = ls[static_cast<size_t>(prow)];
+  int pcol = *rc::gen::inRange(0, static_cast<int>(pl.width) + 3);
+  int inside = tb_FindPosition(tb, prow, pcol);
+  long want = md.at(prow, pcol);
+  RC_ASSERT(tb->cursor == want);
+  long wcol = 0;
+  for (long i = pl.start; i < want; ++i)
+    wcol += ref_width(md.text[static_cast<size_t>(i)], wcol, md.tab);
+  RC_ASSERT(tb->curcol == wcol);
+  RC_ASSERT((inside == 1) == (pcol < pl.width));
 }
 
 RC_GTEST_PROP(TextbufProperty, RandomEditsMatchAStringModel, ()) {
