@@ -7,6 +7,7 @@
 
 #include "device/cp437.h"
 #include "device/terminal/cp437_utf8.h"
+#include "device/utf8.h"
 
 namespace {
 
@@ -41,31 +42,14 @@ private:
 // len set to the length of the malformed piece to skip (at least 1): the lead
 // byte and the continuation bytes that fitted before the sequence broke off.
 int decode(const unsigned char *p, char32_t &u, int &len) {
-  const unsigned lead = p[0];
-  int more;
-  unsigned lo = 0x80, hi = 0xBF;
-  if (lead < 0x80) {
-    u = lead;
-    len = 1;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    more = 1;
-    u = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    more = 2;
-    u = lead & 0x0F;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F; // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    more = 3;
-    u = lead & 0x07;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F; // nothing past U+10FFFF
-  } else {
+  const px::dev::Utf8Lead shape = px::dev::utf8_lead(p[0]);
+  if (shape.more < 0) {
     len = 1;
     return 0;
   }
-  for (int i = 1; i <= more; ++i) {
+  unsigned lo = shape.lo, hi = shape.hi;
+  u = shape.bits;
+  for (int i = 1; i <= shape.more; ++i) {
     const unsigned c = p[i]; // the NUL at the end stops this too
     if (c < lo || c > hi) {
       len = i;
@@ -75,7 +59,7 @@ int decode(const unsigned char *p, char32_t &u, int &len) {
     lo = 0x80;
     hi = 0xBF;
   }
-  len = more + 1;
+  len = shape.more + 1;
   return len;
 }
 

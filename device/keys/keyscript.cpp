@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "device/terminal/cp437_utf8.h"
+#include "device/utf8.h"
 #include "px_keys.h"
 
 namespace px::keys {
@@ -177,25 +178,11 @@ Event Reader::read_utf8(int lead, int start_line) {
   ev.line = start_line;
   ev.kind = Kind::key;
   ev.code = lead;
-  int more = 0;
-  int lo = 0x80, hi = 0xBF; // range of the first continuation byte
-  char32_t u = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    more = 1;
-    u = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    more = 2;
-    u = lead & 0x0F;
-    if (lead == 0xE0) lo = 0xA0;
-    if (lead == 0xED) hi = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    more = 3;
-    u = lead & 0x07;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;
-  } else {
-    return ev;
-  }
+  const px::dev::Utf8Lead shape = px::dev::utf8_lead(static_cast<unsigned>(lead));
+  if (shape.more <= 0) return ev;
+  const int more = shape.more;
+  int lo = static_cast<int>(shape.lo), hi = static_cast<int>(shape.hi); // first continuation byte
+  char32_t u = shape.bits;
   int got[3];
   for (int i = 0; i < more; ++i) {
     const int c = get();
