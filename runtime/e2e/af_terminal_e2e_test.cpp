@@ -43,23 +43,15 @@ constexpr int kMenuTop = 7, kMenuLeft = 17, kPromptRow = 18;
 // A private tmux server running the demo in one 80x25 pane; killed at the end.
 class DemoPane {
 public:
-  DemoPane()
-      : name_("px-e2e-af-" + std::to_string(getpid()) + "-" + std::to_string(++serial_)),
-        base_("tmux -L " + name_ + " -f /dev/null") {}
-  ~DemoPane() {
-    tmux("kill-server");
-    run("rm -f \"${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/" + name_ + "\"");
-  }
+  DemoPane() : server_("px-e2e-af") {}
 
-  std::string tmux(const std::string &args) { return run(base_ + " " + args + " 2>&1"); }
+  std::string tmux(const std::string &args) { return server_(args); }
 
   void start() {
     // The demo must open the terminal display whatever the caller's
     // environment says about the memory display.
-    tmux("start-server \\; set -s escape-time 10 \\; set -s extended-keys on \\; "
-         "set -g remain-on-exit on \\; new-session -d -s t -x 80 -y 25 "
-         "'env -u PANELIX_DISPLAY -u PANELIX_KEYS -u PANELIX_SCREEN " +
-         demo_path() + "'");
+    server_.start("env -u PANELIX_DISPLAY -u PANELIX_KEYS -u PANELIX_SCREEN " + demo_path(), 80, 25,
+                  /*extended_keys=*/true, /*keep_dead=*/true);
   }
 
   void keys(const std::string &names) { tmux("send-keys -t t " + names); }
@@ -105,14 +97,8 @@ public:
     return s;
   }
 
-  // Polls until check() holds, or the time runs out.
   template <class F> static bool poll_until(F check, int ms = 10000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      if (check()) return true;
-      if (std::chrono::steady_clock::now() > until) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    return px::tmuxtest::Server::poll_until(check, ms);
   }
   // Polls the screen until check accepts it.
   template <class F> bool wait_for(F check) {
@@ -179,8 +165,7 @@ public:
   }
 
 private:
-  static inline int serial_ = 0;
-  std::string name_, base_;
+  px::tmuxtest::Server server_;
 };
 
 // Sets the test up: tmux present, the demo built, the form shown.
