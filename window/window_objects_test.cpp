@@ -50,12 +50,26 @@ TEST_F(WindowTest, ClassesThatDoNotAnswerSizesEndTheProgram) {
 }
 
 TEST_F(WindowTest, OutOfMemoryMakesOpenFailCleanly) {
+  // Each allocation of an open fails in turn (the object block, the live
+  // registry's entry, the cursor image): null, and nothing left in the list.
   opbox b{0, 4, 0, 2};
-  mem_FailNth(1);
-  EXPECT_EQ(nullptr, win_Open(win_Class, &b, nullptr, wmgr_Unemployed()));
-  mem_FailOff();
-  EXPECT_EQ(nullptr, wmgr_Unemployed()->next);
-  EXPECT_NE(nullptr, win_Open(win_Class, &b, nullptr, wmgr_Unemployed()));
+  int failures = 0;
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 50);
+    mem_FailNth(n);
+    win_type w = win_Open(win_Class, &b, nullptr, wmgr_Unemployed());
+    const bool failed = mem_Attempts() >= n;
+    mem_FailOff();
+    if (!failed) {
+      ASSERT_NE(nullptr, w);
+      EXPECT_TRUE(win_IsValid(w));
+      break;
+    }
+    EXPECT_EQ(nullptr, w) << "allocation " << n;
+    EXPECT_EQ(nullptr, wmgr_Unemployed()->next) << "allocation " << n;
+    ++failures;
+  }
+  EXPECT_GE(failures, 2) << "the object block and its registry entry";
 }
 
 TEST(WindowStart, AStartThatRunsOutOfMemoryFailsWithTheMouseCursorBracketsPaired) {

@@ -151,14 +151,23 @@ TEST_F(Markup, AFailedCallNeverLeavesAHalfMadeField) {
   // Every memory request of a call fails in turn. A call that answers 1 made
   // the whole field; one that answers 0 left every counted field linked into
   // its row and named.
+  // The requests include the std:: ones (the field names, the registry), so
+  // the loop runs until a call no longer reaches the request it fails.
   char v[4];
-  for (long k = 1; k < 40; ++k) {
+  for (long k = 1;; ++k) {
+    ASSERT_LT(k, 500);
     menu_type t = menu_Open();
     ASSERT_EQ(1, menu_Printf(t, "@f{a}[#]", v, dummy_funcs));
     mem_FailNth(k);
     int ok = menu_Printf(t, "@p[60,3]@f{b}[##]@p[60,0]@f{c}[#]", v, dummy_funcs, v, dummy_funcs);
+    const bool failed = mem_Attempts() >= k;
     mem_FailOff();
     ASSERT_TRUE(menu_IsValid(t));
+    if (!failed) {
+      EXPECT_EQ(1, ok);
+      menu_Close(t);
+      break;
+    }
     if (ok) {
       EXPECT_EQ(3, t->nfields) << k;
     }
