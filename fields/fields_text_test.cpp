@@ -254,6 +254,26 @@ TEST(FieldFormat, Codes) {
   }
 }
 
+TEST(FieldFormat, DecimalPlacesAlone) {
+  struct Case {
+    const char *in;
+    int length, places;
+    const char *out;
+    int changed;
+  } cases[] = {
+      {"3.14159", 8, 2, "3.14", 1},
+      {"7", 6, 1, "7.0", 1},
+      {"2.50", 6, 2, "2.50", 0},
+  };
+  for (const Case &c : cases) {
+    char buf[20];
+    std::strcpy(buf, c.in);
+    EXPECT_EQ(c.changed, fld_DecimalPlaces(buf, c.length, c.places)) << c.in;
+    EXPECT_STREQ(c.out, buf) << c.in;
+  }
+  EXPECT_EQ(0, fld_DecimalPlaces(nullptr, 6, 2)); // no text: nothing to do, no crash
+}
+
 TEST(FieldFormat, OutOfMemoryLeavesTheRecord) {
   // The formatting works on copies (longer than any kept inside a string);
   // every allocation of it failing in turn answers 0 with the record
