@@ -14,10 +14,11 @@ set(PX_LAYERS)
 set(PX_INCLUDE_DIR ${PROJECT_SOURCE_DIR}/include)
 
 # Include path of a layer's own sources, besides the public headers: the
-# whole tree for now; ${PROJECT_SOURCE_DIR}/${name} would narrow it to the
-# layer's own folder.
+# layer's own folder only, so that a layer reaches the layers below it through
+# include/ and never through their private headers. Within a layer, headers
+# are named relative to the file that includes them.
 function(px_layer_private_includes target name)
-  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/${name})
 endfunction()
 
 function(px_add_test file layer)

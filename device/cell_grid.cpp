@@ -1,11 +1,11 @@
 // Cell grid painting and the screen-dump format.
-#include "device/cell_grid.h"
+#include "cell_grid.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 
-#include "device/cp437.h"
+#include "cp437.h"
 
 namespace px::dev {
 

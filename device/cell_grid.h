@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "device/device_common.h"
+#include "device_common.h"
 
 namespace px::dev {
 

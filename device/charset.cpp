@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "device/cp437.h"
-#include "device/terminal/cp437_utf8.h"
-#include "device/utf8.h"
+#include "cp437.h"
+#include "terminal/cp437_utf8.h"
+#include "utf8.h"
 
 namespace {
 

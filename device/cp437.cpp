@@ -1,5 +1,5 @@
 // The CP437 glyph table and its reverse lookup.
-#include "device/cp437.h"
+#include "cp437.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Shared device code: paint-request clipping, the clear colour rule, cursor
 // shapes, key translation, mode descriptions, the control codes every text
 // device answers alike, and the window-layer hooks (origin and cursor).
-#include "device/device_common.h"
+#include "device_common.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "device/cp437.h"
-#include "device/device_common.h"
+#include "cp437.h"
+#include "device_common.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Control codes 1, 2 and 14 and the painting slots of a cell-grid display.
-#include "device/grid_display.h"
+#include "grid_display.h"
 
 namespace px::dev {
 

@@ -6,8 +6,8 @@
 // (grid_record.h).
 #pragma once
 
-#include "device/cell_grid.h"
-#include "device/device_common.h"
+#include "cell_grid.h"
+#include "device_common.h"
 
 namespace px::dev {
 

@@ -1,5 +1,5 @@
 // Filling the device record of a cell-grid display (see grid_record.h).
-#include "device/grid_record.h"
+#include "grid_record.h"
 
 #include <cstring>
 

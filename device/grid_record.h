@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "device/grid_display.h"
+#include "grid_display.h"
 
 namespace px::dev {
 

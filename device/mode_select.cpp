@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "device/device_common.h"
-#include "device/memory/memory_display.h"
-#include "device/terminal/terminal_display.h"
+#include "device_common.h"
+#include "memory/memory_display.h"
+#include "terminal/terminal_display.h"
 
 namespace {
 

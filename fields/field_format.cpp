@@ -7,7 +7,7 @@
 #include <string>
 
 #include "px_fields.h"
-#include "support/guard.h"
+#include "px_guard.hpp"
 
 char fld_DecimalPoint = '.';
 char fld_Thousands = ',';

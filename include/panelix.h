@@ -17,6 +17,7 @@
 #include "px_explode.h"
 #include "px_textbuf.h"
 #include "px_bfile.h"
+#include "px_errors.h"
 #include "px_menu.h"
 #include "px_sed.h"
 #include "px_fields.h"

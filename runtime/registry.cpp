@@ -5,7 +5,7 @@
 #include <exception>
 #include <unordered_set>
 
-#include "runtime/rt_internal.h"
+#include "rt_internal.h"
 
 namespace px::rt {
 

@@ -15,9 +15,9 @@
 // A file is outside input: every header read is checked (marker, numbers in
 // range), every chain walk is bounded by the number of blocks in the file,
 // and a damaged chain makes the read or write fail instead of looping.
+#include "bfile_format.h"
+#include "bfile_io.h"
 #include "px_bfile.h"
-#include "storage/bfile_format.h"
-#include "storage/bfile_io.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -7,8 +7,8 @@
 // not touch unchanged and the touched one in its old state or part way to
 // the new; giving the lost blocks back must leave it sound and unchanged.
 // A second loop fails single writes and goes on, as after an I/O error.
-#include "storage/bfile_testutil.h"
-#include "storage/testing/bfile_testio.h"
+#include "bfile_testutil.h"
+#include "testing/bfile_testio.h"
 
 #include <gtest/gtest.h>
 #include <map>

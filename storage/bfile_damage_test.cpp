@@ -2,7 +2,7 @@
 // in one place; the open of the file or of the damaged stream must fail with
 // null or 0, leaving the file as it was, and streams elsewhere in the file
 // must still read.
-#include "storage/bfile_testutil.h"
+#include "bfile_testutil.h"
 
 #include <algorithm>
 #include <functional>

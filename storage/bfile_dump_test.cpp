@@ -1,6 +1,6 @@
 // The bfdump tool: its listing, block dump and exit status on sound and
 // damaged files. Runs the program built in tools/ (skipped when it is not built).
-#include "storage/bfile_testutil.h"
+#include "bfile_testutil.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -4,8 +4,8 @@
 // sound with every stream as the calls said. Also how a new file is made: in
 // whole under a temporary name, with the mode the umask gives, never over a
 // file that appeared meanwhile.
-#include "storage/bfile_testutil.h"
-#include "storage/testing/bfile_testio.h"
+#include "bfile_testutil.h"
+#include "testing/bfile_testio.h"
 
 #include <functional>
 #include <gtest/gtest.h>

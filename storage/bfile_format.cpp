@@ -1,5 +1,5 @@
 // Readers and writers of the fixed-width decimal fields of a block file.
-#include "storage/bfile_format.h"
+#include "bfile_format.h"
 
 #include <cstring>
 

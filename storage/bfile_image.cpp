@@ -1,9 +1,9 @@
 // Reads a block file whole and checks it: every block in exactly one chain or
 // on the free list, no loops, numbers and counts in range, directory lines
 // that parse, in ascending name order and without repeats.
-#include "storage/bfile_image.h"
+#include "bfile_image.h"
+#include "bfile_io.h"
 #include "px_bfile.h"
-#include "storage/bfile_io.h"
 
 #include <cerrno>
 #include <cstring>

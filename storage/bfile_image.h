@@ -5,7 +5,7 @@
 #ifndef PX_STORAGE_BFILE_IMAGE_H
 #define PX_STORAGE_BFILE_IMAGE_H
 
-#include "storage/bfile_format.h"
+#include "bfile_format.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
 // The system's file operations for block files, and the table in force.
-#include "storage/bfile_io.h"
+#include "bfile_io.h"
 
 #include <cerrno>
 #include <climits>

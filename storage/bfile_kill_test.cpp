@@ -4,8 +4,8 @@
 // hold a prefix of one of the contents written to it, and the integrity check
 // may find nothing worse than blocks that no chain reaches. A second child
 // creates files over and over: a killed create leaves no file or a sound one.
-#include "storage/bfile_image.h"
-#include "storage/bfile_testutil.h"
+#include "bfile_image.h"
+#include "bfile_testutil.h"
 
 #include <chrono>
 #include <csignal>

@@ -1,7 +1,7 @@
 // Block file: exact bytes on disk for the basic operations, the directory
 // order, appending, reading lines, the position stack, and the limits that
 // keep every number inside its five columns.
-#include "storage/bfile_testutil.h"
+#include "bfile_testutil.h"
 
 #include <cstring>
 #include <gtest/gtest.h>

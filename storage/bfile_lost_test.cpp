@@ -2,7 +2,7 @@
 // leaves them): the check tells them from damage, bfile_Reclaim and
 // `bfdump -L` give them back, and neither touches a damaged file. Also the
 // check's bound on the file length.
-#include "storage/bfile_testutil.h"
+#include "bfile_testutil.h"
 
 #include <algorithm>
 #include <functional>

@@ -3,8 +3,8 @@
 // names to contents. Every read is compared, and the integrity check must
 // find nothing after every step. A second file runs the same steps with full
 // directory rewrites and must stay byte-identical to the first.
-#include "storage/bfile_format.h"
-#include "storage/bfile_testutil.h"
+#include "bfile_format.h"
+#include "bfile_testutil.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,6 +1,6 @@
 // zor_Error: message lines, exit status, the shutdown hook and the test trap.
 #include "px_support.h"
-#include "support/testing/fatal_trap.h"
+#include "testing/fatal_trap.h"
 
 #include <gtest/gtest.h>
 

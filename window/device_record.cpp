@@ -1,7 +1,7 @@
 // Records the display device fills on request: the 24-byte font block (the
 // default font and cell size the window layer works in) as a block of the
 // caller's own.
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 extern "C" {
 

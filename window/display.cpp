@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "px_device.h"
+#include "px_guard.hpp"
 #include "px_term.h"
-#include "support/guard.h"
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

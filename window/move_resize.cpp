@@ -2,7 +2,7 @@
 // repaints only the strips whose visibility changes, and itself.
 #include <algorithm>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

@@ -6,7 +6,7 @@
 // nothing.
 #include <algorithm>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

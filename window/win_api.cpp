@@ -3,7 +3,7 @@
 // the window queries.
 #include <algorithm>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

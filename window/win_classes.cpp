@@ -3,7 +3,7 @@
 // derived from it.
 #include <cstring>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

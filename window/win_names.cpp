@@ -2,7 +2,7 @@
 // name so that several windows may be given the same name in turn.
 #include <cstdlib>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

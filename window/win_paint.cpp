@@ -2,7 +2,7 @@
 // the margins to the border object, prepare, scroll, fill and set-font.
 #include <cstdlib>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "px_explode.h"
-#include "window/testing/window_fixture.h"
+#include "testing/window_fixture.h"
 
 using namespace wt;
 namespace md = px::memdisp;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidcheck.h>
 
-#include "window/testing/window_fixture.h"
+#include "testing/window_fixture.h"
 
 using namespace wt;
 namespace md = px::memdisp;

@@ -8,7 +8,7 @@
 
 #include "px_kb.h"
 #include "px_term.h"
-#include "window/testing/window_fixture.h"
+#include "testing/window_fixture.h"
 
 using namespace wt;
 namespace md = px::memdisp;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

@@ -2,7 +2,7 @@
 // helpers and the small accessors other layers use.
 #include <cstring>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 namespace px::wm {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <exception>
 
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

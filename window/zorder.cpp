@@ -1,7 +1,7 @@
 // Z-order: employing a window behind another (or on top), unemploying it,
 // showing it, and closing it. Only the parts whose visibility changes are
 // repainted.
-#include "window/wmgr_internal.h"
+#include "wmgr_internal.h"
 
 using namespace px::wm;
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "device/cp437.h"
+#include "../cp437.h"
 #include "px_device.h"
 #include "px_keys.h"
 

@@ -1,8 +1,8 @@
 // The device contract run against the memory display.
 #include <stdexcept>
 
-#include "device/contract/device_contract.h"
-#include "device/cp437.h"
+#include "../cp437.h"
+#include "device_contract.h"
 #include "px_memdisp.h"
 
 namespace {

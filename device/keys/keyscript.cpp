@@ -1,11 +1,11 @@
 // Keystroke file reader and token writer (see keyscript.h for the format and
 // how malformed input is handled).
-#include "device/keys/keyscript.h"
+#include "keyscript.h"
 
 #include <memory>
 
-#include "device/terminal/cp437_utf8.h"
-#include "device/utf8.h"
+#include "../terminal/cp437_utf8.h"
+#include "../utf8.h"
 #include "px_keys.h"
 
 namespace px::keys {

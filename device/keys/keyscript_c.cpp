@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "device/keys/keyscript.h"
+#include "keyscript.h"
 #include "px_keys.h"
 
 struct keyscript_struct {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/keys/keyscript.h"
+#include "keyscript.h"
 #include "px_keys.h"
 
 using px::keys::Event;

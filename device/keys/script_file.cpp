@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "device/keys/keyscript.h"
+#include "keyscript.h"
 
 namespace px::keys {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "device/keys/keyscript.h"
+#include "keyscript.h"
 #include "px_device.h"
 #include "px_memdisp.h"
 

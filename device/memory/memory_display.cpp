@@ -1,6 +1,6 @@
 // The headless memory display: the device record over a cell grid, with a
 // queue of input events and a virtual clock (see px_memdisp.h).
-#include "device/memory/memory_display.h"
+#include "memory_display.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,10 +8,10 @@
 #include <cstring>
 #include <deque>
 
-#include "device/cp437.h"
-#include "device/device_common.h"
-#include "device/grid_record.h"
-#include "device/keys/keyscript.h"
+#include "../cp437.h"
+#include "../device_common.h"
+#include "../grid_record.h"
+#include "../keys/keyscript.h"
 #include "px_keys.h"
 #include "px_memdisp.h"
 

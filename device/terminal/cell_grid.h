@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "device/cell_grid.h"
+#include "../cell_grid.h"
 
 namespace px::term {
 

@@ -1,5 +1,5 @@
 // CP437 glyphs out as UTF-8, typed characters in.
-#include "device/terminal/cp437_utf8.h"
+#include "cp437_utf8.h"
 
 namespace px::term {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "device/cp437.h"
+#include "../cp437.h"
 
 namespace px::term {
 

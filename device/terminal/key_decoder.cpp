@@ -1,9 +1,9 @@
 // Terminal input decoder (see key_decoder.h).
-#include "device/terminal/key_decoder.h"
+#include "key_decoder.h"
 
 #include <cstring>
 
-#include "device/terminal/cp437_utf8.h"
+#include "cp437_utf8.h"
 #include "px_keys.h"
 
 namespace px::term {

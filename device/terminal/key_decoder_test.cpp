@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "device/terminal/key_decoder.h"
+#include "key_decoder.h"
 
 using namespace px::term;
 

@@ -1,7 +1,7 @@
 // Glyphs for terminals without UTF-8 (see narrow_glyphs.h).
-#include "device/terminal/narrow_glyphs.h"
+#include "narrow_glyphs.h"
 
-#include "device/cp437.h"
+#include "../cp437.h"
 
 namespace px::term {
 

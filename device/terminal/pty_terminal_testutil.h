@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "device/terminal/terminal_display.h"
-#include "device/terminal/vterm_screen_testutil.h"
+#include "terminal_display.h"
+#include "vterm_screen_testutil.h"
 
 namespace px::term::testing {
 

@@ -1,12 +1,12 @@
 // The diffing writer (see screen_writer.h).
-#include "device/terminal/screen_writer.h"
+#include "screen_writer.h"
 
 #include <algorithm>
 #include <charconv>
 #include <map>
 #include <vector>
 
-#include "device/terminal/cp437_utf8.h"
+#include "cp437_utf8.h"
 
 namespace px::term {
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "device/terminal/cell_grid.h"
-#include "device/terminal/narrow_glyphs.h"
+#include "cell_grid.h"
+#include "narrow_glyphs.h"
 
 namespace px::term {
 

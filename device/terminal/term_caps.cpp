@@ -1,6 +1,6 @@
 // The terminal families and how their capabilities are judged (see
 // term_caps.h).
-#include "device/terminal/term_caps.h"
+#include "term_caps.h"
 
 #include <langinfo.h>
 #include <locale.h>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "device/terminal/narrow_glyphs.h"
-#include "device/terminal/terminfo_facts.h"
+#include "narrow_glyphs.h"
+#include "terminfo_facts.h"
 
 namespace px::term {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "device/terminal/narrow_glyphs.h"
-#include "device/terminal/term_caps.h"
+#include "narrow_glyphs.h"
+#include "term_caps.h"
 
 using namespace px::term;
 

@@ -3,9 +3,9 @@
 // after taking in those bytes.
 #include <stdlib.h>
 
-#include "device/contract/device_contract.h"
-#include "device/terminal/pty_terminal_testutil.h"
-#include "device/terminal/terminal_display.h"
+#include "../contract/device_contract.h"
+#include "pty_terminal_testutil.h"
+#include "terminal_display.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "device/terminal/pty_terminal_testutil.h"
-#include "device/terminal/terminal_display.h"
+#include "pty_terminal_testutil.h"
 #include "px_term.h"
+#include "terminal_display.h"
 
 using px::term::testing::PtyTerminal;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "device/terminal/pty_terminal_testutil.h"
-#include "device/terminal/terminal_display.h"
+#include "pty_terminal_testutil.h"
+#include "terminal_display.h"
 
 using px::term::testing::PtyTerminal;
 using px::term::testing::unknown_dec_modes;

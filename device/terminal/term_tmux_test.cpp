@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "device/terminal/tmux_testutil.h"
 #include "px_device.h"
 #include "px_term.h"
+#include "tmux_testutil.h"
 
 namespace {
 

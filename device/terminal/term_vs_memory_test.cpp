@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "device/cp437.h"
-#include "device/terminal/pty_terminal_testutil.h"
-#include "device/terminal/terminal_display.h"
+#include "../cp437.h"
+#include "pty_terminal_testutil.h"
 #include "px_memdisp.h"
+#include "terminal_display.h"
 
 using px::term::testing::PtyTerminal;
 

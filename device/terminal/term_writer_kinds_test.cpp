@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "device/cp437.h"
+#include "../cp437.h"
 
-#include "device/terminal/screen_writer.h"
-#include "device/terminal/vterm_screen_testutil.h"
+#include "screen_writer.h"
+#include "vterm_screen_testutil.h"
 
 using namespace px::term;
 using px::term::testing::VtScreen;

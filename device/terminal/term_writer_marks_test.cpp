@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "device/cell_grid.h"
-#include "device/terminal/screen_writer.h"
+#include "../cell_grid.h"
+#include "screen_writer.h"
 
 using px::dev::CellGrid;
 using px::dev::Rect;

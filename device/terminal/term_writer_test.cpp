@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "device/terminal/cp437_utf8.h"
-#include "device/terminal/screen_writer.h"
-#include "device/terminal/vterm_screen_testutil.h"
+#include "cp437_utf8.h"
+#include "screen_writer.h"
+#include "vterm_screen_testutil.h"
 
 using namespace px::term;
 using px::term::testing::VtScreen;

@@ -4,7 +4,7 @@
 // sends the differences, looking only at the rows painted since the last
 // flush. Input is read raw, decoded by grammar into PC key codes and mouse
 // events, and kept as type-ahead.
-#include "device/terminal/terminal_display.h"
+#include "terminal_display.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "device/device_common.h"
-#include "device/grid_record.h"
-#include "device/terminal/key_decoder.h"
-#include "device/terminal/screen_writer.h"
-#include "device/terminal/term_caps.h"
-#include "device/terminal/tty_session.h"
+#include "../device_common.h"
+#include "../grid_record.h"
+#include "key_decoder.h"
 #include "px_term.h"
+#include "screen_writer.h"
+#include "term_caps.h"
+#include "tty_session.h"
 
 namespace px::term {
 

@@ -1,5 +1,5 @@
 // The terminfo lookup (kept apart: <term.h> defines many short macro names).
-#include "device/terminal/terminfo_facts.h"
+#include "terminfo_facts.h"
 
 #include <curses.h>
 #include <term.h>

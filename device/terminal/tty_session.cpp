@@ -1,7 +1,7 @@
 // The process's hold on its terminal (see tty_session.h). Everything a signal
 // handler does here is async-signal-safe: write(2) of fixed strings,
 // tcsetattr(3), sigaction(2) and raise(3).
-#include "device/terminal/tty_session.h"
+#include "tty_session.h"
 
 #include <errno.h>
 #include <poll.h>

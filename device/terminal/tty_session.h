@@ -8,7 +8,7 @@
 #pragma once
 #include <string>
 
-#include "device/terminal/term_caps.h"
+#include "term_caps.h"
 
 namespace px::term::tty {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/rt_internal.h"
+#include "../rt_internal.h"
 
 using namespace px::rt;
 

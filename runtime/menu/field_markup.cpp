@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/rt_internal.h"
-#include "support/guard.h"
+#include "../rt_internal.h"
+#include "px_guard.hpp"
 
 using namespace px::rt;
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/rt_internal.h"
+#include "../rt_internal.h"
 
 using namespace px::rt;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "runtime/rt_internal.h"
+#include "../rt_internal.h"
 
 using namespace px::rt;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/testing/rt_fixture.h"
+#include "../testing/rt_fixture.h"
 
 using namespace rtt;
 

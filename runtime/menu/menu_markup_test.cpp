@@ -13,7 +13,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "runtime/testing/rt_fixture.h"
+#include "../testing/rt_fixture.h"
 
 using namespace rtt;
 

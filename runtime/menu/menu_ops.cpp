@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/rt_internal.h"
+#include "../rt_internal.h"
 
 using namespace px::rt;
 

@@ -3,9 +3,9 @@
 // which the text buffer reaches a sed.
 #include <algorithm>
 
+#include "../rt_internal.h"
 #include "px_border.h"
 #include "px_kb.h"
-#include "runtime/rt_internal.h"
 
 using namespace px::rt;
 

@@ -5,8 +5,8 @@
 // show a field.
 #include <algorithm>
 
+#include "../rt_internal.h"
 #include "px_border.h"
-#include "runtime/rt_internal.h"
 
 using namespace px::rt;
 

@@ -1,8 +1,8 @@
 // The go loop of a sed and the steps it is made of: entering and exiting a
 // field with the hook events 1000-1007, moving to a field, storing all
 // fields, and the border prompt of the outer sed.
+#include "../rt_internal.h"
 #include "px_border.h"
-#include "runtime/rt_internal.h"
 
 using namespace px::rt;
 

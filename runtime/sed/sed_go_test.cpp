@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "../testing/rt_fixture.h"
 #include "px_border.h"
-#include "runtime/testing/rt_fixture.h"
 
 using namespace rtt;
 

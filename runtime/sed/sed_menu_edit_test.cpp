@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "runtime/testing/rt_fixture.h"
+#include "../testing/rt_fixture.h"
 
 using namespace rtt;
 

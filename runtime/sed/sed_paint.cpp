@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/rt_internal.h"
-#include "support/guard.h"
+#include "../rt_internal.h"
+#include "px_guard.hpp"
 
 using namespace px::rt;
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/testing/rt_fixture.h"
+#include "../testing/rt_fixture.h"
 
 using namespace rtt;
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "../rt_internal.h"
 #include "px_border.h"
-#include "runtime/rt_internal.h"
 
 using namespace px::rt;
 

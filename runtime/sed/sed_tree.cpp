@@ -1,7 +1,7 @@
 // Settings applied to a sed and, first, to every sed among its bobs,
 // recursively: field funcs, mouse handler, special function, whether
 // independent bobs follow their parent, shadow and highlight colours.
-#include "runtime/rt_internal.h"
+#include "../rt_internal.h"
 
 using namespace px::rt;
 

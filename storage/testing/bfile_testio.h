@@ -5,7 +5,7 @@
 #ifndef PX_STORAGE_TESTING_BFILE_TESTIO_H
 #define PX_STORAGE_TESTING_BFILE_TESTIO_H
 
-#include "storage/bfile_io.h"
+#include "../bfile_io.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -4,7 +4,7 @@
 // screen runtime uses to reach a window's border.
 #include <algorithm>
 
-#include "window/border/bd_internal.h"
+#include "bd_internal.h"
 
 namespace px::bd {
 

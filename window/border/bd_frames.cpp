@@ -2,7 +2,7 @@
 // bd_prompt, bd_bar, bd_123, bd_head, bd_xref and bd_null.
 #include <algorithm>
 
-#include "window/border/bd_internal.h"
+#include "bd_internal.h"
 
 namespace px::bd {
 

@@ -5,7 +5,7 @@
 // scroll it when pressed or dragged.
 #include <algorithm>
 
-#include "window/border/bd_internal.h"
+#include "bd_internal.h"
 
 namespace px::bd {
 

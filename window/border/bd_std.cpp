@@ -2,7 +2,7 @@
 // single lines on the top and left and double lines on the right and bottom,
 // a column with the more-above and more-below triangles left of the content,
 // a word-wrapped title above a separator, and (bd_std) a prompt row below.
-#include "window/border/bd_internal.h"
+#include "bd_internal.h"
 
 using namespace px::bd;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "window/kb/kb_testutil.h"
+#include "../kb/kb_testutil.h"
 
 namespace px::kbtest {
 

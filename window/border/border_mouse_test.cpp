@@ -1,7 +1,7 @@
 // Moving and sizing windows by their borders with the mouse, and the scroll
 // bars' mouse, on the memory display. Events go through kb_Read and the mouse
 // dispatch as they do in a program.
-#include "window/border/bd_testutil.h"
+#include "bd_testutil.h"
 
 using namespace px;
 using namespace px::kbtest;

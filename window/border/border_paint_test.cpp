@@ -1,7 +1,7 @@
 // Border painting on the memory display: every border class with its title
 // and prompt against a picture of the text and the attributes, margins, the
 // scroll indicators and bars, and the border under another window's shadow.
-#include "window/border/bd_testutil.h"
+#include "bd_testutil.h"
 
 using namespace px;
 using namespace px::kbtest;

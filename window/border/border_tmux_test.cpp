@@ -11,11 +11,11 @@
 #include <string>
 #include <thread>
 
+#include "../kb/kb_testutil.h"
 #include "device/terminal/tmux_testutil.h"
 #include "px_border.h"
 #include "px_kb.h"
 #include "px_window.h"
-#include "window/kb/kb_testutil.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // window's content when the window first becomes shown (WMSG_EXTRA).
 #include <cstdlib>
 
+#include "../wmgr_internal.h"
 #include "px_explode.h"
-#include "window/wmgr_internal.h"
 
 using namespace px::wm;
 

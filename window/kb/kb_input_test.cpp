@@ -1,6 +1,6 @@
 // The key reader, the mouse dispatch to window handlers and the mouse waits,
 // on the memory display.
-#include "window/kb/kb_testutil.h"
+#include "kb_testutil.h"
 
 using namespace px;
 using namespace px::kbtest;

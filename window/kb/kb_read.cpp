@@ -1,7 +1,7 @@
 // The key reader: pending keys first, then the stored-event refresh of the
 // mouse, then input from the device with mouse events dispatched on the way;
 // the key test with a time limit; throwing away type-ahead.
-#include "window/kb/kb_state.h"
+#include "kb_state.h"
 
 namespace px::kb {
 

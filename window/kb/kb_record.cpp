@@ -7,8 +7,8 @@
 // on the memory display and the other way round.
 #include <memory>
 
+#include "kb_state.h"
 #include "px_keys.h"
-#include "window/kb/kb_state.h"
 
 namespace px::kb {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "window/kb/kb_testutil.h"
+#include "kb_testutil.h"
 
 using namespace px;
 using namespace px::kbtest;

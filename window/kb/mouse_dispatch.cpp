@@ -3,8 +3,8 @@
 // windows concerned (their border objects over the margins, their mouse
 // handlers) that the mouse came, moved or left. Also the hooks through which
 // the window manager reaches the input state.
+#include "kb_state.h"
 #include "px_border.h"
-#include "window/kb/kb_state.h"
 
 namespace px::kb {
 

@@ -5,7 +5,7 @@
 // that key, so a release that never arrives cannot keep a loop running.
 #include <cstdlib>
 
-#include "window/kb/kb_state.h"
+#include "kb_state.h"
 
 using namespace px::kb;
 

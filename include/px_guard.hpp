@@ -1,4 +1,5 @@
-// Keeps C++ exceptions out of the C interface. The library's C entry points
+// Keeps C++ exceptions out of the C interface (library-internal: every layer
+// includes it, and it is not installed with the C headers). The library's C entry points
 // run C++ code whose std:: containers may throw (std::bad_alloc when memory
 // runs out, std::length_error for a length past a container's limit); a C
 // caller cannot catch those, so an entry point that may meet one runs its body
