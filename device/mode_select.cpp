@@ -7,6 +7,7 @@
 
 #include "device_common.h"
 #include "memory/memory_display.h"
+#include "px_guard.hpp"
 #include "terminal/terminal_display.h"
 
 namespace {
@@ -39,7 +40,7 @@ void close_open_record(dig_struct *d) {
   if (c) c(d);
 }
 
-int open_mode(dig_struct *d, int mode, Impl impl) {
+int open_impl(dig_struct *d, int mode, Impl impl) {
   if (!d || open_record || px::mem::is_open()) return 0;
   int ok = 0;
   switch (impl) {
@@ -59,6 +60,13 @@ int open_mode(dig_struct *d, int mode, Impl impl) {
   return 1;
 }
 
+// Opening builds std:: containers (the memory display's state and key queue,
+// the terminal's strings): running out of memory there is a failed open,
+// never an exception for a C caller.
+int open_mode(dig_struct *d, int mode, Impl impl) {
+  return px::guard(0, [&] { return open_impl(d, mode, impl); });
+}
+
 } // namespace
 
 extern "C" {
@@ -68,7 +76,9 @@ extern "C" {
 int def_ModeText(dig_struct *d) {
   const Impl impl = choose();
   if (impl == Impl::unknown) return 0;
-  const int found = impl == Impl::memory ? px::mem::start_mode() : PX_MODE_CO80;
+  const int found =
+      impl == Impl::memory ? px::guard(-1, [] { return px::mem::start_mode(); }) : PX_MODE_CO80;
+  if (found < 0) return 0;
   // The memory display has every mode: when it fails in colour (its key
   // script cannot be read) it would fail again, and say so again, in mono.
   if (impl == Impl::memory)

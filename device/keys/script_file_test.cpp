@@ -121,3 +121,29 @@ TEST_F(ScriptOpen, WarningsQuoteTheScriptsBytes) {
                      "no key for the character U+20AC; skipped\n");
   ::unlink(path.c_str());
 }
+
+// Opening builds the key queue and the script's text in std:: containers:
+// each allocation that fails makes the open fail (no exception reaches the
+// C caller), the display stays closed, and a later open works.
+TEST_F(ScriptOpen, AnOpenThatRunsOutOfMemoryFailsAndLeavesTheDisplayClosed) {
+  const std::string path = write_file("oom", "abc{ENTER}");
+  ::setenv("PANELIX_KEYS", path.c_str(), 1);
+  int failures = 0;
+  for (long n = 1; n <= 64; ++n) {
+    mem_FailNth(n);
+    const int ok = def_ModeText(&record_);
+    mem_FailOff();
+    if (ok) {
+      EXPECT_EQ(px::memdisp::pending(), 4) << "attempt " << n;
+      record_.close(&record_);
+      break;
+    }
+    ++failures;
+    EXPECT_FALSE(px::memdisp::is_open()) << "attempt " << n;
+  }
+  EXPECT_GT(failures, 0) << "the open allocates nothing: the loop tests nothing";
+  ASSERT_EQ(def_ModeText(&record_), 1);
+  EXPECT_EQ(px::memdisp::pending(), 4);
+  record_.close(&record_);
+  ::unlink(path.c_str());
+}

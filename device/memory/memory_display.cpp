@@ -166,10 +166,9 @@ void check_mouse_brackets() {
                  static_cast<long>(c.hide17), static_cast<long>(c.show18));
 }
 
-void m_close(dig_struct *d) {
-  if (!S().open) return;
-  check_mouse_brackets();
-  write_dump();
+// Marks the display closed and detaches the record, without the checks and
+// the dump of a real close (also for an open that could not be finished).
+void forget(dig_struct *d) {
   S().open = false;
   S().d = nullptr;
   S().queue.clear();
@@ -177,6 +176,13 @@ void m_close(dig_struct *d) {
     d->state = nullptr;
     d->statesize = 0;
   }
+}
+
+void m_close(dig_struct *d) {
+  if (!S().open) return;
+  check_mouse_brackets();
+  write_dump();
+  forget(d);
 }
 
 int m_wait_input(dig_struct *, int limit) {
@@ -331,10 +337,17 @@ int open_from_env(dig_struct *d, int mode) {
   const int ok = open_display(d, mode);
   C().screen_file = saved;
   if (!ok) return 0;
-  if (!script.empty()) {
-    std::string errors;
-    queue_script(script, "panelix: key script " + px::keys::quote(keys), &errors);
-    if (!errors.empty()) std::fputs(errors.c_str(), stderr);
+  try {
+    if (!script.empty()) {
+      std::string errors;
+      queue_script(script, "panelix: key script " + px::keys::quote(keys), &errors);
+      if (!errors.empty()) std::fputs(errors.c_str(), stderr);
+    }
+  } catch (const std::exception &) {
+    // Out of memory while queueing the keys: the open fails as a whole and
+    // leaves the display closed, so that a later open can succeed.
+    forget(d);
+    return 0;
   }
   return 1;
 }
