@@ -94,7 +94,7 @@ struct Child {
       if (way == Way::sigterm)
         for (;;)
           d.read_input(&d, nullptr);
-      d.control(&d, 2, nullptr, nullptr);
+      d.control(&d, DCTL_RESTORE, nullptr, nullptr);
       d.close(&d);
       _exit(0);
     }

@@ -56,7 +56,7 @@ TEST(TermKinds, XtermLinuxConsoleAndPlainLocale) {
     pty.start_reader();
     dig_struct d{};
     ASSERT_EQ(px::term::open_on(&d, PX_MODE_CO80, pty.slave, pty.slave), 1);
-    d.hard_control(&d, 2, nullptr, nullptr); // the mouse
+    d.hard_control(&d, HCTL_MOUSE_START, nullptr, nullptr);
     for (int r = 0; r < 3; ++r) {
       put(d, 2, 1 + r, kDouble[r], 0x1F);
       put(d, 10, 1 + r, kSingle[r], 0x1F);
@@ -87,7 +87,7 @@ TEST(TermKinds, XtermLinuxConsoleAndPlainLocale) {
     }
     EXPECT_NE(pty.vt.mouse, 0);
 
-    d.control(&d, 2, nullptr, nullptr);
+    d.control(&d, DCTL_RESTORE, nullptr, nullptr);
     d.close(&d);
     pty.sync();
     EXPECT_FALSE(pty.vt.altscreen);

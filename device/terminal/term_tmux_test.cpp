@@ -46,7 +46,7 @@ int demo_main() {
   if (!def_ModeText(&g_dev)) return 10;
   dig_struct *d = &g_dev;
   pxterm_SetResizeHook(on_resize);
-  d->hard_control(d, 2, nullptr, nullptr);
+  d->hard_control(d, HCTL_MOUSE_START, nullptr, nullptr);
   d->write_cells(d, nullptr, 0, 1, "ready", ' ', 0x70, 5);
   for (;;) {
     moupos_struct ev{};
@@ -59,7 +59,7 @@ int demo_main() {
     show(b);
     if (k == 0x1071) break; // q
   }
-  d->control(d, 2, nullptr, nullptr);
+  d->control(d, DCTL_RESTORE, nullptr, nullptr);
   d->close(d);
   return 0;
 }
