@@ -18,6 +18,7 @@
 #include "bfile_format.h"
 #include "bfile_io.h"
 #include "px_bfile.h"
+#include "px_guard.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -1048,17 +1049,6 @@ int reclaim(bfile_type bf) {
   return int(lost.size());
 }
 
-// Runs the body of a C entry point: whatever it throws (memory for a
-// container, a length beyond a container's limit) becomes the entry point's
-// failure value, as no exception may reach a C caller.
-template <class R, class F> R guarded(R failure, F body) noexcept {
-  try {
-    return body();
-  } catch (const std::exception &) {
-    return failure;
-  }
-}
-
 // After a failure thrown part way through, the stream is closed and the
 // directory image is read from the file again before its next use.
 void forget_position(bfile_type bf) {
@@ -1088,7 +1078,7 @@ bfile_type bfile_Open(const char *filename, int blocksize, const char *title, in
 
 int bfile_OpenBlock(bfile_type bf, const char *name, int tag) {
   if (!bf) return 0;
-  int r = guarded(-1, [&] { return open_named(bf, name, tag); });
+  int r = px::guard(-1, [&] { return open_named(bf, name, tag); });
   if (r >= 0) return r;
   forget_position(bf);
   return 0;
@@ -1123,7 +1113,7 @@ extern "C" {
 
 int bfile_AppendBlock(bfile_type bf, const char *name, int tag) {
   if (!bf) return 0;
-  int r = guarded(-1, [&] { return append_block(bf, name, tag); });
+  int r = px::guard(-1, [&] { return append_block(bf, name, tag); });
   if (r >= 0) return r;
   forget_position(bf);
   return 0;
@@ -1158,19 +1148,19 @@ extern "C" {
 
 int bfile_Read(bfile_type bf, void *buffer, int n) {
   if (!bf || !buffer || n <= 0 || bf->block < 0) return 0;
-  return guarded(0, [&] { return read_bytes(bf, buffer, n); });
+  return px::guard(0, [&] { return read_bytes(bf, buffer, n); });
 }
 
 int bfile_ReadLine(bfile_type bf, char *buffer, int limit, int term) {
   if (!bf) return 0;
   bool nl, failed;
-  return guarded(0, [&] { return read_line(bf, buffer, limit, term, &nl, &failed); });
+  return px::guard(0, [&] { return read_line(bf, buffer, limit, term, &nl, &failed); });
 }
 
 int bfile_Write(bfile_type bf, const void *bytes, int n) {
   if (!bf) return 0;
   if (bf->handle == kDirHandle) dirstate(bf).known = false; // written by hand
-  int r = guarded(
+  int r = px::guard(
       -1, [&] { return write_bytes(bf, static_cast<const char *>(bytes), n, nullptr) ? 1 : 0; });
   if (r >= 0) return r;
   forget_position(bf);
@@ -1227,7 +1217,7 @@ extern "C" {
 
 int bfile_DeleteBlock(bfile_type bf, const char *name) {
   if (!bf || !name) return -1;
-  int r = guarded(-2, [&] { return delete_block(bf, name); });
+  int r = px::guard(-2, [&] { return delete_block(bf, name); });
   if (r != -2) return r;
   dirstate(bf).known = false;
   return 0;
@@ -1245,7 +1235,7 @@ void bfile_Close(bfile_type bf) { destroy(bf); }
 
 int bfile_Reclaim(bfile_type bf) {
   if (!bf) return -1;
-  return guarded(-1, [&] { return reclaim(bf); });
+  return px::guard(-1, [&] { return reclaim(bf); });
 }
 
 int bfile_NameCount(bfile_type bf) { return bf ? nindex_Count(bf->directory) : 0; }
