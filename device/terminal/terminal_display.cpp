@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -148,7 +149,15 @@ void do_flush() {
   cur.row = st.cur_row;
   cur.shape = decscusr(st.core.cursor_type);
   st.out.clear();
-  st.writer.frame(st.grid, cur, st.out); // only the rows painted since the last one
+  try {
+    st.writer.frame(st.grid, cur, st.out); // only the rows painted since the last one
+  } catch (const std::exception &) {
+    // Out of memory while composing the output: nothing of it is sent, and
+    // the next flush repaints the whole screen from the grid.
+    st.out.clear();
+    st.writer.invalidate();
+    return;
+  }
   if (!st.out.empty() && !tty::write_all(st.out)) hang_up();
 }
 
@@ -419,35 +428,43 @@ int open_on(dig_struct *d, int mode, int in_fd, int out_fd) {
     reported_once = true;
     return 0;
   }
-  int tc = 80, tr = 25;
-  tty::size(&tc, &tr);
-  int cols, rows;
-  px::dev::mode_size(mode, &cols, &rows);
-  if ((mode == PX_MODE_EGA43 && tr < 43) || (mode == PX_MODE_VGA50 && tr < 50)) {
+  try {
+    int tc = 80, tr = 25;
+    tty::size(&tc, &tr);
+    int cols, rows;
+    px::dev::mode_size(mode, &cols, &rows);
+    if ((mode == PX_MODE_EGA43 && tr < 43) || (mode == PX_MODE_VGA50 && tr < 50)) {
+      if (!had_tty) tty::end();
+      return 0;
+    }
+    if (mode == in_force) { // the terminal's own size, but never less than 80x25
+      cols = tc > 80 ? tc : 80;
+      rows = tr > 25 ? tr : 25;
+    }
+    g_gone = false;
+    st = State{};
+    st.mode = mode;
+    st.reset_grid(mode, cols, rows);
+    st.wopt.mono = mono_term || mode == PX_MODE_MONO;
+    st.wopt.blink_bright = env_is("PANELIX_BLINK", "bright");
+    st.wopt.exact_blanks = g_exact_blanks;
+    st.wopt.colors8 = caps.colors >= 8 && caps.colors < 16;
+    st.wopt.cursor_shape = caps.cursor_shape;
+    st.wopt.glyphs = caps.glyphs;
+    st.wopt.acsc = caps.acsc;
+    st.wopt.smacs = caps.smacs;
+    st.wopt.rmacs = caps.rmacs;
+    g_mouse_form = caps.mouse;
+    st.writer.reset(tc, tr, st.wopt);
+    clip_notice();
+    st.d = d;
+  } catch (const std::exception &) {
+    // Out of memory while setting up the grid or the writer: the terminal
+    // goes back to the state it was found in, and the open fails.
+    st = State{};
     if (!had_tty) tty::end();
     return 0;
   }
-  if (mode == in_force) { // the terminal's own size, but never less than 80x25
-    cols = tc > 80 ? tc : 80;
-    rows = tr > 25 ? tr : 25;
-  }
-  g_gone = false;
-  st = State{};
-  st.mode = mode;
-  st.reset_grid(mode, cols, rows);
-  st.wopt.mono = mono_term || mode == PX_MODE_MONO;
-  st.wopt.blink_bright = env_is("PANELIX_BLINK", "bright");
-  st.wopt.exact_blanks = g_exact_blanks;
-  st.wopt.colors8 = caps.colors >= 8 && caps.colors < 16;
-  st.wopt.cursor_shape = caps.cursor_shape;
-  st.wopt.glyphs = caps.glyphs;
-  st.wopt.acsc = caps.acsc;
-  st.wopt.smacs = caps.smacs;
-  st.wopt.rmacs = caps.rmacs;
-  g_mouse_form = caps.mouse;
-  st.writer.reset(tc, tr, st.wopt);
-  clip_notice();
-  st.d = d;
   st.open = true;
 
   static constexpr px::dev::OwnSlots own{t_close, t_wait_input, t_read_input, t_shift_state,
