@@ -55,8 +55,10 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done
 
 # Runs every libFuzzer target for FUZZ_SECONDS under ASan/UBSan, starting from its corpus.
+# -O1 over the debug build: three to six times the executions a second of -O0
+# under the sanitizers, with the stack traces still readable.
 fuzz: deps
-	@CC=clang CXX=clang++ $(call configure,$(FUZZB),-DCMAKE_BUILD_TYPE=Debug -DPANELIX_FUZZ=ON -DPANELIX_SANITIZE=ON)
+	@CC=clang CXX=clang++ $(call configure,$(FUZZB),-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 -DCMAKE_CXX_FLAGS=-O1 -DPANELIX_FUZZ=ON -DPANELIX_SANITIZE=ON)
 	@scripts/quiet-build.sh $(FUZZB) $(JOBS) fuzz_all
 	@set -e; for f in $(FUZZB)/fuzz/fuzz_*; do [ -x "$$f" ] || continue; n=$$(basename $$f | sed 's/^fuzz_//'); \
 	  mkdir -p $(FUZZB)/corpus/$$n fuzz/corpus/$$n; \
