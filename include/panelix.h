@@ -20,6 +20,7 @@
 #include "px_errors.h"
 #include "px_menu.h"
 #include "px_sed.h"
+#include "px_sled.h"
 #include "px_fields.h"
 /* clang-format on */
 
