@@ -64,6 +64,22 @@ struct sed_struct {
 #define SED_FRESH (-21)
 #define SED_ABORT (-22)
 
+/* Bobs: a sed attached to a field of another sed (its parent). A dependent
+ * bob lies inside its parent at its field, moves and scrolls with it and is
+ * entered by moving onto its field; an independent bob is a window of its
+ * own that its field pops up on Enter. */
+#define BOB_INDEPENDENT 0
+#define BOB_DEPENDENT 1
+
+/* Exit codes: the baton with which a bob is left, and what its parent's bob
+ * field does with it. */
+#define BOB_LEAVE 0x460C /* left with Escape: the parent ends too */
+#define BOB_UP 0x460D    /* move up from the bob's field */
+#define BOB_DOWN 0x460E
+#define BOB_RIGHT 0x460F
+#define BOB_LEFT 0x4610
+#define BOB_NEXT 0x4611 /* go to the field after the bob's field */
+
 /* Hook events sent to the aux function (sed_SetAux). */
 #define SED_PREREFRESH 1000
 #define SED_POSTREFRESH 1001
@@ -158,6 +174,11 @@ int sed_GetWidth(sed_type sed);
 int sed_GetFieldRow(sed_type sed, int n);
 int sed_GetFieldCol(sed_type sed, int n);
 int sed_GetOrientation(sed_type sed); /* 2 across, 1 down */
+
+/* ---- Bobs ----------------------------------------------------------------------
+ * Makes sed a bob of the given mode (BOB_DEPENDENT or BOB_INDEPENDENT) and
+ * returns it, to be passed to the "b" flag of a field in its parent's markup. */
+sed_type sed_CreateBob(sed_type sed, int mode);
 
 /* ---- Settings for a sed and every sed among its bobs ------------------------
  * Each setting goes to the bobs first (recursively), then to the sed. */

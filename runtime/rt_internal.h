@@ -50,6 +50,10 @@ void field_unlink(menu_type m, int n);
 // Rows and columns a field covers (its dependent bob's size when it has one).
 void field_cover(field_type f, int *rows, int *cols);
 bool bob_dependent(sed_type bob);
+// Entry i of a menu's bob list: the live bob (null when none) and its field.
+sed_type live_bob(menu_type m, int i, int *fieldno);
+// Moves every dependent bob of a sed to its field's place in the content.
+void place_bobs(sed_type s);
 
 // Markup state, freed by menu_Flush and menu_Close.
 void markup_free_state(menu_type m);

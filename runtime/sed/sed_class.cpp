@@ -230,10 +230,14 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     int x0 = s->w.box.x0, y0 = s->w.box.y0;
     int r = win_Class(cd, msg, in, out);
     int dx = s->w.box.x0 - x0, dy = s->w.box.y0 - y0;
-    if (s->menu && (dx || dy))
+    if (s->menu && (dx || dy)) {
+      // Dependent bobs go to their fields; independent ones that follow the
+      // parent move by the same distance (win_Move takes the content origin).
+      place_bobs(s);
       for (int i = 0; i < s->menu->nbobs; ++i)
-        if (sed_type b = bob_of(s, i); b && (bob_dependent(b) || !(b->w.clip & 2)))
-          win_Move(&b->w, b->w.box.x0 + dx, b->w.box.y0 + dy);
+        if (sed_type b = bob_of(s, i); b && !bob_dependent(b) && !(b->w.clip & 2))
+          win_Move(&b->w, b->w.box.x0 + b->w.cbox.x0 + dx, b->w.box.y0 + b->w.cbox.y0 + dy);
+    }
     return r;
   }
   case WMSG_EMPLOY: {
@@ -341,6 +345,7 @@ sed_type sed_OpenClass(menu_type m, class_fptr cls) {
   for (int i = 0; i < m->nbobs; ++i)
     if (sed_type b = bob_of(s, i)) b->w.parent = &s->w;
   m->owner = s;
+  place_bobs(s);
   place_cursor(s);
   return s;
 }

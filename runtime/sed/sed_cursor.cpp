@@ -130,15 +130,7 @@ void scroll_by(sed_type s, int drows, int dcols) {
   s->scol = static_cast<short>(s->scol + dcols);
   if (s->movemethod) s->movemethod(s, s->textrow, s->textcol);
   win_Scroll(&s->w, dcols * cellw(s), drows * cellh(s));
-  menu_type m = s->menu;
-  for (int i = 0; i < m->nbobs; ++i) {
-    short b = -1;
-    darray_Get(m->boblist, static_cast<unsigned>(i), &b);
-    field_type f = field_at(m, b);
-    if (f && f->bob && bob_dependent(f->bob) && wobj_IsLive(f->bob))
-      win_Move(&f->bob->w, f->bob->w.box.x0 - dcols * cellw(s),
-               f->bob->w.box.y0 - drows * cellh(s));
-  }
+  place_bobs(s);
   bd_Send(&s->w, BMSG_SCROLLED, nullptr, nullptr);
   place_cursor(s);
   show_mouse();
