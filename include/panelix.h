@@ -22,6 +22,7 @@
 #include "px_sed.h"
 #include "px_sled.h"
 #include "px_fields.h"
+#include "px_spc.h"
 /* clang-format on */
 
 #endif

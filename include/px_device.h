@@ -48,6 +48,10 @@ typedef struct moupos_struct {
 #define MOU_RHOLD 0x10
 #define MOU_MDRAG 0x20
 #define MOU_MHOLD 0x40
+/* A wheel turn: one notch away from the user (up) or towards them (down); no
+ * button counts as down. */
+#define MOU_WHEELUP 0x80
+#define MOU_WHEELDOWN 0x100
 
 /* Pseudo-key codes returned by the input slots. */
 #define KEY_NONE 0x4600

@@ -1,0 +1,65 @@
+// Pieces the sed mouse handlers share: the field under the pointer, switching
+// to a clicked window, and wheel turns.
+#include "mouse_common.h"
+
+#include <algorithm>
+
+namespace px::mouse {
+
+bool g_held = false;
+
+sed_type sed_of(win_type w) {
+  auto *s = reinterpret_cast<sed_type>(w);
+  return w && sed_IsValid(s) ? s : nullptr;
+}
+
+int field_under(sed_type s, const mouse_struct *rec) {
+  if (rec->state & (MOU_OUTSIDE | MOU_OUTSIDEBOX) || rec->x < 0 || rec->y < 0) return -1;
+  const ofont_struct *f = s->w.font;
+  const int cw = f ? std::max<int>(1, f->width) : 1;
+  const int ch = f ? std::max<int>(1, f->height) : 1;
+  const int col = rec->x / cw + s->scol;
+  const int row = rec->y / ch + s->srow;
+  const crect_struct cell{static_cast<short>(col), static_cast<short>(col), static_cast<short>(row),
+                          static_cast<short>(row)};
+  return sed_FindFieldInArea(s, &cell, SED_DOWN, 0);
+}
+
+int switch_to_clicked(win_type self, mouse_struct *rec) {
+  win_type w = rec->win;
+  if (!w || !win_IsValid(w)) return MOU_OTHERWIN;
+  if (w->fieldreq >= 0) {
+    int n = w->fieldreq;
+    w->fieldreq = -1;
+    wobj_Send(w, WMSG_GOFIELD, &n, nullptr);
+  }
+  win_type top = w;
+  for (win_type p = w->parent; p && win_IsValid(p); p = p->parent) {
+    int n = -1;
+    wobj_Send(p, WMSG_CHILDQUERY, top, &n);
+    if (n >= 0) wobj_Send(p, WMSG_GOFIELD, &n, nullptr);
+    top = p;
+  }
+  win_type root = self;
+  while (root->parent && win_IsValid(root->parent))
+    root = root->parent;
+  // A click inside the tree that runs now has already moved its cursors
+  // there; chaining the root to itself would run it again after it ends.
+  if (top != root) root->gochain = top;
+  return MOU_OTHERWIN;
+}
+
+bool wheel(sed_type s, mouse_struct *rec) {
+  if (rec->event == MOU_NOEVENT || !(rec->event & (MOU_WHEELUP | MOU_WHEELDOWN))) return false;
+  const bool up = (rec->event & MOU_WHEELUP) != 0;
+  use(rec);
+  if (up)
+    sed_ScrollUp(s, MOU_WHEELROWS);
+  else
+    sed_ScrollDown(s, MOU_WHEELROWS);
+  return true;
+}
+
+bool inside_box(const mouse_struct *rec) { return !(rec->state & MOU_OUTSIDEBOX); }
+
+} // namespace px::mouse

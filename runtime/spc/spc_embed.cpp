@@ -1,0 +1,102 @@
+// Special functions for seds: spc_Abort (Esc aborts), spc_Embed (a sed used
+// as a bob: the edge keys leave it with the exit code of their direction, so
+// the cursor flows out into the parent) and inter_field_grid (moving between
+// fields as in a grid).
+#include "px_keys.h"
+#include "px_spc.h"
+
+namespace {
+
+// Exit codes a bob is left with, as its parent's bob field reads them.
+constexpr int kExitLeave = 0x460C;
+constexpr int kExitUp = 0x460D;
+constexpr int kExitDown = 0x460E;
+constexpr int kExitRight = 0x460F;
+constexpr int kExitLeft = 0x4610;
+constexpr int kExitNext = 0x4611;
+
+int leave(sed_type s, int baton) {
+  sed_SetBaton(s, baton);
+  s->goflags |= SED_LEAVE;
+  return 1;
+}
+
+// Runs a move; when it moved nothing, leaves with the exit code.
+int move_or_leave(sed_type s, int (*move)(sed_type), int code) {
+  if (move(s) == SED_STAYED) leave(s, code);
+  return 1;
+}
+
+// Whether an unprotected field follows the current one.
+bool has_next(sed_type s) {
+  menu_type m = sed_GetMenu(s);
+  for (int i = sed_GetFieldNo(s) + 1; i < m->nfields; ++i)
+    if (!(menu_GetField(m, i)->flags & FLD_PROTECTED)) return true;
+  return false;
+}
+
+} // namespace
+
+extern "C" {
+
+int spc_Abort(sed_type s, int key) {
+  if (!sed_IsValid(s) || key != KEY_ESC) return 0;
+  return leave(s, SED_ABORT);
+}
+
+int spc_Embed(sed_type s, int key) {
+  if (!sed_IsValid(s)) return 0;
+  switch (key) {
+  case KEY_ESC:
+  case kExitLeave:
+    return leave(s, kExitLeave);
+  case KEY_SHFT_TAB:
+  case kExitLeft:
+    return move_or_leave(s, sed_GotoFieldLeft, kExitLeft);
+  case KEY_TAB:
+  case kExitRight:
+    return move_or_leave(s, sed_GotoFieldRight, kExitRight);
+  case KEY_UP:
+  case kExitUp:
+    return move_or_leave(s, sed_GotoFieldUp, kExitUp);
+  case KEY_DOWN:
+  case kExitDown:
+    return move_or_leave(s, sed_GotoFieldDown, kExitDown);
+  case kExitNext:
+    if (!has_next(s)) return leave(s, kExitNext);
+    sed_GotoNextField(s);
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+int inter_field_grid(sed_type s, int key) {
+  if (!sed_IsValid(s)) return 0;
+  switch (key) {
+  case KEY_ESC:
+    return leave(s, 0);
+  case KEY_SHFT_TAB:
+  case KEY_LEFT:
+    sed_GotoFieldLeft(s);
+    return 1;
+  case KEY_TAB:
+  case KEY_RIGHT:
+    sed_GotoFieldRight(s);
+    return 1;
+  case KEY_ENTER:
+    if (!has_next(s)) return leave(s, sed_GetFieldNo(s) + 1);
+    sed_GotoNextField(s);
+    return 1;
+  case KEY_UP:
+    sed_GotoFieldUp(s);
+    return 1;
+  case KEY_DOWN:
+    sed_GotoFieldDown(s);
+    return 1;
+  default:
+    return 0;
+  }
+}
+
+} // extern "C"
