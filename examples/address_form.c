@@ -54,6 +54,8 @@ int address_form(void) {
   sed_SetWidth(sed, 46);
   sed_SetShadow(sed, 1);
   sed_SetShadowAttr(sed, 0x08);
+  /* A click in a field moves the cursor there. */
+  sed_SetMouse(sed, sedmou_Click);
 
   sed_Repaint(sed);
   ret = sed_Go(sed);

@@ -333,9 +333,15 @@ TEST(TermDisplay, MouseEventsAfterTheMouseStarts) {
   EXPECT_EQ(ev.x, 39);
   EXPECT_EQ(ev.y, 9);
   EXPECT_EQ(ev.event, MOU_LHOLD);
-  // Wheel turns and the extra buttons 8-11 give no mouse event; a key after
-  // them still comes.
-  o.pty.type("\x1b[<64;5;5M\x1b[<65;5;5M\x1b[<128;6;6M\x1b[<128;6;6mq");
+  // A wheel turn is an event with its direction and no button; the extra
+  // buttons 8-11 give none; a key after them still comes.
+  o.pty.type("\x1b[<64;5;5M\x1b[<65;5;6M\x1b[<128;6;6M\x1b[<128;6;6mq");
+  for (int flags : {MOU_WHEELUP, MOU_WHEELDOWN}) {
+    EXPECT_EQ(o.d.read_input(&o.d, &ev), KEY_MOUSE);
+    EXPECT_EQ(ev.x, 4);
+    EXPECT_EQ(ev.event, flags);
+  }
+  EXPECT_EQ(ev.y, 5);
   EXPECT_EQ(o.d.wait_input(&o.d, 100), 0x1071);
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x1071);
 }

@@ -186,13 +186,26 @@ void handle_signals(bool resize_too) {
 }
 
 // Turns a decoded mouse report into mouse events: none when it changes
-// nothing the program can see (or is a wheel turn or one of the extra
-// buttons 8-11, which the PC's mouse did not have); a press somewhere else
+// nothing the program can see (or is one of the extra buttons 8-11, which
+// the PC's mouse did not have); a wheel turn is an event of its own with
+// MOU_WHEELUP or MOU_WHEELDOWN and no button; a press somewhere else
 // than the last report (a terminal that reports no motion without a button)
 // first moves the mouse there, as the PC's driver would have seen it.
 bool mouse_item(const MouseReport &m, Item &it);
 
 void mouse_items(const MouseReport &m, uint8_t mods) {
+  if (m.button == 64 || m.button == 65) {
+    if (m.release) return;
+    Item w;
+    w.mouse = true;
+    w.mods = mods;
+    w.pos = moupos_struct{short(m.col), short(m.row),
+                          short(m.button == 64 ? MOU_WHEELUP : MOU_WHEELDOWN)};
+    in.items.push_back(w);
+    in.mcol = m.col;
+    in.mrow = m.row;
+    return;
+  }
   if (m.button >= 64) return;
   const bool press = !m.release && !m.motion && m.button < 3;
   if (press && in.buttons == 0 && (m.col != in.mcol || m.row != in.mrow)) {
