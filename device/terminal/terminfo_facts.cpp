@@ -34,6 +34,23 @@ bool has_cap(const char *name) {
 
 } // namespace
 
+// The terminal entry that setupterm made, given back (and the caller's put
+// back in force) however the lookup ends, a failed allocation included.
+class TermEntry {
+public:
+  explicit TermEntry(TERMINAL *saved) : saved_(saved) {}
+  ~TermEntry() {
+    TERMINAL *mine = cur_term;
+    set_curterm(saved_);
+    if (mine && mine != saved_) del_curterm(mine);
+  }
+  TermEntry(const TermEntry &) = delete;
+  TermEntry &operator=(const TermEntry &) = delete;
+
+private:
+  TERMINAL *saved_;
+};
+
 TerminfoFacts terminfo_facts(int fd) {
   TerminfoFacts f;
   int err = 0;
@@ -42,6 +59,7 @@ TerminfoFacts terminfo_facts(int fd) {
     set_curterm(saved);
     return f;
   }
+  const TermEntry entry(saved);
   f.found = true;
   f.colors = tigetnum(const_cast<char *>("colors"));
   if (f.colors < 0) f.colors = 0; // an entry without colours
@@ -55,9 +73,6 @@ TerminfoFacts terminfo_facts(int fd) {
   f.cursor_shape = has_cap("Ss");
   f.extended_mouse = has_cap("XM");
   f.bracketed_paste = has_cap("BE");
-  TERMINAL *mine = cur_term;
-  set_curterm(saved);
-  del_curterm(mine);
   return f;
 }
 
