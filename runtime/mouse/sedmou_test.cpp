@@ -1,0 +1,216 @@
+// The sed mouse handlers driven by mouse events of key scripts on the memory
+// display: clicks and drags into fields of the running sed, clicks on another
+// window, the greedy handlers' click outside, and wheel turns, checked through
+// the keys the field function reads and the screen.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../testing/rt_fixture.h"
+#include "px_fields.h"
+#include "px_spc.h"
+
+using namespace rtt;
+
+namespace {
+
+std::vector<std::string> g_keys; // what the field function read, in order
+std::vector<int> g_fields;       // the current field at each key
+
+std::string key_text(int k) {
+  if (k >= 0x20 && k < 0x7F) return std::string(1, static_cast<char>(k));
+  char b[8];
+  std::snprintf(b, sizeof b, "%04X", k & 0xFFFF);
+  return b;
+}
+
+// Reads one key; 'q' leaves with baton 9, MOU_OTHERWIN (another window is to
+// run) with baton 0.
+void key_fn(sed_type s) {
+  int k = kb_Read();
+  g_keys.push_back(key_text(k));
+  g_fields.push_back(sed_GetFieldNo(s));
+  if (k == 'q' || k == MOU_OTHERWIN) {
+    sed_SetBaton(s, k == 'q' ? 9 : 0);
+    s->goflags |= SED_LEAVE;
+  }
+}
+field_funcs_struct key_funcs[1] = {{nullptr, nullptr, key_fn, nullptr, nullptr, 0}};
+
+std::string joined() {
+  std::string s;
+  for (auto &k : g_keys)
+    s += k + " ";
+  return s;
+}
+
+// Mouse events in the key-script form: a move there, then a click (press and
+// release) or a press alone.
+std::string move(int x, int y) {
+  return "{M}(" + std::to_string(x) + "," + std::to_string(y) + ",1)";
+}
+std::string click(int x, int y) {
+  const std::string p = "(" + std::to_string(x) + "," + std::to_string(y);
+  return move(x, y) + "{M}" + p + ",4){M}" + p + ",0)";
+}
+
+class SedMouse : public RuntimeTest {
+protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    ASSERT_NE(0, hard_InitMouse());
+    g_keys.clear();
+    g_fields.clear();
+  }
+  void TearDown() override {
+    for (sed_type s : seds)
+      if (sed_IsValid(s)) sed_Close(s);
+    RuntimeTest::TearDown();
+  }
+  // A sed on markup whose fields all take (no variable, key_funcs).
+  sed_type make(const char *markup, winmouse_fptr mouse) {
+    menu_type m = menu_Open();
+    field_funcs_ptr f = key_funcs;
+    menu_Printf(m, markup, nullptr, f, nullptr, f, nullptr, f, nullptr, f, nullptr, f, nullptr, f);
+    menu_Flush(m);
+    sed_type s = sed_Open(m);
+    sed_SetColors(s, 0x07, 0x07, 0x70);
+    sed_SetMouse(s, mouse);
+    seds.push_back(s);
+    return s;
+  }
+  std::vector<sed_type> seds;
+};
+
+// Three fields on rows 0-2 (field 1 protected), a text row, a field at
+// column 10 of row 2.
+constexpr const char *kForm = "@p[0,0]@f[####]@p[1,0]@fp[####]@p[2,0]@f[####]@p[2,10]@f[####]"
+                              "@p[3,0]text";
+
+TEST_F(SedMouse, ClickMovesTheCursorAndQueuesTheSelectionOrMissKey) {
+  struct Case {
+    const char *what;
+    int x, y;
+    int field; // current field after the click
+    const char *keys;
+  } cases[] = {
+      {"a field", 11, 2, 3, "4608 4605 q "},
+      {"the current field", 2, 0, 0, "4608 4605 q "},
+      {"a protected field", 1, 1, 0, "4608 460A q "},
+      {"no field", 5, 3, 0, "4608 460A q "},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    g_keys.clear();
+    sed_type s = make(kForm, sedmou_Click);
+    sed_Repaint(s);
+    keys(click(c.x, c.y) + "q");
+    EXPECT_EQ(9, sed_Go(s));
+    EXPECT_EQ(c.keys, joined());
+    EXPECT_EQ(c.field, g_fields.back());
+    sed_Close(s);
+  }
+}
+
+TEST_F(SedMouse, ClickedFieldShowsSelected) {
+  sed_type s = make(kForm, sedmou_Click);
+  sed_Repaint(s);
+  // The screen while the clicked field is current and waits for a key.
+  std::string rows;
+  keys(click(1, 2));
+  px::memdisp::set_on_keys_ended([&] {
+    rows = attrs(0, 0, 14, 3);
+    throw KeysEnded{};
+  });
+  EXPECT_THROW(sed_Go(s), KeysEnded);
+  EXPECT_EQ("0707070707070707070707070707\n"
+            "0707070707070707070707070707\n"
+            "7070707007070707070707070707\n",
+            rows);
+  EXPECT_EQ(2, sed_GetFieldNo(s));
+}
+
+TEST_F(SedMouse, TrackFollowsAHeldButtonAndQueuesOnlyThePress) {
+  sed_type s = make("@p[0,0]@f[###]@p[0,4]@f[###]@p[0,8]@f[###]", sedmou_Track);
+  sed_Repaint(s);
+  // Press on field 0, slide over fields 1 and 2, release, then a key.
+  keys(move(0, 0) + "{M}(0,0,4){M}(5,0,2){M}(9,0,2){M}(9,0,0)q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ("4608 4605 4608 4608 q ", joined());
+  EXPECT_EQ((std::vector<int>{0, 0, 1, 2, 2}), g_fields);
+}
+
+TEST_F(SedMouse, ClickOnAnotherWindowRunsItNextAtTheClickedField) {
+  sed_type a = make("@p[0,0]@f[###]", sedmou_Click);
+  sed_type b = make("@p[0,0]@f[###]@p[1,0]@f[###]@p[2,0]@fp[###]", sedmou_Click);
+  sed_SetPosition(b, 10, 20);
+  sed_Repaint(a);
+  sed_Repaint(b);
+  // The click on b's field 1 reaches a as MOU_OTHERWIN, on which a leaves;
+  // b runs next from field 1, where it reads the queued selection key.
+  keys(click(21, 11) + "q");
+  EXPECT_EQ(9, sed_Go(a));
+  EXPECT_EQ("4609 4605 q ", joined());
+  EXPECT_EQ((std::vector<int>{0, 1, 1}), g_fields);
+  EXPECT_EQ(nullptr, a->w.gochain);
+}
+
+TEST_F(SedMouse, ClickOnAProtectedFieldOfAnotherWindowRecordsNoFieldRequest) {
+  sed_type a = make("@p[0,0]@f[###]", sedmou_Click);
+  sed_type b = make("@p[0,0]@f[###]@p[1,0]@f[###]@p[2,0]@fp[###]", sedmou_Click);
+  sed_SetPosition(b, 10, 20);
+  sed_Repaint(a);
+  sed_Repaint(b);
+  keys(click(21, 12) + "q");
+  EXPECT_EQ(9, sed_Go(a));
+  EXPECT_EQ("4609 460A q ", joined());
+  EXPECT_EQ((std::vector<int>{0, 0, 0}), g_fields);
+}
+
+TEST_F(SedMouse, GreedyClickOutsideTheSedAnswersOtherWindow) {
+  struct Case {
+    winmouse_fptr handler;
+    const char *keys; // the tracking one moves already when the pointer comes
+  } cases[] = {{sedmou_GreedyClick, "4608 4605 4609 "},
+               {sedmou_GreedyTrack, "4608 4608 4605 4609 "}};
+  for (const Case &c : cases) {
+    g_keys.clear();
+    g_fields.clear();
+    sed_type s = make("@p[0,0]@f[###]@p[1,0]@f[###]", c.handler);
+    sed_SetPosition(s, 5, 5);
+    sed_Repaint(s);
+    // Inside, the plain handler: the cursor goes to field 1. Outside, over
+    // the background: MOU_OTHERWIN, and the cursor stays.
+    keys(click(6, 6) + click(40, 20));
+    EXPECT_EQ(0, sed_Go(s));
+    EXPECT_EQ(c.keys, joined());
+    EXPECT_EQ(1, g_fields.back());
+    EXPECT_EQ(nullptr, mouse_Capture()) << "released when the sed stops being current";
+    sed_Close(s);
+  }
+}
+
+TEST_F(SedMouse, WheelScrollsTheSedUnderThePointer) {
+  std::string markup;
+  for (int r = 0; r < 20; ++r)
+    markup += "@p[" + std::to_string(r) + ",0]row " + std::to_string(r) + "\n";
+  markup += "@p[0,8]@f[##]@p[19,8]@f[##]";
+  sed_type s = make(markup.c_str(), sedmou_Click);
+  sed_SetHeight(s, 5);
+  sed_Repaint(s);
+  // Two notches down, one up: the view ends 3 rows down; a turn past the
+  // end stops at the last row.
+  keys("{M}(2,2,256){M}(2,2,256){M}(2,2,128)q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ(3, sed_GetScrollRow(s));
+  EXPECT_EQ("row 3\nrow 4\nrow 5\nrow 6\nrow 7\n", screen(0, 0, 5, 5));
+  EXPECT_EQ("q ", joined()) << "a wheel turn makes no key";
+  keys("{M}(2,2,256){M}(2,2,256){M}(2,2,256){M}(2,2,256){M}(2,2,256)q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ(15, sed_GetScrollRow(s));
+  EXPECT_EQ("row 19", screen(0, 4, 6));
+}
+
+} // namespace
