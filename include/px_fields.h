@@ -40,6 +40,13 @@ extern field_funcs_struct char_funcs[1];
 extern field_funcs_struct secure_funcs[1];
 extern field_funcs_struct nowrite_funcs[1];
 
+/* A field carrying a bob (a sed given with the markup's "b" flag): a
+ * dependent bob is entered as soon as its field becomes current, an
+ * independent one pops up on Enter. The exit code the bob ends with
+ * (BOB_LEAVE .. BOB_NEXT, px_sed.h) moves the cursor from the field or ends
+ * this sed; a field without a bob ends its sed with BOB_LEAVE. */
+extern field_funcs_struct bob_funcs[1];
+
 /* Number punctuation used by the format specification. */
 extern char fld_DecimalPoint;
 extern char fld_Thousands;

@@ -60,6 +60,28 @@ int distance(const crect_struct &st, const crect_struct &c, int dir) {
   }
 }
 
+// The first neighbour of the current field in a direction. A field that
+// carries a dependent bob is placed at the start area (the bob's current
+// field) for the search: up and down go on from its row, left and right
+// take the nearest field of that row beside the area.
+int placed_neighbour(sed_type s, int cur, const crect_struct &start, int dir) {
+  menu_type m = s->menu;
+  field_type cf = field_at(m, cur);
+  if (!cf->bob || !bob_dependent(cf->bob) || !wobj_IsLive(cf->bob)) return neighbour(m, cur, dir);
+  if (dir == SED_LEFT || dir == SED_RIGHT) {
+    if (start.top < 0 || start.top >= m->fieldrows) return -1;
+    int pick = -1;
+    for (int k = rowindex_get(m, start.top) - 1; k >= 0; k = field_at(m, k)->next) {
+      field_type f = field_at(m, k);
+      if (k == cur) continue;
+      if (dir == SED_LEFT && f->col < start.left) pick = k;
+      if (dir == SED_RIGHT && f->col > start.right) return k;
+    }
+    return pick;
+  }
+  return neighbour(m, cur, dir);
+}
+
 crect_struct field_crect(sed_type s, field_type f) {
   int rows, cols;
   field_cover(f, &rows, &cols);
@@ -241,8 +263,21 @@ int sed_MoveDir(sed_type s, int dir) {
         crect_struct{static_cast<short>(b.left + inner.x0), static_cast<short>(b.left + inner.x1),
                      static_cast<short>(b.top + inner.y0), static_cast<short>(b.top + inner.y1)};
   }
+  // A field carrying a dependent bob is placed at the bob's current field
+  // for the search, so that its neighbours are those of where the cursor is.
+  short saved_row = cf->row, saved_col = cf->col;
+  if (cf->bob && bob_dependent(cf->bob) && wobj_IsLive(cf->bob)) {
+    cf->row = std::clamp<short>(start.top, 0, static_cast<short>(std::max(0, m->fieldrows - 1)));
+    cf->col = std::max<short>(start.left, 0);
+  }
   int found = -1, fallback = -1;
-  for (int k = neighbour(m, cur, dir); k >= 0; k = neighbour(m, k, dir)) {
+  int first = placed_neighbour(s, cur, start, dir);
+  for (int k = first; k >= 0; k = neighbour(m, k, dir)) {
+    if (k == cur) { // passed the field's own row: go on from where it lies
+      cf->row = saved_row;
+      cf->col = saved_col;
+      if ((k = neighbour(m, cur, dir)) < 0) break;
+    }
     field_type f = field_at(m, k);
     if (f->flags & FLD_PROTECTED) continue;
     if (f->width >= 1 || (f->bob && bob_dependent(f->bob))) {
@@ -251,6 +286,8 @@ int sed_MoveDir(sed_type s, int dir) {
     }
     if (fallback < 0) fallback = k;
   }
+  cf->row = saved_row;
+  cf->col = saved_col;
   int bobfield = -1, bobdist = -1;
   for (int i = 0; i < m->nbobs; ++i) {
     short b = -1;
@@ -274,7 +311,9 @@ int sed_MoveDir(sed_type s, int dir) {
   }
   if (target < 0) return SED_STAYED;
   field_type tf = field_at(m, target);
-  if (tf->bob && bob_dependent(tf->bob) && target == bobfield) enter_bob(s, tf, start, dir);
+  // A bob reached by direction, as a neighbour or as the nearest bob, starts
+  // at its field nearest to where the cursor came from.
+  if (tf->bob && bob_dependent(tf->bob) && wobj_IsLive(tf->bob)) enter_bob(s, tf, start, dir);
   return goto_field(s, target);
 }
 

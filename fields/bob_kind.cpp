@@ -1,0 +1,128 @@
+// The bob field kind (bob_funcs): a field that carries a bob. A dependent
+// bob is run as soon as its field's key function runs; an independent one is
+// popped up by Enter or the selection key. The baton the bob ends with is
+// then turned into a move of the parent's cursor or an end of the parent.
+#include "px_fields.h"
+#include "px_kb.h"
+
+namespace {
+
+void leave(sed_type s, int baton) {
+  sed_SetBaton(s, baton);
+  s->goflags |= SED_LEAVE;
+}
+
+bool has_next(sed_type s) {
+  menu_type m = sed_GetMenu(s);
+  for (int i = sed_GetFieldNo(s) + 1; i < m->nfields; ++i)
+    if (!(menu_GetField(m, i)->flags & FLD_PROTECTED)) return true;
+  return false;
+}
+
+// What the parent does with the baton a bob ended with.
+void take_exit(sed_type s, int code, bool dependent) {
+  if (spc_fptr spc = sed_GetSpecial(s); spc && spc(s, code)) return;
+  sed_SetBaton(s, SED_STAY);
+  // Escape out of a bob ends a top-level sed like Escape in it; a sed that is
+  // itself a bob passes the code on to its own parent.
+  if (code == BOB_LEAVE && !s->w.parent) code = 0;
+  switch (code) {
+  case BOB_UP:
+    sed_MoveDir(s, SED_UP);
+    return;
+  case BOB_DOWN:
+    sed_MoveDir(s, SED_DOWN);
+    return;
+  case BOB_RIGHT:
+    sed_MoveDir(s, SED_RIGHT);
+    return;
+  case BOB_LEFT:
+    sed_MoveDir(s, SED_LEFT);
+    return;
+  case BOB_NEXT:
+    if (has_next(s))
+      sed_GotoNextField(s);
+    else if (dependent)
+      leave(s, sed_GetFieldNo(s) + 1);
+    return;
+  case 0:
+    if (dependent) leave(s, 0); // an independent bob's field carries on
+    return;
+  default:
+    leave(s, code);
+  }
+}
+
+int run_bob(sed_type b) { return win_Go(&b->w); }
+
+// An independent bob is shown for its run and taken off the screen after it.
+int pop_up(sed_type b) {
+  int all = SED_REPAINTALL;
+  wobj_Send(b, WMSG_SHOW, &all, nullptr);
+  int baton = run_bob(b);
+  if (wobj_IsLive(b)) wobj_Send(b, WMSG_UNEMPLOY, nullptr, nullptr);
+  return baton;
+}
+
+// The keys an independent bob's field takes while it waits for Enter: moves
+// between fields by position, Escape, and the page keys.
+bool grid_key(sed_type s, int key) {
+  switch (key) {
+  case KEY_ESC:
+    leave(s, 0);
+    return true;
+  case KEY_LEFT:
+  case KEY_SHFT_TAB:
+    sed_MoveDir(s, SED_LEFT);
+    return true;
+  case KEY_RIGHT:
+  case KEY_TAB:
+    sed_MoveDir(s, SED_RIGHT);
+    return true;
+  case KEY_UP:
+    sed_MoveDir(s, SED_UP);
+    return true;
+  case KEY_DOWN:
+    sed_MoveDir(s, SED_DOWN);
+    return true;
+  case KEY_PGUP:
+    sed_PageUp(s);
+    return true;
+  case KEY_PGDN:
+    sed_PageDown(s);
+    return true;
+  default:
+    return false;
+  }
+}
+
+void bob_fkey(sed_type s) {
+  field_type f = sed_GetField(s, -1);
+  sed_type b = f ? f->bob : nullptr;
+  if (!b || !wobj_IsLive(b)) {
+    leave(s, BOB_LEAVE);
+    return;
+  }
+  bool dependent = (b->w.clip & WCLIP_PARENT) != 0;
+  if (dependent) {
+    take_exit(s, run_bob(b), true);
+    return;
+  }
+  int key = kb_Read();
+  if (spc_fptr spc = sed_GetSpecial(s); spc && spc(s, key)) return;
+  if (px_KeyHook(s, key)) return;
+  if (key == KEY_ENTER || key == KEY_SELECT) {
+    take_exit(s, pop_up(b), false);
+    return;
+  }
+  sed_SetBaton(s, SED_STAY);
+  grid_key(s, key);
+}
+
+} // namespace
+
+extern "C" {
+
+field_funcs_struct bob_funcs[1] = {{hidden_fenter, always_fexit, bob_fkey, nullptr, nullptr, 0}};
+
+} // extern "C"
