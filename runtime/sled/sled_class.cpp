@@ -5,6 +5,7 @@
 // passes the rest to the sed class.
 #include <algorithm>
 
+#include "px_guard.hpp"
 #include "sled_internal.h"
 
 using namespace px::rt;
@@ -98,7 +99,7 @@ int sled_IsSled(sed_type s) { return is_sled(s) ? 1 : 0; }
 sed_type sled_Open(menu_type m, int rows, spc_fptr spc) {
   check_menu(m, RERR_MENU);
   menu_RecalcExtent(m);
-  if (!copy_template(m, std::max(rows, 1))) return nullptr;
+  if (!px::guard(false, [&] { return copy_template(m, std::max(rows, 1)); })) return nullptr;
   sed_type s = sed_OpenClass(m, sled_Class);
   if (!s) return nullptr;
   if (spc) s->special = spc;

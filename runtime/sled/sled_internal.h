@@ -21,10 +21,11 @@ struct Column {
 };
 
 struct List {
-  int top = 0;      // list row shown in the first visible row
-  int rows = 0;     // rows in the list
-  int flagged = 0;  // 1 + the highest row whose flags were ever set
-  int firstrow = 0; // menu row of the template row
+  int top = 0;            // list row shown in the first visible row
+  int rows = 0;           // rows in the list
+  int flagged = 0;        // 1 + the highest row whose flags were ever set
+  int firstrow = 0;       // menu row of the template row
+  std::vector<int> vrows; // menu rows holding fields from the template row on
   std::vector<Column> cols;
   chunklist rowflags = nullptr; // 16-bit flags per row
   void *blank = nullptr;        // zero block as large as the largest element
@@ -48,13 +49,13 @@ bool is_sled(sed_type s);
 // for strings (FIELD_VSTRING), 0 (no store) for every other kind.
 int element_size(field_type f);
 
-// Menu rows holding fields, from the template row on: the visible rows.
-std::vector<int> visible_rows(sed_type s);
-int visible_count(sed_type s);
+// Menu rows holding fields, from the template row on (taken when the list
+// is set up): the visible rows.
+inline int visible_count(const List *l) { return static_cast<int>(l->vrows.size()); }
 // Field of column col in visible row v, -1 when none.
-int field_in(sed_type s, int v, int col);
+int field_in(sed_type s, List *l, int v, int col);
 // Visible row and column of field n; false when n is not a list field.
-bool place_of(sed_type s, int n, int *v, int *col);
+bool place_of(sed_type s, List *l, int n, int *v, int *col);
 
 void *element(List *l, int col, int row);
 int row_flags(List *l, int row);

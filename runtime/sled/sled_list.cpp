@@ -62,17 +62,6 @@ int element_size(field_type f) {
   return 0; // text-editor strings and unknown kinds are kept by the field alone
 }
 
-std::vector<int> visible_rows(sed_type s) {
-  std::vector<int> v;
-  menu_type m = s->menu;
-  if (!m) return v;
-  for (int r = 0; r < m->fieldrows; ++r)
-    if (rowindex_get(m, r) > 0) v.push_back(r);
-  return v;
-}
-
-int visible_count(sed_type s) { return static_cast<int>(visible_rows(s).size()); }
-
 namespace {
 int field_in_row(menu_type m, int row, int col) {
   int k = rowindex_get(m, row) - 1;
@@ -82,16 +71,16 @@ int field_in_row(menu_type m, int row, int col) {
 }
 } // namespace
 
-int field_in(sed_type s, int v, int col) {
-  std::vector<int> rows = visible_rows(s);
+int field_in(sed_type s, List *l, int v, int col) {
+  const std::vector<int> &rows = l->vrows;
   if (v < 0 || v >= static_cast<int>(rows.size()) || col < 0) return -1;
   return field_in_row(s->menu, rows[static_cast<size_t>(v)], col);
 }
 
-bool place_of(sed_type s, int n, int *v, int *col) {
+bool place_of(sed_type s, List *l, int n, int *v, int *col) {
   field_type f = field_at(s->menu, n);
   if (!f) return false;
-  std::vector<int> rows = visible_rows(s);
+  const std::vector<int> &rows = l->vrows;
   auto it = std::find(rows.begin(), rows.end(), f->row);
   if (it == rows.end()) return false;
   *v = static_cast<int>(it - rows.begin());
@@ -146,7 +135,7 @@ void repoint(sed_type s) {
   if (!l) return;
   Sled *sl = as_sled(s);
   menu_type m = s->menu;
-  std::vector<int> rows = visible_rows(s);
+  const std::vector<int> &rows = l->vrows;
   std::memset(l->blank, 0, static_cast<size_t>(l->blanksize));
   int limit = -1;
   for (size_t v = 0; v < rows.size(); ++v) {
@@ -187,7 +176,7 @@ void store_fields(sed_type s) {
   List *l = list_of(s);
   if (!l) return;
   menu_type m = s->menu;
-  std::vector<int> rows = visible_rows(s);
+  const std::vector<int> &rows = l->vrows;
   for (size_t v = 0; v < rows.size() && l->top + static_cast<int>(v) < l->rows; ++v)
     for (int k = rowindex_get(m, rows[v]) - 1; k >= 0; k = field_at(m, k)->next) {
       field_type f = field_at(m, k);
@@ -196,8 +185,10 @@ void store_fields(sed_type s) {
 }
 
 void refresh(sed_type s) {
+  List *l = list_of(s);
+  if (!l) return;
   menu_type m = s->menu;
-  for (int r : visible_rows(s))
+  for (int r : l->vrows)
     for (int k = rowindex_get(m, r) - 1; k >= 0; k = field_at(m, k)->next) {
       field_type f = field_at(m, k);
       if (f->funcs && f->funcs->senter) f->funcs->senter(s, k);
@@ -215,7 +206,7 @@ namespace {
 void restore_vars(sed_type s, List *l) {
   menu_type m = s->menu;
   if (!m) return;
-  for (int r : visible_rows(s)) {
+  for (int r : l->vrows) {
     int c = 0;
     for (int k = rowindex_get(m, r) - 1; k >= 0 && c < static_cast<int>(l->cols.size());
          k = field_at(m, k)->next, ++c)
@@ -236,8 +227,10 @@ List *build(sed_type s) {
   auto *l = new (std::nothrow) List;
   if (!l) return nullptr;
   menu_type m = s->menu;
-  std::vector<int> rows = visible_rows(s);
+  const std::vector<int> &rows = l->vrows;
   try {
+    for (int r = 0; r < m->fieldrows; ++r)
+      if (rowindex_get(m, r) > 0) l->vrows.push_back(r);
     if (!rows.empty())
       for (int k = rowindex_get(m, rows[0]) - 1; k >= 0; k = field_at(m, k)->next) {
         field_type f = field_at(m, k);
@@ -321,7 +314,7 @@ int sled_PutElement(sed_type s, int col, int row, const void *value) {
     else
       std::memcpy(dst, value, static_cast<size_t>(c.esize));
   }
-  int vis = visible_count(s);
+  int vis = visible_count(l);
   if (l->rows != before || (row >= l->top && row < l->top + vis)) {
     repoint(s);
     refresh(s);

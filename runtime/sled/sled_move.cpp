@@ -14,7 +14,7 @@ namespace px::sled {
 bool scroll_list(sed_type s, int delta) {
   List *l = list_of(s);
   if (!l) return false;
-  int maxtop = std::max(0, l->rows - visible_count(s));
+  int maxtop = std::max(0, l->rows - visible_count(l));
   int top = std::clamp(l->top + delta, 0, maxtop);
   if (delta != 0 && top == l->top) return false;
   l->top = top;
@@ -32,13 +32,13 @@ bool row_protected(List *l, int row) { return (row_flags(l, row) & SLED_PROTECT)
 
 // The field of column col in visible row v, or the nearest unprotected field
 // of that row when that one is protected; -1 when the row has none.
-int target_field(sed_type s, int v, int col) {
-  int n = field_in(s, v, col);
+int target_field(sed_type s, List *l, int v, int col) {
+  int n = field_in(s, l, v, col);
   field_type f = field_at(s->menu, n);
   if (f && !(f->flags & FLD_PROTECTED)) return n;
   int best = -1, dist = 0;
   for (int c = 0;; ++c) {
-    int k = field_in(s, v, c);
+    int k = field_in(s, l, v, c);
     if (k < 0) break;
     if (field_at(s->menu, k)->flags & FLD_PROTECTED) continue;
     if (best < 0 || std::abs(c - col) < dist) {
@@ -79,7 +79,7 @@ int sled_Move(sed_type s, int n) {
   check_sed(s, RERR_SED);
   List *l = list_of(s);
   int v = 0, col = 0;
-  if (!l || l->rows == 0 || n == 0 || !place_of(s, s->fieldno, &v, &col)) return SED_STAYED;
+  if (!l || l->rows == 0 || n == 0 || !place_of(s, l, s->fieldno, &v, &col)) return SED_STAYED;
   int cur = l->top + v, last = l->rows - 1, target;
   if (n < 0) {
     if (cur <= 0) return SED_STAYED;
@@ -96,11 +96,11 @@ int sled_Move(sed_type s, int n) {
   }
   if (!field_exit_seq(s)) return SED_REFUSED;
   store_fields(s);
-  int maxtop = std::max(0, l->rows - visible_count(s));
+  int maxtop = std::max(0, l->rows - visible_count(l));
   l->top = std::clamp(l->top + (target - cur), 0, maxtop);
   repoint(s);
   refresh(s);
-  take_field(s, target_field(s, target - l->top, col), true);
+  take_field(s, target_field(s, l, target - l->top, col), true);
   return SED_MOVED;
 }
 
@@ -125,7 +125,7 @@ int sled_DeleteRows(sed_type s, int at, int n) {
   n = std::min(n, l->rows - at);
   if (active(s)) store_fields(s);
   int v = 0, col = 0;
-  bool placed = place_of(s, s->fieldno, &v, &col);
+  bool placed = place_of(s, l, s->fieldno, &v, &col);
   int cur = l->top + v;
   // Every list shrinks by the same count; when all rows go, row 0 stays as
   // a zero row.
@@ -146,13 +146,13 @@ int sled_DeleteRows(sed_type s, int at, int n) {
   }
   l->rows -= count;
   if (from < l->flagged) l->flagged = std::max(from, l->flagged - count);
-  l->top = std::min(l->top, std::max(0, l->rows - visible_count(s)));
+  l->top = std::min(l->top, std::max(0, l->rows - visible_count(l)));
   repoint(s);
   refresh(s);
   if (placed) {
     bool gone = cur >= at && cur < at + n;
     int nv = std::min(v, l->rows - 1 - l->top);
-    int fn = field_in(s, nv, col);
+    int fn = field_in(s, l, nv, col);
     if (fn >= 0 && (fn != s->fieldno || gone)) {
       make_current(s, fn);
       if (gone) {
