@@ -82,6 +82,10 @@ sed_type bound_sed(menu_type m);
 // an active sed's cursor is placed again.
 void retake_current(sed_type s, int n, bool fresh);
 void scroll_to_field(sed_type s, int n);
+// After rows of the menu were deleted: the scroll row is pulled back so that
+// the view stays within the menu's rows, and the dependent bobs go to their
+// fields' new places.
+void rows_removed(sed_type s);
 void scroll_by(sed_type s, int rows, int cols);
 void repaint_field(sed_type s, int n);
 bool field_is_current_shown(sed_type s, field_type f);

@@ -91,6 +91,10 @@ void delete_field(menu_type m, int n) {
   field_type f = field_at(m, n);
   sed_type s = bound_sed(m);
   int cur = s ? s->fieldno : -1;
+  // A current field deleted while the go loop runs is left first, and the
+  // field that takes its place is entered after.
+  bool reenter = s && cur == n && (s->goflags & SED_ACTIVE);
+  if (reenter) field_exit_seq(s);
   field_unlink(m, n);
   drop_name(m, n);
   // Out of the bob list.
@@ -114,6 +118,7 @@ void delete_field(menu_type m, int n) {
   // field when it was the last); a current field after n moves down by one.
   if (s) retake_current(s, cur > n ? cur - 1 : cur, cur == n);
   field_free(f);
+  if (reenter && sed_live(s) && s->field && (s->goflags & SED_ACTIVE)) field_enter_seq(s);
 }
 
 } // namespace
@@ -250,7 +255,10 @@ int menu_DeleteRows(menu_type m, int start, int count) {
   else if (m->currow >= start)
     m->currow = static_cast<short>(start);
   // The current field may have moved up with its row.
-  if (sed_type s = bound_sed(m)) retake_current(s, s->fieldno, false);
+  if (sed_type s = bound_sed(m)) {
+    retake_current(s, s->fieldno, false);
+    rows_removed(s);
+  }
   return 1;
 }
 

@@ -122,6 +122,42 @@ TEST_F(SedBob, ADependentBobUnderAScrolledParentIsShownHigherByTheScroll) {
   EXPECT_EQ("                   ", screen(2, 1, 19));
 }
 
+TEST_F(SedBob, TheScrollBarOfTheBorderScrollsTheSedAndItsBobs) {
+  make_parent(make_bob(BOB_DEPENDENT, false));
+  sed_SetBorder(parent, bd_sidebar); // the bar: column 21, rows 2-6
+  sed_Repaint(parent);
+  hard_InitMouse();
+  auto click = [](int x, int y) {
+    px::memdisp::feed_mouse(x, y, MOU_MOVED);
+    px::memdisp::feed_mouse(x, y, MOU_LHOLD);
+    px::memdisp::feed_mouse(x, y, 0);
+    px::memdisp::feed_key('q');
+    EXPECT_EQ('q', kb_Read());
+  };
+  click(21, 6); // the down arrow: one row
+  EXPECT_EQ(1, sed_GetScrollRow(parent));
+  EXPECT_EQ("row 03 ...BOB!.....", screen(2, 4, 19));
+  for (int i = 0; i < 4; ++i)
+    click(21, 6);
+  EXPECT_EQ(3, sed_GetScrollRow(parent)) << "no further than the last row";
+  expect_at_field("scrolled by the bar");
+  EXPECT_EQ("row 03 ...BOB!.....\n"
+            "row 04 ............\n"
+            "row 05 ............\n"
+            "row 06 ............\n"
+            "row 07 ............\n",
+            px::memdisp::text(2, 2, 19, 5));
+  click(21, 2); // the up arrow
+  EXPECT_EQ(2, sed_GetScrollRow(parent));
+  expect_at_field("scrolled back by the bar");
+  // The view offsets the bar sends are turned into whole cells, and a view
+  // cannot be scrolled above its first row.
+  opoint off{0, -7};
+  wobj_Send(&parent->w, WMSG_SCROLLVIEW, &off, nullptr);
+  EXPECT_EQ(0, sed_GetScrollRow(parent));
+  expect_at_field("scrolled to the top");
+}
+
 TEST_F(SedBob, DependentBobsAreEmployedOnTopOfTheirParentAndLeaveWithIt) {
   make_parent(make_bob(BOB_DEPENDENT, false));
   sed_Repaint(parent);

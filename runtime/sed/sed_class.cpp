@@ -256,6 +256,8 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
         if (sed_type b = bob_of(s, i)) wobj_Send(b, WMSG_UNEMPLOY, nullptr, nullptr);
     return win_Class(cd, msg, in, out);
   case WMSG_CHILDCLOSED:
+    // A closed bob is never run through this sed's go chain.
+    if (in && s->w.gochain == in) s->w.gochain = nullptr;
     if (!cd_of(s)->closing && s->menu) {
       menu_type m = s->menu;
       for (int i = 0; i < m->nbobs; ++i) {

@@ -136,6 +136,12 @@ void scroll_by(sed_type s, int drows, int dcols) {
   show_mouse();
 }
 
+void rows_removed(sed_type s) {
+  int top = std::max(0, menu_rows(s->menu) - sed_rows(s));
+  if (s->srow > top) scroll_by(s, top - s->srow, 0);
+  place_bobs(s);
+}
+
 void scroll_to_field(sed_type s, int n) {
   field_type f = field_at(s->menu, n);
   if (!f) return;

@@ -41,6 +41,13 @@ void key_fn(sed_type s) {
     menu_DeleteField(sed_GetMenu(s), sed_GetFieldNo(s));
   } else if (ch == 'n') {
     sed_GotoNextField(s);
+  } else if (ch == 'g') {
+    // Chains the current field's bob to run after this sed, then deletes the
+    // field (and so the bob) and leaves.
+    s->w.gochain = &s->field->bob->w;
+    menu_DeleteField(sed_GetMenu(s), sed_GetFieldNo(s));
+    sed_SetBaton(s, 7);
+    s->goflags |= SED_LEAVE;
   } else if (ch == 'c') {
     px::memdisp::Cursor c = px::memdisp::cursor();
     g_log += "cursor " + std::to_string(c.col) + "," + std::to_string(c.row) + "; ";
@@ -224,6 +231,58 @@ TEST_F(SedMenuEdit, ADeletedFieldTakesItsShownBobAlong) {
   keys("Q{ESC}");
   EXPECT_EQ(0, sed_Go(sed));
   EXPECT_EQ("Q", std::string(menu_GetField(m, 1)->record));
+}
+
+TEST_F(SedMenuEdit, ACurrentFieldDeletedInTheGoLoopIsExitedAndItsSuccessorEntered) {
+  open_screen();
+  sed_Repaint(sed);
+  keys("nxQ{ESC}");
+  EXPECT_EQ(0, sed_Go(sed));
+  EXPECT_EQ("enter a ; exit a; enter b ; exit b; enter c ; exit c; ", g_log);
+  EXPECT_EQ("Q", std::string(menu_GetField(m, 1)->record)) << "typed into c after the enter";
+}
+
+TEST_F(SedMenuEdit, DeletingRowsPullsTheScrollRowBackAndMovesTheBobsUp) {
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@f[##]", nullptr, edit_funcs);
+  menu_Flush(bm);
+  sed_type bob = sed_CreateBob(sed_Open(bm), BOB_DEPENDENT);
+  field_SetRecord(sed_GetField(bob, 0), "BB");
+  m = menu_Open();
+  for (int r = 0; r < 20; ++r)
+    menu_Printf(m, "@p[%d,0]row %02d", r, r);
+  menu_Printf(m, "@p[18,8]@fb[]", nullptr, edit_funcs, bob);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  sed_SetHeight(sed, 5);
+  sed_Repaint(sed);
+  sed_Scroll(sed, 15, 0);
+  ASSERT_EQ(15, sed_GetScrollRow(sed));
+  ASSERT_EQ(1, menu_DeleteRows(m, 5, 10)); // 10 rows left: the view ends at row 9
+  EXPECT_EQ(5, sed_GetScrollRow(sed));
+  sed_Repaint(sed);
+  EXPECT_EQ("row 15    \nrow 16    \nrow 17    \nrow 18  BB\nrow 19    \n",
+            px::memdisp::text(0, 0, 10, 5));
+  // Rows deleted below the view leave the scroll row alone.
+  sed_Scroll(sed, -5, 0);
+  ASSERT_EQ(1, menu_DeleteRows(m, 9, 1));
+  EXPECT_EQ(0, sed_GetScrollRow(sed));
+}
+
+TEST_F(SedMenuEdit, ADeletedFieldsBobIsNeverRunClosedThroughAGoChain) {
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@f[##]", nullptr, edit_funcs);
+  menu_Flush(bm);
+  sed_type bob = sed_CreateBob(sed_Open(bm), BOB_INDEPENDENT);
+  m = menu_Open();
+  menu_Printf(m, "@f[##] @fb[##]", nullptr, edit_funcs, nullptr, edit_funcs, bob);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  sed_Repaint(sed);
+  keys("ng");
+  EXPECT_EQ(7, sed_Go(sed)) << "the chain to the closed bob is dropped";
+  EXPECT_EQ(0, sed_IsValid(bob));
+  EXPECT_EQ(nullptr, sed->w.gochain);
 }
 
 } // namespace

@@ -256,6 +256,7 @@ int sed_PutNameVar(sed_type s, const char *name, const void *value) {
 void sed_MoveField(sed_type s, int n, int row, int col) {
   check_sed(s, RERR_SED);
   menu_MoveField(s->menu, n, row, col);
+  place_bobs(s); // a bob goes with its field
   if (n == s->fieldno) place_cursor(s);
 }
 
