@@ -17,6 +17,9 @@
  *   spc_Abort           Esc leaves with baton SED_ABORT
  *   spc_Embed           for a sed used as a bob: the edge keys leave it with
  *                       the exit code of their direction
+ *   spc_Sled            for sleds: the cursor keys move through the list,
+ *                       leaving a sled used as a bob at its ends; grey plus
+ *                       and minus insert and delete rows
  *   inter_field_grid    Esc, Tab, Shift-Tab, Enter and the arrows move
  *                       between fields as in a grid */
 #ifndef PX_SPC_H
@@ -31,7 +34,8 @@ extern "C" {
 
 /* Keys made by the mouse handlers (KEY_SELECT 0x4605, queued when a press
  * lands on a field, is in px_fields.h). */
-#define MOU_GOTFIELD 0x4608 /* the mouse moved the cursor to a field (or pressed the current one)  \
+#define MOU_GOTFIELD                                                                               \
+  0x4608                    /* the mouse moved the cursor to a field (or pressed the current one)  \
                              */
 #define MOU_OTHERWIN 0x4609 /* a press on another window, or outside a greedy sed */
 #define MOU_MISS 0x460A     /* queued when a press lands on no field */
@@ -47,6 +51,7 @@ int sedmou_GreedyTrack(win_type win, int code, mouse_struct *rec);
 
 int spc_Abort(sed_type sed, int key);
 int spc_Embed(sed_type sed, int key);
+int spc_Sled(sed_type sed, int key);
 int inter_field_grid(sed_type sed, int key);
 
 #ifdef __cplusplus

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "px_sled.h"
+
 namespace px::mouse {
 
 bool g_held = false;
@@ -53,7 +55,15 @@ bool wheel(sed_type s, mouse_struct *rec) {
   if (rec->event == MOU_NOEVENT || !(rec->event & (MOU_WHEELUP | MOU_WHEELDOWN))) return false;
   const bool up = (rec->event & MOU_WHEELUP) != 0;
   use(rec);
-  if (up)
+  if (sled_IsSled(s)) {
+    // A running sled moves its cursor through the list, keeping its visible
+    // row; any other sled only shows other rows.
+    const int rows = up ? -MOU_WHEELROWS : MOU_WHEELROWS;
+    if (sed_IsActive(s))
+      sled_Move(s, rows);
+    else
+      sled_Scroll(s, rows);
+  } else if (up)
     sed_ScrollUp(s, MOU_WHEELROWS);
   else
     sed_ScrollDown(s, MOU_WHEELROWS);

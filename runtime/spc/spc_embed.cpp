@@ -7,14 +7,6 @@
 
 namespace {
 
-// Exit codes a bob is left with, as its parent's bob field reads them.
-constexpr int kExitLeave = 0x460C;
-constexpr int kExitUp = 0x460D;
-constexpr int kExitDown = 0x460E;
-constexpr int kExitRight = 0x460F;
-constexpr int kExitLeft = 0x4610;
-constexpr int kExitNext = 0x4611;
-
 int leave(sed_type s, int baton) {
   sed_SetBaton(s, baton);
   s->goflags |= SED_LEAVE;
@@ -48,22 +40,22 @@ int spc_Embed(sed_type s, int key) {
   if (!sed_IsValid(s)) return 0;
   switch (key) {
   case KEY_ESC:
-  case kExitLeave:
-    return leave(s, kExitLeave);
+  case BOB_LEAVE:
+    return leave(s, BOB_LEAVE);
   case KEY_SHFT_TAB:
-  case kExitLeft:
-    return move_or_leave(s, sed_GotoFieldLeft, kExitLeft);
+  case BOB_LEFT:
+    return move_or_leave(s, sed_GotoFieldLeft, BOB_LEFT);
   case KEY_TAB:
-  case kExitRight:
-    return move_or_leave(s, sed_GotoFieldRight, kExitRight);
+  case BOB_RIGHT:
+    return move_or_leave(s, sed_GotoFieldRight, BOB_RIGHT);
   case KEY_UP:
-  case kExitUp:
-    return move_or_leave(s, sed_GotoFieldUp, kExitUp);
+  case BOB_UP:
+    return move_or_leave(s, sed_GotoFieldUp, BOB_UP);
   case KEY_DOWN:
-  case kExitDown:
-    return move_or_leave(s, sed_GotoFieldDown, kExitDown);
-  case kExitNext:
-    if (!has_next(s)) return leave(s, kExitNext);
+  case BOB_DOWN:
+    return move_or_leave(s, sed_GotoFieldDown, BOB_DOWN);
+  case BOB_NEXT:
+    if (!has_next(s)) return leave(s, BOB_NEXT);
     sed_GotoNextField(s);
     return 1;
   default:
