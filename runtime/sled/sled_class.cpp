@@ -86,6 +86,17 @@ int sled_Class(void *cd, int msg, void *in, void *out) {
     if (p->y / ch) sled_Move(s, p->y / ch);
     return 1;
   }
+  case WMSG_RESIZE: {
+    List *l = list_of(s);
+    auto *p = static_cast<opoint *>(in);
+    if (!l || !p || l->vrows.empty()) return sed_Class(cd, msg, in, out);
+    // The content keeps at least the rows down to the template row.
+    int ch = std::max(1, win_CellHeight(&s->w));
+    opoint size{p->x, static_cast<short>(std::max<int>(p->y, (l->firstrow + 1) * ch))};
+    int r = sed_Class(cd, msg, &size, out);
+    fit_rows(s);
+    return r;
+  }
   case WMSG_SHOW:
     if (list_of(s)) scroll_list(s, 0);
     return sed_Class(cd, msg, in, out);

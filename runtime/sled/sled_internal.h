@@ -69,6 +69,8 @@ void store_fields(sed_type s);
 void refresh(sed_type s);
 // Moves the top row by delta within the list; false when it cannot move.
 bool scroll_list(sed_type s, int delta);
+// Makes the field rows match the window's height (after a resize).
+void fit_rows(sed_type s);
 // Adds n zero rows at row at; false (nothing changed) when memory ran out.
 bool insert_elements(List *l, int at, int n);
 

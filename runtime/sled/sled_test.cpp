@@ -350,6 +350,54 @@ TEST_F(Sled, AskingAPlainSedIsHarmless) {
   EXPECT_EQ(1, sled_GetRowCount(sled));
 }
 
+TEST_F(Sled, HeadingAboveTheTemplateRow) {
+  menu_type m = menu_Open();
+  menu_Printf(m, "Name Qty\n@f[####] @f[###]", nullptr, text_kind, nullptr, int_kind);
+  menu_Flush(m);
+  sled = sled_Open(m, 3, nullptr);
+  sed_SetColors(sled, 0x1F, 0x07, 0x70);
+  int v = 7;
+  sled_PutElement(sled, 0, 0, "pen");
+  sled_PutElement(sled, 1, 0, &v);
+  sed_Repaint(sled);
+  EXPECT_EQ("Name Qty\npen  7  \n        \n        \n", screen(0, 0, 8, 4));
+  EXPECT_EQ("0707070707070707", attrs(0, 2, 8));
+  wgetsize_struct g{};
+  wobj_Send(sled, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_EQ(2, (g.y1 - g.y0) / win_CellHeight(&sled->w)) << "heading row + one list row";
+}
+
+TEST_F(Sled, ResizingKeepsOneFieldRowPerVisibleRow) {
+  make(3, numbered(10));
+  sled_Scroll(sled, 7);
+  sed_SetHeight(sled, 5);
+  EXPECT_EQ(10, menu_FieldCount(sed_GetMenu(sled)));
+  EXPECT_EQ(5, sled_GetTopRow(sled)) << "pulled back so that the view stays filled";
+  sed_Repaint(sled);
+  EXPECT_EQ("r5  \nr6  \nr7  \nr8  \nr9  \n", screen(0, 0, 4, 5));
+  sed_GotoField(sled, 8); // visible row 4, list row 9
+  sed_SetHeight(sled, 2);
+  EXPECT_EQ(4, menu_FieldCount(sed_GetMenu(sled)));
+  EXPECT_EQ(2, sed_GetFieldNo(sled)) << "the cursor moved into the rows that stay";
+  EXPECT_EQ(6, cursor_row());
+  EXPECT_EQ(2, sed_GetHeight(sled));
+  sed_SetHeight(sled, 1);
+  EXPECT_EQ(2, menu_FieldCount(sed_GetMenu(sled))) << "the template row stays";
+}
+
+TEST_F(Sled, ScrollViewMovesThroughTheList) {
+  make(3, numbered(10));
+  int ch = win_CellHeight(&sled->w);
+  opoint down{0, static_cast<short>(4 * ch)};
+  wobj_Send(sled, WMSG_SCROLLVIEW, &down, nullptr);
+  EXPECT_EQ(4, cursor_row());
+  EXPECT_EQ(4, sled_GetTopRow(sled)) << "the cursor keeps its visible row";
+  opoint up{0, static_cast<short>(-9 * ch)};
+  wobj_Send(sled, WMSG_SCROLLVIEW, &up, nullptr);
+  EXPECT_EQ(0, cursor_row());
+  EXPECT_EQ(0, sled_GetTopRow(sled));
+}
+
 // Runs call with attempt n failing, n = 1, 2, ... until a run does not reach
 // attempt n; check judges each run.
 void sweep(const std::function<bool()> &call, const std::function<void(bool, long)> &check) {
