@@ -10,6 +10,7 @@
 
 #include "../testing/rt_fixture.h"
 #include "px_fields.h"
+#include "px_sled.h"
 #include "px_spc.h"
 
 using namespace rtt;
@@ -38,6 +39,13 @@ void key_fn(sed_type s) {
   }
 }
 field_funcs_struct key_funcs[1] = {{nullptr, nullptr, key_fn, nullptr, nullptr, 0}};
+
+// A string column for sleds: the record shows the variable.
+void str_senter(sed_type s, int n) {
+  field_type f = sed_GetField(s, n);
+  field_SetRecord(f, f->var ? static_cast<const char *>(f->var) : "");
+}
+field_funcs_struct list_funcs[1] = {{nullptr, nullptr, key_fn, str_senter, nullptr, -15}};
 
 std::string joined() {
   std::string s;
@@ -211,6 +219,66 @@ TEST_F(SedMouse, WheelScrollsTheSedUnderThePointer) {
   EXPECT_EQ(9, sed_Go(s));
   EXPECT_EQ(15, sed_GetScrollRow(s));
   EXPECT_EQ("row 19", screen(0, 4, 6));
+}
+
+// A sled of 3 visible rows over a list of 10 ("r0" to "r9"), at row 5.
+class SledMouse : public SedMouse {
+protected:
+  sed_type sled(int rows = 10) {
+    menu_type m = menu_Open();
+    menu_Printf(m, "@p[0,0]@f[###]@p[0,4]@f[###]", nullptr, list_funcs, nullptr, list_funcs);
+    menu_Flush(m);
+    sed_type s = sled_Open(m, 3, nullptr);
+    EXPECT_NE(nullptr, s);
+    seds.push_back(s);
+    for (int r = 0; r < rows; ++r)
+      sled_PutElement(s, 0, r, ("r" + std::to_string(r)).c_str());
+    sed_SetColors(s, 0x07, 0x07, 0x70);
+    sed_SetPosition(s, 5, 0);
+    sed_SetMouse(s, sedmou_Click);
+    sled_Scroll(s, 0);
+    sed_Repaint(s);
+    return s;
+  }
+};
+
+TEST_F(SledMouse, WheelMovesThroughTheListAndAClickMovesToARow) {
+  sed_type s = sled();
+  // Down twice (3 rows each), up once: the list shows rows 3-5, the cursor
+  // keeps its visible row; then a click on the second column of the third
+  // visible row.
+  keys("{M}(1,6,256){M}(1,6,256){M}(1,6,128)" + click(5, 7) + "q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ(3, sled_GetTopRow(s));
+  EXPECT_EQ("r3\nr4\nr5\n", screen(0, 5, 2, 3));
+  EXPECT_EQ("4608 4605 q ", joined());
+  EXPECT_EQ((std::vector<int>{5, 5, 5}), g_fields) << "visible row 2, column 1";
+  // Past the end of the list: the wheel stops at the last rows.
+  g_keys.clear();
+  keys("{M}(1,6,256){M}(1,6,256){M}(1,6,256)q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ(7, sled_GetTopRow(s));
+  EXPECT_EQ("r7\nr8\nr9\n", screen(0, 5, 2, 3));
+}
+
+TEST_F(SledMouse, ClickOnARowPastTheEndMisses) {
+  sed_type s = sled(2);
+  keys(click(1, 7) + click(1, 6) + "q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ("4608 460A 4608 4605 q ", joined());
+  EXPECT_EQ(2, g_fields.back());
+  EXPECT_EQ("r0\nr1\n  \n", screen(0, 5, 2, 3));
+}
+
+TEST_F(SledMouse, WheelOverASledThatIsNotRunningScrollsIt) {
+  sed_type list = sled();
+  sed_type form = make("@p[0,0]@f[###]", sedmou_Click);
+  sed_Repaint(form);
+  keys("{M}(1,6,256)q");
+  EXPECT_EQ(9, sed_Go(form));
+  EXPECT_EQ(3, sled_GetTopRow(list));
+  EXPECT_EQ("r3\nr4\nr5\n", screen(0, 5, 2, 3));
+  EXPECT_EQ("q ", joined());
 }
 
 } // namespace
