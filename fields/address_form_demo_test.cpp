@@ -67,6 +67,21 @@ TEST(AddressFormDemo, RunToTheEndPrintsTheTypedValues) {
             r.out);
 }
 
+TEST(AddressFormDemo, AClickInAFieldMovesTheCursorThere) {
+  // Clicks on the city field, then on the name field, typing into each; the
+  // fields in between are never entered.
+  DemoRun r = run_demo("address_form_click.keys");
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ("baton 0\n"
+            "name [Jane Doe]\n"
+            "street []\n"
+            "zip []\n"
+            "city [Oslo]\n"
+            "country []\n"
+            "phone []\n",
+            r.out);
+}
+
 TEST(AddressFormDemo, LettersBeyondAsciiAreTypedAndPrintedAsUtf8) {
   // The script types "Åse Ödegård" as UTF-8; the name field holds it in the display's
   // character set (CP437 8F 73 65 20 99 64 65 67 86 72 64) and the demo prints it as
