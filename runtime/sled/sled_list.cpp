@@ -261,6 +261,12 @@ List *build(sed_type s) {
   return l;
 }
 
+// Under a running go loop the records may hold edits not yet stored: they
+// go to the elements before the fields are loaded again.
+void keep_edits(sed_type s) {
+  if (s->goflags & SED_ACTIVE) store_fields(s);
+}
+
 } // namespace
 
 extern "C" {
@@ -304,6 +310,7 @@ int sled_PutElement(sed_type s, int col, int row, const void *value) {
   if (!l || col < 0 || col >= static_cast<int>(l->cols.size()) || row < 0) return 0;
   const Column &c = l->cols[static_cast<size_t>(col)];
   if (!c.store) return 0;
+  keep_edits(s);
   int before = l->rows;
   if (row >= l->rows && !insert_elements(l, l->rows, row + 1 - l->rows)) return 0;
   auto *dst = static_cast<char *>(element(l, col, row));
@@ -326,6 +333,7 @@ int sled_SetRowFlag(sed_type s, int row, int set, int bits) {
   check_sed(s, RERR_SED);
   List *l = list_of(s);
   if (!l || row < 0 || row >= l->rows) return 0;
+  keep_edits(s);
   long off = 0;
   chunk k = chunk_Seek(l->rowflags, row, &off);
   if (!k) return 0;
@@ -345,6 +353,7 @@ int sled_SetColFlag(sed_type s, int col, int set, int bits) {
   List *l = list_of(s);
   if (!l || col < 0 || col >= static_cast<int>(l->cols.size())) return 0;
   Column &c = l->cols[static_cast<size_t>(col)];
+  keep_edits(s);
   bits &= SLED_PROTECT | SLED_MARK;
   c.flags = static_cast<unsigned short>(set ? (c.flags | bits) : (c.flags & ~bits));
   repoint(s);
@@ -365,6 +374,7 @@ void sled_SetMarkColors(sed_type s, int attr, int selattr) {
   as_sled(s)->markattr = static_cast<unsigned char>(attr);
   as_sled(s)->markselattr = static_cast<unsigned char>(selattr);
   if (list_of(s)) {
+    keep_edits(s);
     repoint(s);
     refresh(s);
   }

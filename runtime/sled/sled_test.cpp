@@ -59,7 +59,7 @@ field_funcs_struct int_kind[1] = {
     {nullptr, nullptr, typing_fkey, int_senter, int_sexit, static_cast<short>(sizeof(int))}};
 
 // Up and Down move between the visible rows, then through the list; PgDn and
-// PgUp move by the view's height - 1.
+// PgUp move by the view's height - 1; '*' marks the cursor's row.
 int list_keys(sed_type s, int k) {
   switch (k) {
   case KEY_UP:
@@ -73,6 +73,9 @@ int list_keys(sed_type s, int k) {
     return 1;
   case KEY_PGUP:
     sled_Move(s, -(sed_GetHeight(s) - 1));
+    return 1;
+  case '*': // marks the cursor's row
+    sled_SetRowFlag(s, sled_GetTopRow(s) + s->field->row, 1, SLED_MARK);
     return 1;
   default:
     return 0;
@@ -319,10 +322,11 @@ TEST_F(Sled, MovesSkipProtectedRows) {
 TEST_F(Sled, KeyScriptEditsLandInTheStores) {
   make(3, numbered(10));
   sed_SetSpecial(sled, list_keys);
-  keys("{DOWN}{DOWN}{DOWN}X{DOWN}{PGDN}Y{ESC}");
+  keys("{DOWN}{DOWN}{DOWN}X{DOWN}{PGDN}Y*{ESC}");
   EXPECT_EQ(0, sed_Go(sled));
   EXPECT_EQ("X3", name(3)) << "stored when the list moved on";
-  EXPECT_EQ("Y6", name(6)) << "stored when the loop ended";
+  EXPECT_EQ("Y6", name(6)) << "kept through the mark's refresh, stored when the loop ended";
+  EXPECT_EQ("7070707007707070", attrs(0, 2, 8)) << "the marked row, default mark colour";
   EXPECT_EQ(4, sled_GetTopRow(sled));
   EXPECT_EQ(6, cursor_row());
   EXPECT_EQ("r4   41 \nr5   51 \nY6   61 \n", screen(0, 0, 8, 3));
