@@ -105,6 +105,10 @@ void bob_fkey(sed_type s) {
   }
   bool dependent = (b->w.clip & WCLIP_PARENT) != 0;
   if (dependent) {
+    // A bob with no field to enter ends its run at once with the baton it
+    // holds; BOB_NEXT passes over it instead of ending the parent with a
+    // stale baton, or running it again and again without reading a key.
+    if (sed_IsValid(b)) sed_SetBaton(b, BOB_NEXT);
     take_exit(s, run_bob(b), true);
     return;
   }

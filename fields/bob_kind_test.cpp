@@ -162,6 +162,21 @@ TEST_F(BobKind, ExitCodesThatEndTheParent) {
   EXPECT_EQ(BOB_LEAVE, run(0, ""));
 }
 
+TEST_F(BobKind, ABobWithNothingToEnterIsPassedOver) {
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@fp[##]", nullptr, string_funcs);
+  menu_Flush(bm);
+  bob = sed_CreateBob(sed_Open(bm), BOB_DEPENDENT);
+  sed_SetBaton(bob, BOB_UP); // left from an earlier run
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[##] @fb[] @f[##]", nullptr, string_funcs, nullptr, bob_funcs, bob, nullptr,
+              string_funcs);
+  menu_Flush(m);
+  parent = sed_Open(m);
+  EXPECT_EQ(0, run(0, "{ENTER}c{ESC}"));
+  EXPECT_EQ("c", rec(parent, 2));
+}
+
 TEST_F(BobKind, ASedThatIsItselfABobPassesEscapeOn) {
   // Escape two levels down: the middle sed has a parent, so it ends with
   // BOB_LEAVE and the top-level sed ends with 0.

@@ -635,6 +635,8 @@ private:
       bob->w.box.y0 = static_cast<short>(y + f->row * ch);
       bob->w.box.x1 = static_cast<short>(bob->w.box.x0 + w);
       bob->w.box.y1 = static_cast<short>(bob->w.box.y0 + h);
+      // A bound sed may be scrolled: the bob goes to where its field shows.
+      if (sed_type s = bound_sed(m_)) place_bobs(s);
     }
   }
 };

@@ -158,6 +158,19 @@ TEST_F(SedBob, TheScrollBarOfTheBorderScrollsTheSedAndItsBobs) {
   expect_at_field("scrolled to the top");
 }
 
+TEST_F(SedBob, ABobAttachedToAScrolledSedGoesWhereItsFieldShows) {
+  menu_type m = menu_Open();
+  for (int r = 0; r < 8; ++r)
+    menu_Printf(m, "@p[%d,0]row %02d ............", r, r);
+  parent = sed_Open(m);
+  sed_SetHeight(parent, 5);
+  sed_SetPosition(parent, 2, 2);
+  sed_Scroll(parent, 2, 0);
+  menu_Printf(m, "@p[3,10]@fb[]", nullptr, plain_funcs, make_bob(BOB_DEPENDENT, true));
+  menu_Flush(m);
+  expect_at_field("attached while scrolled");
+}
+
 TEST_F(SedBob, DependentBobsAreEmployedOnTopOfTheirParentAndLeaveWithIt) {
   make_parent(make_bob(BOB_DEPENDENT, false));
   sed_Repaint(parent);

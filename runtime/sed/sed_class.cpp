@@ -181,8 +181,11 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     return 1;
   case WMSG_ISA:
     return (in && *static_cast<int *>(in) == WID_SED) || win_Class(cd, msg, in, out);
-  case WMSG_LOAD:
-    return g_load ? g_load(s, in, out) : 0;
+  case WMSG_LOAD: {
+    int r = g_load ? g_load(s, in, out) : 0;
+    if (r && sed_ok(s)) place_bobs(s); // the loaded sed's bobs at their fields
+    return r;
+  }
   case WMSG_SAVE:
     return g_save ? g_save(s, in, out) : 0;
   case WMSG_PAINT:
