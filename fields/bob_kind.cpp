@@ -4,6 +4,7 @@
 // then turned into a move of the parent's cursor or an end of the parent.
 #include "px_fields.h"
 #include "px_kb.h"
+#include "px_spc.h"
 
 namespace {
 
@@ -64,36 +65,10 @@ int pop_up(sed_type b) {
   return baton;
 }
 
-// The keys an independent bob's field takes while it waits for Enter: moves
-// between fields by position, Escape, and the page keys.
-bool grid_key(sed_type s, int key) {
-  switch (key) {
-  case KEY_ESC:
-    leave(s, 0);
-    return true;
-  case KEY_LEFT:
-  case KEY_SHFT_TAB:
-    sed_MoveDir(s, SED_LEFT);
-    return true;
-  case KEY_RIGHT:
-  case KEY_TAB:
-    sed_MoveDir(s, SED_RIGHT);
-    return true;
-  case KEY_UP:
-    sed_MoveDir(s, SED_UP);
-    return true;
-  case KEY_DOWN:
-    sed_MoveDir(s, SED_DOWN);
-    return true;
-  case KEY_PGUP:
-    sed_PageUp(s);
-    return true;
-  case KEY_PGDN:
-    sed_PageDown(s);
-    return true;
-  default:
-    return false;
-  }
+// The page keys, for an independent bob's field waiting for Enter.
+void page_key(sed_type s, int key) {
+  if (key == KEY_PGUP) sed_PageUp(s);
+  if (key == KEY_PGDN) sed_PageDown(s);
 }
 
 void bob_fkey(sed_type s) {
@@ -120,7 +95,7 @@ void bob_fkey(sed_type s) {
     return;
   }
   sed_SetBaton(s, SED_STAY);
-  grid_key(s, key);
+  if (!inter_field_grid(s, key)) page_key(s, key);
 }
 
 } // namespace

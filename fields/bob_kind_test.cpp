@@ -9,6 +9,7 @@
 
 #include "px_border.h"
 #include "px_fields.h"
+#include "px_spc.h"
 #include "runtime/testing/rt_fixture.h"
 
 using namespace rtt;
@@ -130,6 +131,22 @@ TEST_F(BobKind, LeavingADependentBobInEachDirection) {
     sed_Close(parent);
     parent = bob = nullptr;
   }
+}
+
+TEST_F(BobKind, TheCursorFlowsThroughABobWithTheLibrarysSpecialFunctions) {
+  make_grid();
+  sed_SetSpecial(bob, spc_Embed);
+  sed_SetSpecial(parent, inter_field_grid);
+  sed_GotoField(bob, 0);
+  // Down twice in the bob: its second row, then out of its bottom onto B;
+  // Up from B back into the bob over B's columns; Escape out of both.
+  EXPECT_EQ(0, run(1, "{DOWN}{DOWN}y{UP}z{ESC}"));
+  EXPECT_EQ("y", rec(parent, 4));
+  EXPECT_EQ("z", rec(bob, 3));
+  // Tab out of the bob's right edge onto R.
+  sed_GotoField(bob, 0);
+  EXPECT_EQ(0, run(1, "{TAB}{TAB}r{ESC}"));
+  EXPECT_EQ("r", rec(parent, 2));
 }
 
 TEST_F(BobKind, ExitCodesThatEndTheParent) {
