@@ -321,10 +321,14 @@ int sled_PutElement(sed_type s, int col, int row, const void *value) {
     else
       std::memcpy(dst, value, static_cast<size_t>(c.esize));
   }
-  int vis = visible_count(l);
-  if (l->rows != before || (row >= l->top && row < l->top + vis)) {
+  // Only a row in view, or new rows where the view showed blanks, change
+  // what the fields show; a longer list still moves the scroll bar.
+  int end = l->top + visible_count(l);
+  if ((row >= l->top && row < end) || (l->rows != before && before < end)) {
     repoint(s);
     refresh(s);
+  } else if (l->rows != before) {
+    bd_Send(&s->w, BMSG_SCROLLED, nullptr, nullptr);
   }
   return 1;
 }
