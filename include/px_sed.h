@@ -70,6 +70,9 @@ struct sed_struct {
  * own that its field pops up on Enter. */
 #define BOB_INDEPENDENT 0
 #define BOB_DEPENDENT 1
+/* Bit 0 of a bob's clip flags (WCLIP_PARENT) marks it dependent; bit 1 keeps
+ * an independent bob in its place when its parent moves (sed_SetTreeBobMove). */
+#define BOB_NOFOLLOW 0x02
 
 /* Exit codes: the baton with which a bob is left, and what its parent's bob
  * field does with it. */

@@ -56,7 +56,7 @@ field_type field_make(const char *tmpl, int tlen, int datacount, int width) {
   return f;
 }
 
-bool bob_dependent(sed_type bob) { return bob && (bob->w.clip & 1); }
+bool bob_dependent(sed_type bob) { return bob && (bob->w.clip & WCLIP_PARENT); }
 
 void field_free(field_type f) {
   if (!f) return;

@@ -238,7 +238,7 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
       // parent move by the same distance (win_Move takes the content origin).
       place_bobs(s);
       for (int i = 0; i < s->menu->nbobs; ++i)
-        if (sed_type b = bob_of(s, i); b && !bob_dependent(b) && !(b->w.clip & 2))
+        if (sed_type b = bob_of(s, i); b && !bob_dependent(b) && !(b->w.clip & BOB_NOFOLLOW))
           win_Move(&b->w, b->w.box.x0 + b->w.cbox.x0 + dx, b->w.box.y0 + b->w.cbox.y0 + dy);
     }
     return r;

@@ -43,9 +43,9 @@ void sed_SetTreeSpecial(sed_type sed, spc_fptr fn) {
 void sed_SetTreeBobMove(sed_type sed, int follow) {
   for_tree(sed, [follow](sed_type s) {
     if (follow == 0)
-      s->w.clip |= 2;
+      s->w.clip |= BOB_NOFOLLOW;
     else
-      s->w.clip &= static_cast<unsigned char>(~2);
+      s->w.clip &= static_cast<unsigned char>(~BOB_NOFOLLOW);
   });
 }
 
