@@ -27,6 +27,8 @@ bool copy_template(menu_type m, int rows) {
   std::vector<int> fields;
   for (int k = rowindex_get(m, tmpl) - 1; k >= 0; k = field_at(m, k)->next)
     fields.push_back(k);
+  // Refused at once when the copies would not fit in a menu.
+  if (m->nfields + static_cast<long>(fields.size()) * (rows - 1) > MENU_MAXFIELDS) return false;
   for (int r = tmpl + 1; r < tmpl + rows; ++r) {
     if (rowindex_get(m, r) > 0) continue;
     for (int k : fields)
@@ -110,9 +112,21 @@ int sled_IsSled(sed_type s) { return is_sled(s) ? 1 : 0; }
 sed_type sled_Open(menu_type m, int rows, spc_fptr spc) {
   check_menu(m, RERR_MENU);
   menu_RecalcExtent(m);
-  if (!px::guard(false, [&] { return copy_template(m, std::max(rows, 1)); })) return nullptr;
+  // A failed open leaves the caller's menu as it was: the copies go again.
+  const int had = m->nfields;
+  auto undo = [&] {
+    while (m->nfields > had)
+      menu_DeleteField(m, m->nfields - 1);
+  };
+  if (!px::guard(false, [&] { return copy_template(m, std::max(rows, 1)); })) {
+    undo();
+    return nullptr;
+  }
   sed_type s = sed_OpenClass(m, sled_Class);
-  if (!s) return nullptr;
+  if (!s) {
+    undo();
+    return nullptr;
+  }
   if (spc) s->special = spc;
   if (!sled_SetupList(s)) {
     // The caller keeps the menu: the sed lets go of it before it closes.
@@ -121,6 +135,7 @@ sed_type sled_Open(menu_type m, int rows, spc_fptr spc) {
     s->field = nullptr;
     m->owner = nullptr;
     wobj_Close(&s->w);
+    undo();
     return nullptr;
   }
   return s;

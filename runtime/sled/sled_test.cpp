@@ -354,6 +354,16 @@ TEST_F(Sled, AskingAPlainSedIsHarmless) {
   EXPECT_EQ(1, sled_GetRowCount(sled));
 }
 
+TEST_F(Sled, MoreRowsThanAMenuCanHoldFailTheOpen) {
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[####] @f[###]", nullptr, text_kind, nullptr, int_kind);
+  menu_Flush(m);
+  EXPECT_EQ(nullptr, sled_Open(m, 20000, nullptr)) << "40,000 fields";
+  EXPECT_EQ(2, menu_FieldCount(m)) << "the menu as it was";
+  sled = sled_Open(m, 2, nullptr);
+  EXPECT_TRUE(sled_IsSled(sled));
+}
+
 TEST_F(Sled, HeadingAboveTheTemplateRow) {
   menu_type m = menu_Open();
   menu_Printf(m, "Name Qty\n@f[####] @f[###]", nullptr, text_kind, nullptr, int_kind);
@@ -429,6 +439,7 @@ TEST_F(Sled, MemoryFailures) {
         sed_type s = sled_Open(m, 4, nullptr);
         if (!s) {
           EXPECT_TRUE(menu_IsValid(m)) << "the caller keeps the menu";
+          EXPECT_EQ(2, menu_FieldCount(m)) << "without the copies";
           menu_Close(m);
           return false;
         }
