@@ -48,6 +48,12 @@ int sedmou_Click(win_type win, int code, mouse_struct *rec);
 int sedmou_Track(win_type win, int code, mouse_struct *rec);
 int sedmou_GreedyClick(win_type win, int code, mouse_struct *rec);
 int sedmou_GreedyTrack(win_type win, int code, mouse_struct *rec);
+/* Menu bars and pull-down menus: the outermost sed of a framer (its root)
+ * keeps the mouse while current; the selection bar follows the pointer with
+ * a button down. Answers KEY_SELECT (chosen with the button down), MOU_RELEASE
+ * (chosen by releasing it), MOU_MISS (the bar left the items), MOU_OTHERWIN (a
+ * press outside), or KEY_ENTER (a press on a pull-down of the current bar). */
+int sedmou_Framer(win_type win, int code, mouse_struct *rec);
 
 int spc_Abort(sed_type sed, int key);
 int spc_Embed(sed_type sed, int key);

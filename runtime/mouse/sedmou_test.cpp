@@ -281,4 +281,41 @@ TEST_F(SledMouse, WheelOverASledThatIsNotRunningScrollsIt) {
   EXPECT_EQ("q ", joined());
 }
 
+// A menu bar "File  Edit  Help" at row 2, column 10 (fields at columns 0, 6
+// and 12 of the bar), run with the framer.
+TEST_F(SedMouse, FramerMovesTheBarAndAnswersSelectReleaseAndMiss) {
+  auto at = [](int col, int flags) {
+    return "{M}(" + std::to_string(10 + col) + ",2," + std::to_string(flags) + ")";
+  };
+  struct Case {
+    const char *what;
+    std::string script;
+    const char *keys;
+    int field;
+  } cases[] = {
+      {"a click on Edit", at(7, 1) + at(7, 4) + at(7, 0) + "q", "4605 460B q ", 1},
+      {"a drag from File to Help", at(1, 1) + at(1, 4) + at(7, 2) + at(13, 2) + at(13, 0) + "q",
+       "4605 4605 460B q ", 2},
+      {"between the items", at(1, 1) + at(1, 4) + at(4, 2) + at(7, 2) + at(7, 0) + "q",
+       "460A 4605 460B q ", 1},
+      {"a press outside the bar ends it", at(7, 1) + "{M}(40,20,4){M}(40,20,0)", "4609 ", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    g_keys.clear();
+    g_fields.clear();
+    sed_type s = make("@f[File]@p[0,6]@f[Edit]@p[0,12]@f[Help]", sedmou_Framer);
+    sed_SetPosition(s, 2, 10);
+    sed_Repaint(s);
+    keys(c.script);
+    const int baton = sed_Go(s);
+    EXPECT_EQ(c.keys, joined());
+    EXPECT_EQ(g_keys.back() == "q" ? 9 : 0, baton);
+    EXPECT_EQ(c.field, g_fields.back());
+    EXPECT_EQ(0x04, s->w.clip & 0x04) << "the bar is the framer root";
+    EXPECT_EQ(nullptr, mouse_Capture());
+    sed_Close(s);
+  }
+}
+
 } // namespace
