@@ -143,6 +143,10 @@ TEST_F(Sled, FiveVisibleRowsOverAThreeRowList) {
   EXPECT_EQ("0707070707070707", attrs(0, 3, 8));
   for (int n = 0; n < 10; ++n)
     EXPECT_EQ(n >= 6, (menu_GetField(m, n)->flags & FLD_PROTECTED) != 0) << "field " << n;
+  // Past the end every field shows the one blank variable, never an element.
+  EXPECT_TRUE(sed_GetVar(sled, 6));
+  EXPECT_EQ(sed_GetVar(sled, 6), sed_GetVar(sled, 9));
+  EXPECT_NE(sed_GetVar(sled, 6), sled_GetElement(sled, 0, 2));
   wgetsize_struct g{};
   wobj_Send(sled, WMSG_GETSIZE, nullptr, &g);
   EXPECT_EQ(3, (g.y1 - g.y0) / win_CellHeight(&sled->w)) << "the list's height, not the view's";
