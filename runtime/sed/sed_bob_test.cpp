@@ -183,6 +183,24 @@ TEST_F(SedBob, DependentBobsAreEmployedOnTopOfTheirParentAndLeaveWithIt) {
   EXPECT_EQ("                   ", screen(2, 5, 19));
 }
 
+TEST_F(SedBob, ClosingAParentWithAShownBobAfterOtherFields) {
+  // The bob closes, and its parent repaints under it, before any field
+  // record is freed (found under ASan: the repaint read freed fields).
+  make_bob(BOB_DEPENDENT, true);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[##] @fb[] @f[##]", nullptr, plain_funcs, nullptr, plain_funcs, bob, nullptr,
+              plain_funcs);
+  menu_Flush(m);
+  parent = sed_Open(m);
+  sed_SetPosition(parent, 2, 2);
+  sed_Repaint(parent);
+  ASSERT_TRUE(win_IsShown(&bob->w));
+  sed_Close(parent);
+  EXPECT_EQ(0, sed_IsValid(bob));
+  EXPECT_EQ("        ", screen(2, 2, 8));
+  parent = bob = nullptr;
+}
+
 TEST_F(SedBob, AnIndependentBobIsNotPlacedAtItsField) {
   make_bob(BOB_INDEPENDENT, false);
   sed_SetPosition(bob, 20, 40);

@@ -79,9 +79,28 @@ sed_type bob_of(sed_type s, int i) {
   return f && f->bob && wobj_IsLive(f->bob) ? f->bob : nullptr;
 }
 
+// Closes the bobs of the sed's menu while every field record still lives: a
+// shown bob that closes repaints the sed under it.
+void close_bobs(sed_type s) {
+  menu_type m = s->menu;
+  for (int i = 0; i < m->nbobs; ++i) {
+    int n = -1;
+    sed_type b = live_bob(m, i, &n);
+    if (!b) continue;
+    field_at(m, n)->bob = nullptr;
+    if (sed_live(b))
+      sed_Close(b);
+    else
+      wobj_Close(b);
+  }
+}
+
 void close_sed(sed_type s, void *cd, int msg, void *in, void *out, class_fptr) {
   cd_of(s)->closing = 1;
-  if (s->menu && menu_live(s->menu)) menu_Close(s->menu);
+  if (s->menu && menu_live(s->menu)) {
+    close_bobs(s);
+    menu_Close(s->menu);
+  }
   s->menu = nullptr;
   s->fields = nullptr;
   s->field = nullptr;
