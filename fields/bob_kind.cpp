@@ -22,6 +22,9 @@ bool has_next(sed_type s) {
 
 // What the parent does with the baton a bob ended with.
 void take_exit(sed_type s, int code, bool dependent) {
+  // The bob was left for a click on this sed (or one holding it): the click
+  // has put the cursor where it goes already.
+  if (code == MOU_OTHERWIN) return;
   if (spc_fptr spc = sed_GetSpecial(s); spc && spc(s, code)) return;
   sed_SetBaton(s, SED_STAY);
   // Escape out of a bob ends a top-level sed like Escape in it; a sed that is

@@ -7,6 +7,7 @@
 #include "px_border.h"
 #include "px_fields.h"
 #include "px_kb.h"
+#include "px_spc.h"
 
 namespace {
 
@@ -134,6 +135,11 @@ int fld_ExitKeys(sed_type s, int key) {
     return 1;
   case KEY_PGDN:
     sed_PageDown(s);
+    return 1;
+  case MOU_OTHERWIN:
+    // A click chose another window (or a sed holding this one): this sed
+    // ends, so that the clicked one runs.
+    leave(s, MOU_OTHERWIN);
     return 1;
   default:
     return 0;

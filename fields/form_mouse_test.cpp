@@ -77,3 +77,19 @@ TEST_F(FormMouse, ClickBackOnTheParentWhileTheBobIsIdle) {
 }
 
 } // namespace
+namespace {
+
+TEST_F(FormMouse, ClickOnTheParentWhileInTheBobEndsTheBobThere) {
+  make();
+  // In the bob's right field, a click on the parent's field: the bob ends and
+  // the parent goes on in its field, where the typing lands; Esc then ends
+  // the parent.
+  keys(click(15, 6) + "xy" + click(11, 4) + "q{ESC}");
+  EXPECT_EQ(0, sed_Go(parent));
+  EXPECT_STREQ("xy", g_right);
+  EXPECT_STREQ("q", g_top);
+  EXPECT_EQ(0, sed_GetFieldNo(parent));
+  EXPECT_EQ("q      \n       \n    xy \n", screen(10, 4, 7, 3));
+}
+
+} // namespace

@@ -27,6 +27,16 @@ int field_under(sed_type s, const mouse_struct *rec) {
   return sed_FindFieldInArea(s, &cell, SED_DOWN, 0);
 }
 
+namespace {
+
+bool is_ancestor(win_type outer, win_type w) {
+  for (win_type p = w ? w->parent : nullptr; p && win_IsValid(p); p = p->parent)
+    if (p == outer) return true;
+  return false;
+}
+
+} // namespace
+
 int switch_to_clicked(win_type self, mouse_struct *rec) {
   win_type w = rec->win;
   if (!w || !win_IsValid(w)) return MOU_OTHERWIN;
@@ -42,12 +52,29 @@ int switch_to_clicked(win_type self, mouse_struct *rec) {
     if (n >= 0) wobj_Send(p, WMSG_GOFIELD, &n, nullptr);
     top = p;
   }
-  win_type root = self;
-  while (root->parent && win_IsValid(root->parent))
-    root = root->parent;
-  // A click inside the tree that runs now has already moved its cursors
-  // there; chaining the root to itself would run it again after it ends.
-  if (top != root) root->gochain = top;
+  // The nearest window holding both the running one and the clicked one.
+  win_type common = nullptr;
+  for (win_type x = self; x && win_IsValid(x) && !common; x = x->parent)
+    if (x == w || is_ancestor(x, w)) common = x;
+  if (!common) {
+    // Another tree: its outermost window runs when this run ends.
+    win_type root = self;
+    while (root->parent && win_IsValid(root->parent))
+      root = root->parent;
+    root->gochain = top;
+    return MOU_OTHERWIN;
+  }
+  // The same tree: the cursors have been moved there already. A click inside
+  // the running sed (into one of its bobs) is a move of its cursor; otherwise
+  // the bobs from the running one up to the window holding the click end
+  // (the running one through the key, those between through their leave
+  // bits), and their fields let the holder go on from the clicked field.
+  if (common == self) return MOU_GOTFIELD;
+  for (win_type x = self->parent; x && x != common && win_IsValid(x); x = x->parent)
+    if (sed_type b = sed_of(x)) {
+      sed_SetBaton(b, MOU_OTHERWIN);
+      b->goflags |= SED_LEAVE;
+    }
   return MOU_OTHERWIN;
 }
 

@@ -57,9 +57,12 @@ private:
 // -2 when only a protected field lies there. Over the border there is none.
 int field_under(sed_type s, const mouse_struct *rec);
 
-// Code 4 of every handler: the clicked window goes to its field request, each
-// parent above it to the field that carries it, and the outermost window
-// reached runs next. Returns MOU_OTHERWIN.
+// Code 4 of every handler: the clicked window goes to its field request and
+// each parent above it to the field that carries it. A window of another
+// tree runs next (the go chain of this one's root); MOU_OTHERWIN. A click
+// into a bob of the running sed has moved its cursor: MOU_GOTFIELD. Within
+// the same tree otherwise, the bobs between the running sed and the window
+// holding the click are to end: MOU_OTHERWIN.
 int switch_to_clicked(win_type self, mouse_struct *rec);
 
 // A wheel turn in rec scrolls the sed (a sled moves in its list) and uses the
