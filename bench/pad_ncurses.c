@@ -77,7 +77,7 @@ int main(void) {
   mvaddstr(HEAD_ROW, ITEM_COL, HEAD_ITEM);
   mvaddstr(HEAD_ROW, QTY_COL, HEAD_QTY);
   mvaddstr(HEAD_ROW, PRICE_COL, HEAD_PRICE);
-  mvaddstr(KEYS_ROW, ITEM_COL, KEYS_TEXT);
+  mvaddstr(KEYS_ROW, KEYS_COL, KEYS_TEXT);
 
   list = calloc(LIST_ROWS, sizeof *list);
   pad = newpad(PAD_ROWS, width);

@@ -67,7 +67,7 @@ sed_type open_list(spc_fptr spc) {
                 ITEM_COL, TITLE_TEXT, HEAD_ROW, ITEM_COL, HEAD_ITEM, HEAD_ROW, QTY_COL, HEAD_QTY,
                 HEAD_ROW, PRICE_COL, HEAD_PRICE);
   menu_Printf(menu, line);
-  std::snprintf(line, sizeof line, "@p[%d,%d]%s\n", KEYS_ROW, ITEM_COL, KEYS_TEXT);
+  std::snprintf(line, sizeof line, "@p[%d,%d]%s\n", KEYS_ROW, KEYS_COL, KEYS_TEXT);
   menu_Printf(menu, line);
   std::snprintf(line, sizeof line, "@p[%d,%d]@f[@[%d,#]]", LIST_TOP, ITEM_COL, ITEM_W);
   menu_Printf(menu, line, item, string_funcs);
@@ -81,7 +81,9 @@ sed_type open_list(spc_fptr spc) {
   if (!sled) return nullptr;
   sed_SetColors(sled, 0x3f, 0x17, 0x70);
   sed_SetPosition(sled, 0, 0);
-  sed_SetHeight(sled, H);
+  // As high as the list's rows: a sled keeps one field row per visible row,
+  // so a taller window would show more rows.
+  sed_SetHeight(sled, LIST_TOP + VISIBLE);
   sed_SetWidth(sled, W);
   g_heap_empty = mallinfo2().uordblks;
   for (int r = 0; r < LIST_ROWS; ++r) {
@@ -357,11 +359,11 @@ Run measure(std::vector<std::string> argv, bool callgrind, int pages, const std:
   auto shows = [&](int top) {
     return s.text(LIST_TOP, ITEM_COL, ITEM_W) == item_at(top) &&
            s.text(LIST_TOP + VISIBLE - 1, ITEM_COL, ITEM_W) == item_at(top + VISIBLE - 1) &&
-           s.text(KEYS_ROW, ITEM_COL, 4) == "PgDn";
+           s.text(KEYS_ROW, KEYS_COL, 4) == "PgDn";
   };
   if (!s.settle([&] { return shows(0); }, callgrind ? 1000 : 300, limit)) {
-    run.why =
-        "the list was not painted:\n" + s.text(LIST_TOP, 0, W) + "\n" + s.text(KEYS_ROW, 0, W);
+    run.why = "the list was not painted:\n" + s.text(LIST_TOP, 0, W) + "\n" +
+              s.text(LIST_TOP + VISIBLE - 1, 0, W);
     return run;
   }
   run.paint = s.got.size();

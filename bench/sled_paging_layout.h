@@ -1,7 +1,7 @@
 /* The list screen that bench_sled_paging pages through, shared by its two
  * sides (the library's sled and the ncurses pad, pad_ncurses.c): where the
- * title, the headings, the 20 visible rows and the key line stand on the
- * 80x25 screen, and the values of every list row. C, so that both compile it. */
+ * title and the key line, the headings and the 20 visible rows stand on
+ * the 80x25 screen, and the values of every list row. C, so that both compile it. */
 #ifndef SLED_PAGING_LAYOUT_H
 #define SLED_PAGING_LAYOUT_H
 #include <stdio.h>
@@ -12,7 +12,8 @@ enum {
   TITLE_ROW = 0,
   HEAD_ROW = 1,
   LIST_TOP = 2, /* screen row of the first visible row */
-  KEYS_ROW = 23,
+  KEYS_ROW = 0, /* the key line, right of the title */
+  KEYS_COL = 20,
   LIST_LEFT = 2, /* screen column where the list starts */
   ITEM_COL = 2,
   ITEM_W = 20,
