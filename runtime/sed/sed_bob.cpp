@@ -1,8 +1,9 @@
-// Bobs of a sed: marking a sed as a dependent or independent bob, and keeping
-// the dependent bobs at their fields when the parent moves or scrolls.
-#include <algorithm>
+// Bobs of a sed: marking a sed as a dependent or independent bob, keeping
+// the dependent bobs at their fields when the parent moves or scrolls, and
+// the sed class's handling of its bobs (employing, closing, notices).
+#include "sed_bob.h"
 
-#include "../rt_internal.h"
+#include <algorithm>
 
 using namespace px::rt;
 
@@ -32,6 +33,90 @@ void place_bobs(sed_type s) {
     int x = cb.x0 + (f->col - s->scol) * cw, y = cb.y0 + (f->row - s->srow) * ch;
     if (b->w.box.x0 != x || b->w.box.y0 != y) win_Move(&b->w, x + b->w.cbox.x0, y + b->w.cbox.y0);
   }
+}
+
+void adopt_bobs(sed_type s) {
+  menu_type m = s->menu;
+  for (int i = 0; i < m->nbobs; ++i)
+    if (sed_type b = live_bob(m, i, nullptr)) b->w.parent = &s->w;
+  place_bobs(s);
+}
+
+void follow_move(sed_type s, int dx, int dy) {
+  menu_type m = s->menu;
+  if (!m || (!dx && !dy)) return;
+  place_bobs(s);
+  for (int i = 0; i < m->nbobs; ++i)
+    if (sed_type b = live_bob(m, i, nullptr); b && !bob_dependent(b) && !(b->w.clip & BOB_NOFOLLOW))
+      win_Move(&b->w, b->w.box.x0 + b->w.cbox.x0 + dx, b->w.box.y0 + b->w.cbox.y0 + dy);
+}
+
+win_type employ_bobs(sed_type s, win_type behind) {
+  menu_type m = s->menu;
+  if (!m) return behind;
+  for (int i = m->nbobs - 1; i >= 0; --i)
+    if (sed_type b = live_bob(m, i, nullptr); b && bob_dependent(b)) {
+      wobj_Send(b, WMSG_EMPLOY, behind, nullptr);
+      behind = &b->w;
+    }
+  return behind;
+}
+
+void unemploy_bobs(sed_type s) {
+  menu_type m = s->menu;
+  if (!m) return;
+  for (int i = 0; i < m->nbobs; ++i)
+    if (sed_type b = live_bob(m, i, nullptr)) wobj_Send(b, WMSG_UNEMPLOY, nullptr, nullptr);
+}
+
+void repaint_bobs(sed_type s) {
+  menu_type m = s->menu;
+  if (!m) return;
+  for (int i = 0; i < m->nbobs; ++i)
+    if (sed_type b = live_bob(m, i, nullptr); b && bob_dependent(b)) win_PaintOuter(&b->w);
+}
+
+void close_bobs(sed_type s) {
+  menu_type m = s->menu;
+  for (int i = 0; i < m->nbobs; ++i) {
+    int n = -1;
+    sed_type b = live_bob(m, i, &n);
+    if (!b) continue;
+    field_at(m, n)->bob = nullptr;
+    if (sed_live(b))
+      sed_Close(b);
+    else
+      wobj_Close(b);
+  }
+}
+
+void bob_closed(sed_type s, void *child, bool closing) {
+  if (child && s->w.gochain == child) s->w.gochain = nullptr;
+  menu_type m = s->menu;
+  if (closing || !m) return;
+  for (int i = 0; i < m->nbobs; ++i) {
+    short n = -1;
+    darray_Get(m->boblist, static_cast<unsigned>(i), &n);
+    field_type f = field_at(m, n);
+    if (f && static_cast<void *>(f->bob) == child) {
+      f->bob = nullptr;
+      darray_Remove(m->boblist, static_cast<unsigned>(i), 1);
+      --m->nbobs;
+      return;
+    }
+  }
+}
+
+int field_of_bob(sed_type s, const void *child) {
+  menu_type m = s->menu;
+  int r = -1;
+  for (int i = 0; m && i < m->nbobs; ++i) {
+    short n = -1;
+    darray_Get(m->boblist, static_cast<unsigned>(i), &n);
+    field_type f = field_at(m, n);
+    if (f && static_cast<const void *>(f->bob) == child) r = n;
+  }
+  return r;
 }
 
 } // namespace px::rt

@@ -6,6 +6,7 @@
 #include "../rt_internal.h"
 #include "px_border.h"
 #include "px_kb.h"
+#include "sed_bob.h"
 
 using namespace px::rt;
 
@@ -66,33 +67,6 @@ void install_sed_hooks() {
   static const tb_sedhooks sh{hook_menu,    hook_cursor,         hook_move,
                               hook_repaint, hook_repaint_cursor, hook_scrolled};
   tb_SetSedHooks(&sh);
-}
-
-int bob_number(sed_type s, int i) {
-  short b = -1;
-  darray_Get(s->menu->boblist, static_cast<unsigned>(i), &b);
-  return b;
-}
-
-sed_type bob_of(sed_type s, int i) {
-  field_type f = field_at(s->menu, bob_number(s, i));
-  return f && f->bob && wobj_IsLive(f->bob) ? f->bob : nullptr;
-}
-
-// Closes the bobs of the sed's menu while every field record still lives: a
-// shown bob that closes repaints the sed under it.
-void close_bobs(sed_type s) {
-  menu_type m = s->menu;
-  for (int i = 0; i < m->nbobs; ++i) {
-    int n = -1;
-    sed_type b = live_bob(m, i, &n);
-    if (!b) continue;
-    field_at(m, n)->bob = nullptr;
-    if (sed_live(b))
-      sed_Close(b);
-    else
-      wobj_Close(b);
-  }
 }
 
 void close_sed(sed_type s, void *cd, int msg, void *in, void *out, class_fptr) {
@@ -243,55 +217,22 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
   }
   case WMSG_RESIZE: {
     int r = win_Class(cd, msg, in, out);
-    if (s->menu)
-      for (int i = 0; i < s->menu->nbobs; ++i)
-        if (sed_type b = bob_of(s, i); b && bob_dependent(b)) win_PaintOuter(&b->w);
+    repaint_bobs(s);
     return r;
   }
   case WMSG_MOVE: {
     int x0 = s->w.box.x0, y0 = s->w.box.y0;
     int r = win_Class(cd, msg, in, out);
-    int dx = s->w.box.x0 - x0, dy = s->w.box.y0 - y0;
-    if (s->menu && (dx || dy)) {
-      // Dependent bobs go to their fields; independent ones that follow the
-      // parent move by the same distance (win_Move takes the content origin).
-      place_bobs(s);
-      for (int i = 0; i < s->menu->nbobs; ++i)
-        if (sed_type b = bob_of(s, i); b && !bob_dependent(b) && !(b->w.clip & BOB_NOFOLLOW))
-          win_Move(&b->w, b->w.box.x0 + b->w.cbox.x0 + dx, b->w.box.y0 + b->w.cbox.y0 + dy);
-    }
+    follow_move(s, s->w.box.x0 - x0, s->w.box.y0 - y0);
     return r;
   }
-  case WMSG_EMPLOY: {
-    win_type behind = static_cast<win_type>(in);
-    if (s->menu)
-      for (int i = s->menu->nbobs - 1; i >= 0; --i)
-        if (sed_type b = bob_of(s, i); b && bob_dependent(b)) {
-          wobj_Send(b, WMSG_EMPLOY, behind, nullptr);
-          behind = &b->w;
-        }
-    return win_Class(cd, msg, behind, out);
-  }
+  case WMSG_EMPLOY:
+    return win_Class(cd, msg, employ_bobs(s, static_cast<win_type>(in)), out);
   case WMSG_UNEMPLOY:
-    if (s->menu)
-      for (int i = 0; i < s->menu->nbobs; ++i)
-        if (sed_type b = bob_of(s, i)) wobj_Send(b, WMSG_UNEMPLOY, nullptr, nullptr);
+    unemploy_bobs(s);
     return win_Class(cd, msg, in, out);
   case WMSG_CHILDCLOSED:
-    // A closed bob is never run through this sed's go chain.
-    if (in && s->w.gochain == in) s->w.gochain = nullptr;
-    if (!cd_of(s)->closing && s->menu) {
-      menu_type m = s->menu;
-      for (int i = 0; i < m->nbobs; ++i) {
-        field_type f = field_at(m, bob_number(s, i));
-        if (f && static_cast<void *>(f->bob) == in) {
-          f->bob = nullptr;
-          darray_Remove(m->boblist, static_cast<unsigned>(i), 1);
-          --m->nbobs;
-          break;
-        }
-      }
-    }
+    bob_closed(s, in, cd_of(s)->closing != 0);
     return 1;
   case WMSG_RUN: {
     int r = sed_run(s);
@@ -313,17 +254,9 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
   case WMSG_GOFIELD:
     if (in) sed_GotoField(s, *static_cast<int *>(in));
     return 1;
-  case WMSG_CHILDQUERY: {
-    int r = -1;
-    if (s->menu)
-      for (int i = 0; i < s->menu->nbobs; ++i) {
-        int n = bob_number(s, i);
-        field_type f = field_at(s->menu, n);
-        if (f && static_cast<void *>(f->bob) == in) r = n;
-      }
-    if (out) *static_cast<int *>(out) = r;
+  case WMSG_CHILDQUERY:
+    if (out) *static_cast<int *>(out) = field_of_bob(s, in);
     return 1;
-  }
   default:
     return win_Class(cd, msg, in, out);
   }
@@ -366,10 +299,8 @@ sed_type sed_OpenClass(menu_type m, class_fptr cls) {
     s->fieldpos = static_cast<short>(s->field->wcount > 0 ? 0 : -1);
     s->field->hoffset = 0;
   }
-  for (int i = 0; i < m->nbobs; ++i)
-    if (sed_type b = bob_of(s, i)) b->w.parent = &s->w;
   m->owner = s;
-  place_bobs(s);
+  adopt_bobs(s);
   place_cursor(s);
   return s;
 }
