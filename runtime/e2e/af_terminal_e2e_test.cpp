@@ -55,6 +55,11 @@ public:
   }
 
   void keys(const std::string &names) { tmux("send-keys -t t " + names); }
+  // A left click (SGR mouse press and release) on a screen cell.
+  void click(int col, int row) {
+    tmux("send-keys -t t -H " +
+         px::tmuxtest::hex(px::tmuxtest::sgr(0, col, row) + px::tmuxtest::sgr(0, col, row, true)));
+  }
   // Types text literally (each byte as a key).
   void type(const std::string &text) { tmux("send-keys -t t -l '" + text + "'"); }
 
@@ -280,6 +285,25 @@ TEST(AddressFormE2e, EscapeLeavesWithTheValuesTypedSoFar) {
   EXPECT_EQ(0u, out.find("baton 0\nname [Ann Lee]\nstreet [Elm]\nzip []\n")) << out;
   // The normal screen is back: the form is gone with the display.
   EXPECT_EQ(std::string::npos, out.find("Customer Address")) << out;
+}
+
+TEST(AddressFormE2e, AClickMovesToTheClickedField) {
+  DemoPane p;
+  START_DEMO(p);
+  // A click in the city field (menu row 4, column 24), past the fields in
+  // between, and typing there; a click on the protected customer number
+  // leaves the cursor where it is.
+  p.click(kMenuLeft + 26, kMenuTop + 4);
+  ASSERT_TRUE(p.wait_prompt("City or town")) << p.dump();
+  p.click(kMenuLeft + 15, kMenuTop + 0);
+  p.type("Bergen");
+  ASSERT_TRUE(p.wait_for([](const auto &s) { return DemoPane::field(s, 4, 24, 20) == "Bergen"; }))
+      << p.dump();
+  EXPECT_EQ("City or town", DemoPane::prompt(p.screen()));
+  p.keys("Escape");
+  ASSERT_EQ(0, p.wait_exit()) << p.dump();
+  const std::string out = p.printed();
+  EXPECT_EQ(0u, out.find("baton 0\nname []\nstreet []\nzip []\ncity [Bergen]\n")) << out;
 }
 
 } // namespace
