@@ -93,3 +93,18 @@ TEST_F(FormMouse, ClickOnTheParentWhileInTheBobEndsTheBobThere) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FormMouse, TypingAfterAClickReplacesTheValue) {
+  make();
+  std::snprintf(g_top, sizeof g_top, "abc");
+  sed_UpdateField(parent, 0);
+  // A click on the field (the current one), then typing: the value is
+  // replaced, as after a key that moved there.
+  keys(click(12, 4) + "z{ESC}");
+  EXPECT_EQ(0, sed_Go(parent));
+  EXPECT_STREQ("z", g_top);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 
 #include "px_fields.h"
 #include "px_kb.h"
+#include "px_spc.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ void text_keys(sed_type s, CharTest test) {
     sed_IncChar(s);
   }
   }
-  if (key != KEY_SELECT) sed_SetBaton(s, SED_STAY);
+  // The mouse's keys that brought the cursor here leave the field fresh, so
+  // that typing after a click replaces the value as after Tab or Enter.
+  if (key != KEY_SELECT && key != MOU_GOTFIELD && key != MOU_MISS) sed_SetBaton(s, SED_STAY);
 }
 
 void string_fkey(sed_type s) { text_keys(s, printable); }
