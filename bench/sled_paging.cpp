@@ -23,6 +23,7 @@
 //   build/bench/bench_sled_paging                       (also part of `make bench`)
 //   PX_BENCH_NO_CALLGRIND=1 build/bench/bench_sled_paging   (bytes and memory only)
 //   PX_BENCH_PAGES=N   pages to turn (default 25)
+//   PX_BENCH_VERBOSE=1 also the bytes of every page and those of the last one
 //
 // With --child it is the library's side itself (run on the pseudo-terminal).
 #include <fcntl.h>
@@ -318,6 +319,7 @@ struct Run {
   std::vector<size_t> bytes; // per page
   std::vector<PageRef> ref;  // per page
   std::vector<long> instr;   // per page (callgrind runs)
+  std::string sample;        // the bytes of the last page
 };
 
 std::vector<long> dump_totals(const std::string &base) {
@@ -378,6 +380,7 @@ Run measure(std::vector<std::string> argv, bool callgrind, int pages, const std:
     }
     std::vector<VtCell> now = s.cells();
     run.bytes.push_back(s.got.size() - before);
+    if (p == pages) run.sample = s.got.substr(before);
     run.ref.push_back(reference(prev, now));
     prev = std::move(now);
   }
@@ -435,6 +438,14 @@ void report(const char *name, const Run &r) {
     std::printf("  bytes per page:");
     for (size_t n : r.bytes)
       std::printf(" %zu", n);
+    std::printf("\n  bytes of the last page: ");
+    for (unsigned char c : r.sample)
+      if (c == 0x1b)
+        std::printf("\\e");
+      else if (c >= 0x20 && c < 0x7f)
+        std::printf("%c", c);
+      else
+        std::printf("\\x%02x", c);
     std::printf("\n");
   }
 }
