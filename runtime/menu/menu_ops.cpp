@@ -87,13 +87,13 @@ void drop_name(menu_type m, int n) {
 // current field again, before the record is freed: closing the field's bob
 // may repaint the sed, which must then find a menu and a current field that
 // no longer name the freed record.
-void delete_field(menu_type m, int n) {
+void delete_field(menu_type m, int n, bool reenter_current = true) {
   field_type f = field_at(m, n);
   sed_type s = bound_sed(m);
   int cur = s ? s->fieldno : -1;
   // A current field deleted while the go loop runs is left first, and the
   // field that takes its place is entered after.
-  bool reenter = s && cur == n && (s->goflags & SED_ACTIVE);
+  bool reenter = reenter_current && s && cur == n && (s->goflags & SED_ACTIVE);
   if (reenter) field_exit_seq(s);
   field_unlink(m, n);
   drop_name(m, n);
@@ -221,9 +221,15 @@ int menu_DeleteRows(menu_type m, int start, int count) {
   if (start < 0 || start >= rows) fatal(RERR_DELETEROWS_START);
   if (count < 1) return 1;
   count = std::min(count, rows - start);
+  // A current field among the rows is left once, before any is deleted, and
+  // the field that ends up current is entered once, after.
+  sed_type bs = bound_sed(m);
+  field_type cf = bs ? field_at(m, bs->fieldno) : nullptr;
+  bool reenter = cf && (bs->goflags & SED_ACTIVE) && cf->row >= start && cf->row < start + count;
+  if (reenter) field_exit_seq(bs);
   for (int i = m->nfields - 1; i >= 0; --i) {
     field_type f = field_at(m, i);
-    if (f->row >= start && f->row < start + count) delete_field(m, i);
+    if (f->row >= start && f->row < start + count) delete_field(m, i, false);
   }
   textbuf t = m->tb;
   if (tb_FindLine(t, start) == 1) {
@@ -258,6 +264,7 @@ int menu_DeleteRows(menu_type m, int start, int count) {
   if (sed_type s = bound_sed(m)) {
     retake_current(s, s->fieldno, false);
     rows_removed(s);
+    if (reenter && s == bs && s->field && (s->goflags & SED_ACTIVE)) field_enter_seq(s);
   }
   return 1;
 }

@@ -41,6 +41,8 @@ void key_fn(sed_type s) {
     menu_DeleteField(sed_GetMenu(s), sed_GetFieldNo(s));
   } else if (ch == 'n') {
     sed_GotoNextField(s);
+  } else if (ch == 'r') {
+    menu_DeleteRows(sed_GetMenu(s), 1, 2);
   } else if (ch == 'g') {
     // Chains the current field's bob to run after this sed, then deletes the
     // field (and so the bob) and leaves.
@@ -240,6 +242,17 @@ TEST_F(SedMenuEdit, ACurrentFieldDeletedInTheGoLoopIsExitedAndItsSuccessorEntere
   EXPECT_EQ(0, sed_Go(sed));
   EXPECT_EQ("enter a ; exit a; enter b ; exit b; enter c ; exit c; ", g_log);
   EXPECT_EQ("Q", std::string(menu_GetField(m, 1)->record)) << "typed into c after the enter";
+
+  // Deleting the rows of d and e from e's key function: e is left once and
+  // c, the new last field, entered once (not d on the way).
+  sed_Close(sed);
+  open_screen();
+  sed_Repaint(sed);
+  sed_GotoField(sed, 4);
+  keys("r{ESC}");
+  EXPECT_EQ(0, sed_Go(sed));
+  EXPECT_EQ("enter e ; exit e; enter c ; exit c; ", g_log);
+  expect_in_step(2, "c");
 }
 
 TEST_F(SedMenuEdit, DeletingRowsPullsTheScrollRowBackAndMovesTheBobsUp) {
