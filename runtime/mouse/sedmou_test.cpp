@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../testing/rt_fixture.h"
+#include "px_border.h"
 #include "px_fields.h"
 #include "px_sled.h"
 #include "px_spc.h"
@@ -316,6 +317,30 @@ TEST_F(SedMouse, FramerMovesTheBarAndAnswersSelectReleaseAndMiss) {
     EXPECT_EQ(nullptr, mouse_Capture());
     sed_Close(s);
   }
+}
+
+TEST_F(SledMouse, DraggingTheThumbScrollsTheList) {
+  sed_type s = sled(30);
+  sed_SetBorder(s, bd_sidebar);
+  sed_SetHeight(s, 5);
+  sed_Repaint(s);
+  opbox c;
+  win_ContentBox(&s->w, &c);
+  const int bar = c.x1, top = c.y0; // the bar lies right of the content
+  // The thumb from the bar's second cell down to its last but one: the end
+  // of the list; then back up to the top.
+  auto at = [&](int row, int flags) {
+    return "{M}(" + std::to_string(bar) + "," + std::to_string(top + row) + "," +
+           std::to_string(flags) + ")";
+  };
+  keys(at(1, 1) + at(1, 4) + at(2, 2) + at(3, 2) + at(3, 0) + "q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ(25, sled_GetTopRow(s));
+  EXPECT_EQ("r29", screen(c.x0, top + 4, 3));
+  keys(at(3, 1) + at(3, 4) + at(1, 2) + at(1, 0) + "q");
+  EXPECT_EQ(9, sed_Go(s));
+  EXPECT_EQ(0, sled_GetTopRow(s));
+  EXPECT_EQ("r0", screen(c.x0, top, 2));
 }
 
 } // namespace
