@@ -115,14 +115,16 @@ private:
   pane.start();                                                                                    \
   ASSERT_TRUE(pane.wait_item(kVisible - 1, "Hinge M6 #010")) << pane.dump()
 
-TEST(OrderFormE2e, ClicksMoveTheCursorWithinTheHeaderAndIntoTheAddressBob) {
+TEST(OrderFormE2e, ClicksMoveTheCursorBetweenTheHeaderTheBobAndTheList) {
   OrderPane p;
   START_DEMO(p);
   EXPECT_EQ("Sales Order", p.at(2, 5, 11)) << p.dump();
   EXPECT_EQ("SO-1042", p.at(kCustomerRow, 18, 8));
 
-  // A click in a header field and then in a field of the address bob each
-  // moves the cursor there: the first key typed replaces the field's value.
+  // A click in a header field, then in a field of the address bob, then
+  // (from the running bob) on a row of the list, then back on the header:
+  // each moves the cursor there, and the first key typed replaces the
+  // field's value.
   p.click(kCustomerCol + 3, kCustomerRow);
   p.type("Acme Ltd");
   ASSERT_TRUE(p.wait_text(kCustomerRow, kCustomerCol, 30, "Acme Ltd")) << p.dump();
@@ -130,15 +132,39 @@ TEST(OrderFormE2e, ClicksMoveTheCursorWithinTheHeaderAndIntoTheAddressBob) {
   p.type("Elm Road 3");
   ASSERT_TRUE(p.wait_text(kStreetRow, kStreetCol, 30, "Elm Road 3")) << p.dump();
   EXPECT_EQ("Acme Ltd", p.at(kCustomerRow, kCustomerCol, 30));
-  EXPECT_EQ("SO-1042", p.at(kCustomerRow, 18, 8));
-  // Esc in the bob leaves it and the form.
+  p.click(kItemCol + 2, kListTop + 1);
+  p.type("Gadget");
+  ASSERT_TRUE(p.wait_item(1, "Gadget")) << p.dump();
+  EXPECT_EQ("Elm Road 3", p.at(kStreetRow, kStreetCol, 30));
+  p.click(20, kCustomerRow);
+  p.type("SO-7");
+  ASSERT_TRUE(p.wait_text(kCustomerRow, 18, 8, "SO-7")) << p.dump();
+  EXPECT_EQ("Gadget", p.item(1));
   p.keys("Escape");
   ASSERT_EQ(0, p.wait_exit()) << p.dump();
-  EXPECT_EQ(0u, p.printed().find("baton 0\n"
-                                 "order [SO-1042]\n"
-                                 "customer [Acme Ltd]\n"
-                                 "street [Elm Road 3]\n"
-                                 "zip []\n"))
+  EXPECT_EQ("baton 0\n"
+            "order [SO-7]\n"
+            "customer [Acme Ltd]\n"
+            "street [Elm Road 3]\n"
+            "zip []\n"
+            "city []\n"
+            "rows 200\n"
+            "row 1 [Hex bolt M4 #001|1|1.00]\n"
+            "row 2 [Gadget|8|14.29]\n"
+            "row 3 [Washer M6 #003|15|27.58]\n"
+            "row 200 [Hinge M7 #200|74|68.71]\n",
+            p.printed());
+}
+
+TEST(OrderFormE2e, EscapeInTheAddressBobLeavesTheForm) {
+  OrderPane p;
+  START_DEMO(p);
+  p.click(kStreetCol + 5, kStreetRow);
+  p.type("Elm");
+  ASSERT_TRUE(p.wait_text(kStreetRow, kStreetCol, 30, "Elm")) << p.dump();
+  p.keys("Escape");
+  ASSERT_EQ(0, p.wait_exit()) << p.dump();
+  EXPECT_EQ(0u, p.printed().find("baton 0\norder [SO-1042]\ncustomer []\nstreet [Elm]\n"))
       << p.printed();
 }
 
