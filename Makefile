@@ -8,7 +8,7 @@ PREFIX  ?= /usr/local
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Until the designer exists, `make run` starts the newest demo program.
-DEMO    ?= address_form
+DEMO    ?= order_form
 FUZZ_SECONDS ?= 20
 # New build folders use Ninja when it is there (one status line on a terminal);
 # a folder keeps the generator it was first configured with.
