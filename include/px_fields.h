@@ -47,9 +47,102 @@ extern field_funcs_struct nowrite_funcs[1];
  * this sed; a field without a bob ends its sed with BOB_LEAVE. */
 extern field_funcs_struct bob_funcs[1];
 
-/* Number punctuation used by the format specification. */
+/* Menu items (no variable). Data 1 may hold the item's value as a decimal
+ * string; an item without it returns its field number + 1.
+ *   menu_funcs   Enter or the selection key ends the sed with the item's
+ *                value; the exit keys move, a selection letter moves there
+ *   gmenu_funcs  the same, moving by screen position (inter_field_grid)
+ *   click_funcs  as menu_funcs, and a selection letter chooses at once */
+extern field_funcs_struct menu_funcs[1];
+extern field_funcs_struct gmenu_funcs[1];
+extern field_funcs_struct click_funcs[1];
+
+/* The variables of check, radio, yes/no and mark fields. A program that has
+ * its own boolean type defines PX_NO_BOOLEAN (or a boolean macro) first. */
+#if !defined(PX_NO_BOOLEAN) && !defined(boolean)
+typedef int boolean;
+#endif
+
+/* Choice kinds. A selected check or radio field shows FLD_CHECKMARK (CP437
+ * 0xFB), an unselected one is empty; a blank (or a click) toggles it.
+ *   check_funcs   boolean: a blank toggles the mark
+ *   radio_funcs   boolean: a blank selects the field and clears every other
+ *                 field of the same field name (its group)
+ *   mark_funcs    boolean: a blank marks or unmarks the field (fld_MarkAttr)
+ *   yesno_funcs   boolean: shows fld_YesText or fld_NoText; their first
+ *                 letters choose, a blank toggles
+ *   toggle_funcs  char *: a blank steps through the choices of data 1
+ *   list_funcs    char *: any other key pops up the choices of data 1
+ * Enter in a check, radio or mark field ends the sed with field number + 1.
+ * Choices are separated by commas; an "@" in a list choice marks the next
+ * character as the popup line's selection letter. */
+#define FLD_CHECKMARK 0xFB
+extern field_funcs_struct check_funcs[1];
+extern field_funcs_struct radio_funcs[1];
+extern field_funcs_struct mark_funcs[1];
+extern field_funcs_struct yesno_funcs[1];
+extern field_funcs_struct toggle_funcs[1];
+extern field_funcs_struct list_funcs[1];
+extern const char *fld_YesText; /* "Yes" */
+extern const char *fld_NoText;  /* "No" */
+extern int fld_MarkAttr;        /* 0x0F: the attribute mark fields mark with */
+
+/* Number punctuation used by the format specification and the numeric
+ * kinds: the decimal point ('.') and the thousands separator (','). A setter
+ * ignores NUL and the character the other one already is. */
 extern char fld_DecimalPoint;
 extern char fld_Thousands;
+void fld_SetDecimalPoint(char c);
+void fld_SetThousands(char c);
+
+/* Integer kinds; the variable is an int (32 bits) or a long (64 bits), and a
+ * value outside its type's range is refused. Data 1 is a range list
+ * "(low,high)..." (an empty bound is open). A value wider than its field
+ * shows as '*' and is left as it was unless a new one is typed.
+ *   int_funcs, long_funcs    calculator entry, right-aligned: digits come in
+ *                            at the right, "-" toggles the sign, a blank clears
+ *   pint_funcs, plong_funcs  the same without a sign
+ *   clong_funcs              long, with thousands separators
+ *   hex_funcs                int shown in hexadecimal, zero-filled
+ *   sint_funcs, slong_funcs  free text of digits and "-", left-aligned */
+extern field_funcs_struct int_funcs[1];
+extern field_funcs_struct pint_funcs[1];
+extern field_funcs_struct long_funcs[1];
+extern field_funcs_struct plong_funcs[1];
+extern field_funcs_struct clong_funcs[1];
+extern field_funcs_struct hex_funcs[1];
+extern field_funcs_struct sint_funcs[1];
+extern field_funcs_struct slong_funcs[1];
+
+/* Date and time fields; the variable is a struct tm. A date field edits
+ * tm_mday, tm_mon and tm_year as digits in the date order: two for the year
+ * (the year modulo 100), or four when the field has room for eight digits.
+ * Two year digits that were not changed keep the variable's century; typed
+ * ones are read in the 100 years from 50 before the current year. All zeros
+ * is the empty date (day, month and year 0). A time field edits tm_hour,
+ * tm_min and tm_sec as two digits each, as many pairs as fit; in the 12-hour
+ * style a field longer than 3 ends in "am" or "pm" ("a" and "p" set it).
+ * Only a valid date or time is stored; leaving a field that shows another is
+ * refused. The setters return the old value, or -1 (nothing changed) for a
+ * value outside the list. */
+#define FLD_DATE_MDY 0 /* the date order at start */
+#define FLD_DATE_DMY 1
+#define FLD_DATE_YMD 2
+#define FLD_TIME_24 0 /* the time style at start */
+#define FLD_TIME_12 1
+extern short fld_DateOrder;
+extern short fld_TimeStyle;
+int fld_SetDateOrder(int order);
+int fld_SetTimeStyle(int style);
+/* The year two-digit years are read around; 0 (at start): the current one. */
+int fld_SetDateWindow(int year);
+extern field_funcs_struct date_funcs[1];
+extern field_funcs_struct time_funcs[1];
+
+/* Rating fields: an int from 1 to 10 shown as that many asterisks. Left and
+ * Right lower and raise it, a digit sets it ("0" is 10); each key writes the
+ * variable at once. */
+extern field_funcs_struct range_funcs[1];
 
 /* ---- Shared pieces, for kinds built from them ------------------------------- */
 void std_fenter(sed_type sed); /* plain enter */
@@ -73,6 +166,9 @@ void fld_InvalidEntry(sed_type sed);
 /* Format specification and validation list (data 2 and data 1). */
 int fld_Format(char *record, int length, const char *spec); /* 1 when changed */
 int fld_DecimalPlaces(char *text, int length, int places);
+/* Places thousands separators in a right-justified number of length
+ * characters, keeping its length; 1 when it changed. */
+int fld_PlaceSeparators(char *text, int length);
 int fld_Valid(const char *record, const char *list);
 /* Applies data 2 of field n to its record; 1 when it changed. */
 int fld_ApplyFormat(sed_type sed, int n);
