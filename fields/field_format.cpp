@@ -80,28 +80,42 @@ void decimal_places(std::string &s, int length, int n) {
   }
 }
 
+bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Thousands separators in a right-justified text, keeping its length. From
+// the decimal point (or the end) towards the front, a separator goes before
+// every third digit that has another digit before it, the characters in
+// front moving one place left (the first one is lost). A separator anywhere
+// else (before the first digit, after the point, out of step) is removed,
+// the characters in front moving one place right and a blank entering at the
+// front. Removing every separator first and then placing them gives the same
+// text as doing both in one pass. When the first character was pushed out
+// and a blank ends up in its place, it is put back.
 void insert_thousands(std::string &s, int length) {
-  std::string t = trimmed(s);
-  size_t first = t.find_first_of("0123456789");
-  if (first == std::string::npos) return;
-  std::string lead = t.substr(0, first);
-  size_t end = t.find(fld_DecimalPoint, first);
-  if (end == std::string::npos) end = t.size();
-  std::string digits, rest = t.substr(end);
-  for (size_t i = first; i < end; ++i)
-    if (t[i] != fld_Thousands) digits += t[i];
-  std::string grouped;
-  int count = 0;
-  for (size_t i = digits.size(); i-- > 0;) {
-    grouped.insert(grouped.begin(), digits[i]);
-    if (++count % 3 == 0 && i > 0 && std::isdigit(static_cast<unsigned char>(digits[i - 1])))
-      grouped.insert(grouped.begin(), fld_Thousands);
+  if (static_cast<int>(s.size()) != length) justify(s, length, 2);
+  const char first = s[0];
+  long first_at = 0; // where the text's first character stands now
+  for (size_t i = s.size(); i-- > 0;) {
+    if (s[i] != fld_Thousands) continue;
+    s.erase(i, 1);
+    s.insert(s.begin(), ' ');
+    ++first_at;
+    ++i; // the characters in front moved right: look at this place again
   }
-  std::string core = lead + grouped + rest;
-  if (static_cast<int>(core.size()) <= length)
-    s = std::string(static_cast<size_t>(length) - core.size(), ' ') + core;
-  else
-    s = core.substr(core.size() - static_cast<size_t>(length));
+  size_t point = s.find(fld_DecimalPoint);
+  if (point == std::string::npos) point = s.size();
+  long i = static_cast<long>(point) - 1;
+  for (int count = 1; i > 0 && is_digit(s[static_cast<size_t>(i)]); ++count) {
+    if (count % 3 == 0 && is_digit(s[static_cast<size_t>(i - 1)])) {
+      s.erase(0, 1);
+      s.insert(static_cast<size_t>(i - 1), 1, fld_Thousands);
+      --first_at;
+      i -= 2;
+    } else {
+      --i;
+    }
+  }
+  if (first_at < 0 && s[0] == ' ' && first != ' ') s[0] = first;
 }
 
 void remove_thousands(std::string &s) {
@@ -168,6 +182,17 @@ int fld_DecimalPlaces(char *text, int length, int places) {
     bool changed = s != text;
     std::memcpy(text, s.c_str(), s.size() + 1);
     return changed ? 1 : 0;
+  });
+}
+
+int fld_PlaceSeparators(char *text, int length) {
+  if (!text || length <= 0 || static_cast<int>(std::strlen(text)) > length) return 0;
+  return px::guard(0, [&] {
+    std::string s(text);
+    insert_thousands(s, length);
+    if (s == text) return 0;
+    std::memcpy(text, s.c_str(), s.size() + 1);
+    return 1;
   });
 }
 
