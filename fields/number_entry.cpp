@@ -37,6 +37,8 @@ void place_separators(std::string &r) {
   r = t;
 }
 
+} // namespace
+
 // "-": an existing sign goes; otherwise "-" is put just before the number
 // (when that place is free) and a blank record becomes "-0".
 void toggle_sign(std::string &r) {
@@ -62,8 +64,6 @@ bool separator_room(const std::string &r) {
   bool new_group = l > 4 && is_digit(r[2]) && is_digit(r[3]) && is_digit(r[4]);
   return !new_group || r[0] == ' ';
 }
-
-} // namespace
 
 const char *data_of(field_type f, int i) {
   return f && i < f->datacount ? static_cast<const char *>(f->data[i]) : nullptr;
@@ -177,6 +177,17 @@ bool in_ranges(long double value, const char *list) {
     if (!*p) break;
   }
   return false;
+}
+
+bool refuse() {
+  kb_SetPending(1, KEY_INVALID);
+  return false;
+}
+
+void numeric_fenter(sed_type s) {
+  std_fenter(s);
+  field_type f = sed_GetField(s, -1);
+  if (f && f->wcount > 0) sed_SetCursorPos(s, f->wcount - 1);
 }
 
 bool calc_key(sed_type s, int key, Calc kind) {

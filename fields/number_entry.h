@@ -3,6 +3,10 @@
 // blank-padded string of the field's writable length.
 #pragma once
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "px_fields.h"
@@ -39,5 +43,53 @@ const char *data_of(field_type f, int i);
 int key_char(int key);
 // The baton after a key: stay, except for the keys that leave a field fresh.
 void after_key(sed_type s, int key);
+
+// "-" on a calculator record: an existing sign goes, otherwise "-" goes just
+// before the number when that place is free; a blank record becomes "-0".
+void toggle_sign(std::string &r);
+// Room for one more digit in a record with thousands separators.
+bool separator_room(const std::string &r);
+
+// Queues the invalid-entry key and answers false (a refused value).
+bool refuse();
+// Plain enter, then the cursor on the last position.
+void numeric_fenter(sed_type s);
+
+template <typename T> struct Bounds;
+template <> struct Bounds<int> {
+  static constexpr const char *low = "-2147483648";
+  static constexpr const char *high = "2147483647";
+};
+template <> struct Bounds<long> {
+  static constexpr const char *low = "-9223372036854775808";
+  static constexpr const char *high = "9223372036854775807";
+};
+
+inline bool has_digit(const std::string &t) {
+  for (char c : t)
+    if (std::isdigit(static_cast<unsigned char>(c))) return true;
+  return false;
+}
+
+// Reads a whole decimal text (blanks around it allowed) as a T; false when
+// it is not one or lies outside T's range.
+template <typename T> bool read_decimal(const std::string &text, T *out) {
+  const char *p = text.c_str();
+  while (*p == ' ')
+    ++p;
+  if (!*p) return false;
+  errno = 0;
+  char *end = nullptr;
+  long long v = std::strtoll(p, &end, 10);
+  if (end == p || errno == ERANGE) return false;
+  while (*end == ' ')
+    ++end;
+  if (*end) return false;
+  if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
+      v > static_cast<long long>(std::numeric_limits<T>::max()))
+    return false;
+  *out = static_cast<T>(v);
+  return true;
+}
 
 } // namespace px::num

@@ -20,54 +20,6 @@ using namespace px::num;
 
 namespace {
 
-template <typename T> struct Bounds;
-template <> struct Bounds<int> {
-  static constexpr const char *low = "-2147483648";
-  static constexpr const char *high = "2147483647";
-};
-template <> struct Bounds<long> {
-  static constexpr const char *low = "-9223372036854775808";
-  static constexpr const char *high = "9223372036854775807";
-};
-
-bool has_digit(const std::string &t) {
-  for (char c : t)
-    if (std::isdigit(static_cast<unsigned char>(c))) return true;
-  return false;
-}
-
-// Reads a whole decimal text (blanks around it allowed) as a T; false when
-// it is not one or lies outside T's range.
-template <typename T> bool read_decimal(const std::string &text, T *out) {
-  const char *p = text.c_str();
-  while (*p == ' ')
-    ++p;
-  if (!*p) return false;
-  errno = 0;
-  char *end = nullptr;
-  long long v = std::strtoll(p, &end, 10);
-  if (end == p || errno == ERANGE) return false;
-  while (*end == ' ')
-    ++end;
-  if (*end) return false;
-  if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
-      v > static_cast<long long>(std::numeric_limits<T>::max()))
-    return false;
-  *out = static_cast<T>(v);
-  return true;
-}
-
-bool refuse() {
-  kb_SetPending(1, KEY_INVALID);
-  return false;
-}
-
-void numeric_fenter(sed_type s) {
-  std_fenter(s);
-  field_type f = sed_GetField(s, -1);
-  if (f && f->wcount > 0) sed_SetCursorPos(s, f->wcount - 1);
-}
-
 // Integer exit: the bounds check on the text, the format specification, the
 // value read, the range list.
 template <typename T> int integer_fexit(sed_type s) {

@@ -301,3 +301,65 @@ TEST(ThousandsSeparators, FollowThePunctuationGlobals) {
 }
 
 } // namespace
+
+namespace {
+
+struct MoneyCase {
+  field_funcs_struct *funcs;
+  int width;
+  long start;
+  const char *keys;
+  const char *record;
+  long value;
+};
+
+TEST_F(Numbers, MoneyWhileFreshAndAfter) {
+  const MoneyCase cases[] = {
+      {money_funcs, 7, 5, "{ENTER}", "   0.05", 5},
+      {money_funcs, 7, -5, "{ENTER}", "  -0.05", -5},
+      {money_funcs, 7, 5, "x7{ENTER}", "   0.57", 57},
+      {money_funcs, 7, 5, "7{ENTER}", "   0.07", 7}, // fresh: cleared first
+      {money_funcs, 7, 5, "1234{ENTER}", "  12.34", 1234},
+      {money_funcs, 7, 5, "1234567{ENTER}", " 123.45", 12345}, // position 0 stays for the sign
+      {money_funcs, 7, 1234, "x{BACKSPACE}{ENTER}", "   1.23", 123},
+      {money_funcs, 7, 5, "x{BACKSPACE}{BACKSPACE}{ENTER}", "   0.00", 0},
+      {money_funcs, 7, 123, "x-{ENTER}", "  -1.23", -123},
+      {money_funcs, 7, 123, "x--{ENTER}", "   1.23", 123},
+      {money_funcs, 7, 123, "x {ENTER}", "   0.00", 0},
+      {money_funcs, 7, 0, "-5{ENTER}", "  -0.05", -5}, // "-" on a fresh field
+      {money_funcs, 5, -5, "x7{ENTER}", "-0.57", -57}, // the sign pushed out comes back
+      {cmoney_funcs, 10, 0, "1234567{ENTER}", " 12,345.67", 1234567},
+      {cmoney_funcs, 10, 123456789, "{ENTER}", "**********", 123456789},
+      {cmoney_funcs, 12, 123456789, "{ENTER}", "1,234,567.89", 123456789},
+      {cmoney_funcs, 10, 1234567, "x{BACKSPACE}{ENTER}", "  1,234.56", 123456},
+      {cmoney_funcs, 10, 123456, "x-{ENTER}", " -1,234.56", -123456},
+  };
+  for (const MoneyCase &c : cases) {
+    long var = c.start;
+    open(c.funcs, c.width, &var);
+    EXPECT_EQ(1, go(c.keys)) << c.keys;
+    EXPECT_EQ(c.record, record()) << c.keys;
+    EXPECT_EQ(c.value, var) << c.keys;
+  }
+}
+
+TEST_F(Numbers, MoneyRoundTripsAtTheEdgesOfLong) {
+  const MoneyCase cases[] = {
+      {money_funcs, 21, LONG_MAX, "", " 92233720368547758.07", LONG_MAX},
+      {money_funcs, 21, LONG_MIN, "", "-92233720368547758.08", LONG_MIN},
+      {cmoney_funcs, 26, LONG_MIN, "", "-92,233,720,368,547,758.08", LONG_MIN},
+      {money_funcs, 4, 0, "", "0.00", 0},
+      {money_funcs, 4, 99, "", "0.99", 99},
+      {money_funcs, 5, -99, "", "-0.99", -99},
+  };
+  for (const MoneyCase &c : cases) {
+    long var = c.start;
+    open(c.funcs, c.width, &var);
+    EXPECT_EQ(c.record, record()) << c.value;
+    var = 12345;
+    c.funcs->sexit(sed, 0);
+    EXPECT_EQ(c.value, var) << c.record;
+  }
+}
+
+} // namespace

@@ -114,6 +114,12 @@ extern field_funcs_struct hex_funcs[1];
 extern field_funcs_struct sint_funcs[1];
 extern field_funcs_struct slong_funcs[1];
 
+/* Money kinds; the variable is a long holding hundredths, shown with the
+ * decimal point two places from the right ('   0.05' for 5). Calculator
+ * entry as in long_funcs; cmoney_funcs adds thousands separators. */
+extern field_funcs_struct money_funcs[1];
+extern field_funcs_struct cmoney_funcs[1];
+
 /* Date and time fields; the variable is a struct tm. A date field edits
  * tm_mday, tm_mon and tm_year as digits in the date order: two for the year
  * (the year modulo 100), or four when the field has room for eight digits.
