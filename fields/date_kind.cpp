@@ -152,6 +152,9 @@ int date_fexit(sed_type s) {
   field_type f = sed_GetField(s, -1);
   if (!f || !f->var) return 1;
   if (fld_ApplyFormat(s, n)) sed_RepaintField(s, n);
+  // A field too short for a date can show none; it stores nothing and can
+  // still be left.
+  if (f->wcount < 6) return 1;
   struct tm read {};
   if (!read_date(f, static_cast<struct tm *>(f->var), &read)) {
     kb_SetPending(1, KEY_INVALID);

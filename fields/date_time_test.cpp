@@ -308,6 +308,20 @@ TEST_F(Clock, TimeStoreReadsTheRecordFromTheRight) {
   }
 }
 
+// Fields too short for a date or for two time digits show what fits and
+// store nothing, but can be left: an exit that always refused would hold
+// the cursor for good.
+TEST_F(Clock, FieldsTooShortStoreNothingButCanBeLeft) {
+  struct tm var = date(1990, 12, 31);
+  open("##/##", &var, date_funcs);
+  EXPECT_EQ(1, go("0101{ENTER}"));
+  EXPECT_EQ("1990-12-31", ymd(var));
+  var = clock_at(13, 5, 9);
+  open("#", &var, time_funcs);
+  EXPECT_EQ(1, go("7{ENTER}"));
+  EXPECT_EQ("13:05:09", hms(var));
+}
+
 TEST_F(Clock, RatingKeys) {
   struct Case {
     int start;

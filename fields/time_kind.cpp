@@ -30,9 +30,13 @@ struct Clock {
 // Reads the record: trailing characters other than digits are skipped, an
 // "a" or "p" among them marking the 12-hour form; the digits before them
 // are, from the right, the seconds (with six or more), the minutes (with
-// four or more) and the hours. False when there is no digit, a character
-// among the digits is not one, or the time is not valid.
-bool read_time(const field_type f, Clock *out) {
+// four or more) and the hours. EMPTY when there is no digit at all (nothing
+// to store, and nothing wrong: a field too short for two digits, or one a
+// format emptied), BAD when a character among the digits is not one or the
+// time is not valid.
+enum class Read { OK, EMPTY, BAD };
+
+Read read_time(const field_type f, Clock *out) {
   const char *r = f->record;
   int end = int(std::strlen(r));
   int mark = 0;
@@ -41,9 +45,9 @@ bool read_time(const field_type f, Clock *out) {
     if (c == 'a' || c == 'p') mark = c;
     --end;
   }
-  if (end == 0) return false;
+  if (end == 0) return Read::EMPTY;
   for (int i = 0; i < end; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(r[i]))) return false;
+    if (!std::isdigit(static_cast<unsigned char>(r[i]))) return Read::BAD;
   auto number = [r](int from, int to) {
     long v = 0;
     for (int i = from; i < to && v < 1000; ++i)
@@ -62,9 +66,9 @@ bool read_time(const field_type f, Clock *out) {
   }
   c.hour = number(0, hours_end);
   if (mark) c.hour = c.hour % 12 + (mark == 'p' ? 12 : 0);
-  if (c.sec > 59 || c.min > 59 || c.hour > 23) return false;
+  if (c.sec > 59 || c.min > 59 || c.hour > 23) return Read::BAD;
   *out = c;
-  return true;
+  return Read::OK;
 }
 
 void time_senter(sed_type s, int n) {
@@ -96,7 +100,7 @@ void time_store(sed_type s, int n) {
   field_type f = sed_GetField(s, n);
   if (!f || !f->var) return;
   Clock c;
-  if (!read_time(f, &c)) return;
+  if (read_time(f, &c) != Read::OK) return;
   auto *t = static_cast<struct tm *>(f->var);
   t->tm_hour = c.hour;
   t->tm_min = c.min;
@@ -114,7 +118,7 @@ int time_fexit(sed_type s) {
   if (!f || !f->var) return 1;
   if (fld_ApplyFormat(s, n)) sed_RepaintField(s, n);
   Clock c;
-  if (!read_time(f, &c)) {
+  if (read_time(f, &c) == Read::BAD) {
     kb_SetPending(1, KEY_INVALID);
     return 0;
   }
