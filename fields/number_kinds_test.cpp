@@ -363,3 +363,54 @@ TEST_F(Numbers, MoneyRoundTripsAtTheEdgesOfLong) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Numbers, RatingsShowAsterisksAndTheKeysWriteTheVariable) {
+  struct {
+    int start;
+    const char *keys;
+    const char *record;
+    int value;
+  } const cases[] = {
+      {12, "{ENTER}", "**********", 12}, // set by the program: capped on show only
+      {3, "{LEFT}{LEFT}{LEFT}{ENTER}", "*", 1}, {9, "{RIGHT}{RIGHT}{ENTER}", "**********", 10},
+      {2, "0{ENTER}", "**********", 10},        {2, "5x{ENTER}", "*****", 5},
+      {0, "{RIGHT}{ENTER}", "**", 2},
+  };
+  for (const auto &c : cases) {
+    int var = c.start;
+    open(range_funcs, 10, &var);
+    EXPECT_EQ(1, go(c.keys)) << c.keys;
+    std::string r = record();
+    r.erase(r.find_last_not_of(' ') + 1);
+    EXPECT_EQ(c.record, r) << c.keys;
+    EXPECT_EQ(c.value, var) << c.keys;
+  }
+}
+
+TEST_F(Numbers, ChoiceNumbersStepAndFindByLetter) {
+  struct {
+    int start;
+    const char *keys;
+    const char *record;
+    int value;
+  } const cases[] = {
+      {1, "{ENTER}", "Green", 1},  {7, "{ENTER}", "Red", 0},  // outside the list: the first
+      {1, " {ENTER}", "Blue", 2},  {3, " {ENTER}", "Red", 0}, // after the last, the first   {0,
+                                                              // "b{ENTER}", "Blue", 2},
+      {0, "G{ENTER}", "Green", 1}, {1, "z{ENTER}", "Green", 1}, {0, "bl{ENTER}", "Lilac", 3},
+      {0, "l{ENTER}", "Lilac", 3}, // cut to the field's length
+  };
+  for (const auto &c : cases) {
+    int var = c.start;
+    open(togint_funcs, 5, &var, "Red,Green,Blue,Lilacs");
+    EXPECT_EQ(1, go(c.keys)) << c.keys;
+    std::string r = record();
+    r.erase(r.find_last_not_of(' ') + 1);
+    EXPECT_EQ(c.record, r) << c.keys;
+    EXPECT_EQ(c.value, var) << c.keys;
+  }
+}
+
+} // namespace

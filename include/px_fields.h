@@ -120,6 +120,15 @@ extern field_funcs_struct slong_funcs[1];
 extern field_funcs_struct money_funcs[1];
 extern field_funcs_struct cmoney_funcs[1];
 
+/* Int fields chosen rather than typed.
+ *   range_funcs   a rating 1-10 shown as that many '*': Left and Right step
+ *                 it, a digit sets it ("0" is 10); the keys write the variable
+ *   togint_funcs  the variable numbers one of the texts of data 1 (separated
+ *                 by commas): a blank shows the next, a letter the first
+ *                 beginning with it; a number outside the list shows the first */
+extern field_funcs_struct range_funcs[1];
+extern field_funcs_struct togint_funcs[1];
+
 /* Date and time fields; the variable is a struct tm. A date field edits
  * tm_mday, tm_mon and tm_year as digits in the date order: two for the year
  * (the year modulo 100), or four when the field has room for eight digits.
