@@ -57,6 +57,20 @@ extern field_funcs_struct menu_funcs[1];
 extern field_funcs_struct gmenu_funcs[1];
 extern field_funcs_struct click_funcs[1];
 
+/* Menu items that carry bobs.
+ *   slug_funcs    Enter runs the item's bob and ends the sed with the baton
+ *                 it ends with (0: the menu stays); a column of items moves
+ *                 with Up and Down (wrapping), a row with Left and Right; a
+ *                 selection letter runs its item at once
+ *   framer_funcs  menu bars: the bar's items carry their pull-down menus as
+ *                 bobs (Enter or Down opens one, Left and Right move across
+ *                 the bar, Esc ends it), the pull-downs' items choose with
+ *                 Enter (their bob's baton, else their value) and pass Left
+ *                 and Right on to the bar; run the bar with sedmou_Framer for
+ *                 the mouse. An item without a bob chooses its value. */
+extern field_funcs_struct slug_funcs[1];
+extern field_funcs_struct framer_funcs[1];
+
 /* The variables of check, radio, yes/no and mark fields. A program that has
  * its own boolean type defines PX_NO_BOOLEAN (or a boolean macro) first. */
 #if !defined(PX_NO_BOOLEAN) && !defined(boolean)

@@ -106,6 +106,11 @@ int common(sed_type s, int code, mouse_struct *rec, bool newsel = false) {
         set_down(w, true);
         set_bar(s, true);
         if (n != s->fieldno && sed_GotoField(s, n) == SED_MOVED) r = MOU_GOTFIELD;
+        // A press on the bar's current item selects it as a press on any
+        // other item does (otherwise a click on the first item of a bar
+        // would never open its pull-down).
+        else if (press && n == s->fieldno && (w->clip & kClipRoot))
+          r = MOU_GOTFIELD;
       } else {
         set_bar(s, true);
       }
@@ -241,6 +246,10 @@ int root_inside(sed_type s, int code, mouse_struct *rec) {
     return KEY_IGNORE;
   }
   case 8:
+    // Becoming current with no button down, the root cannot be in a press:
+    // a bit left from a press released in a pull-down would take the next
+    // press for a release.
+    if (!button_down(rec)) set_down(w, false);
     mouse_SetCapture(w);
     return KEY_IGNORE;
   case 9:

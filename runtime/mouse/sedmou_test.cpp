@@ -296,9 +296,9 @@ TEST_F(SedMouse, FramerMovesTheBarAndAnswersSelectReleaseAndMiss) {
   } cases[] = {
       {"a click on Edit", at(7, 1) + at(7, 4) + at(7, 0) + "q", "4605 460B q ", 1},
       {"a drag from File to Help", at(1, 1) + at(1, 4) + at(7, 2) + at(13, 2) + at(13, 0) + "q",
-       "4605 4605 460B q ", 2},
+       "4605 4605 4605 460B q ", 2},
       {"between the items", at(1, 1) + at(1, 4) + at(4, 2) + at(7, 2) + at(7, 0) + "q",
-       "460A 4605 460B q ", 1},
+       "4605 460A 4605 460B q ", 1},
       {"a press outside the bar ends it", at(7, 1) + "{M}(40,20,4){M}(40,20,0)", "4609 ", 0},
   };
   for (const Case &c : cases) {
