@@ -131,3 +131,30 @@ TEST_F(ListField, ListLongerThanTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+std::string click(int x, int y) {
+  const std::string p = "(" + std::to_string(x) + "," + std::to_string(y);
+  return "{M}" + p + ",1){M}" + p + ",4){M}" + p + ",0)";
+}
+
+TEST_F(ListField, AClickOnAPopupLineChoosesIt) {
+  ASSERT_NE(0, hard_InitMouse());
+  char v[8] = "Red";
+  menu_type m = menu_Open();
+  menu_Printf(m, "@fd2[######]", v, list_funcs, nullptr, "Red,Green,Blue");
+  menu_Flush(m);
+  g_form = sed_Open(m);
+  sed_SetColors(g_form, 0x07, 0x07, 0x70);
+  sed_SetPosition(g_form, 5, 10);
+  sed_SetMouse(g_form, sedmou_Click);
+  sed_Repaint(g_form);
+  // The popup is centred on row 5 from column 10: its box from row 3, the
+  // lines at rows 4 to 6.
+  keys(" " + click(12, 6) + "{ENTER}");
+  EXPECT_EQ(1, sed_Go(g_form));
+  EXPECT_STREQ("Blue", v);
+}
+
+} // namespace
