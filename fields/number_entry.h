@@ -50,6 +50,10 @@ void toggle_sign(std::string &r);
 // Room for one more digit in a record with thousands separators.
 bool separator_room(const std::string &r);
 
+// The text key loop of free-text numbers: digits and "-", and the decimal
+// point when with_point.
+void number_text_keys(sed_type s, bool with_point);
+
 // Queues the invalid-entry key and answers false (a refused value).
 bool refuse();
 // Plain enter, then the cursor on the last position.

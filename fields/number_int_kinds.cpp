@@ -96,60 +96,7 @@ void int_fkey(sed_type s) { calc_fkey(s, Calc::signed_); }
 void pint_fkey(sed_type s) { calc_fkey(s, Calc::positive); }
 void clong_fkey(sed_type s) { calc_fkey(s, Calc::separators); }
 
-// ---- Free-text integers: the text key loop taking digits and "-" ------------
-
-bool insert_mode() {
-  dig_struct *d = disp_Device();
-  return d && d->shift_state && (d->shift_state(d) & 0x80);
-}
-
-void signed_text_fkey(sed_type s) {
-  int key;
-  if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f) return;
-  switch (key) {
-  case KEY_RIGHT:
-    sed_IncChar(s);
-    break;
-  case KEY_LEFT:
-    sed_DecChar(s);
-    break;
-  case KEY_HOME:
-    sed_Home(s);
-    break;
-  case KEY_END:
-    sed_End(s);
-    break;
-  case KEY_INS:
-    win_SetCursorType(&s->w, insert_mode() ? 2 : 5);
-    break;
-  case KEY_BACKSPACE:
-    if (sed_DecChar(s) == SED_MOVED) field_DeleteChar(f, sed_GetFieldPos(s));
-    break;
-  case KEY_DEL:
-    field_DeleteChar(f, sed_GetFieldPos(s));
-    break;
-  default: {
-    int c = key_char(key);
-    if (!(std::isdigit(c) || c == '-') || f->wcount == 0) break;
-    if (sed_GetBaton(s) == SED_FRESH || is_overflow_fill(f->record)) {
-      while (*f->record)
-        field_DeleteChar(f, 0);
-      sed_SetCursorPos(s, 0);
-    }
-    int pos = sed_GetFieldPos(s);
-    if (insert_mode())
-      field_InsertChar(f, pos, c);
-    else
-      field_SetChar(f, pos, c);
-    sed_IncChar(s);
-  }
-  }
-  sed_RepaintField(s, n);
-  after_key(s, key);
-}
+void signed_text_fkey(sed_type s) { number_text_keys(s, false); }
 
 // ---- Hexadecimal ----------------------------------------------------------------
 

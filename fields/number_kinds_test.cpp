@@ -396,10 +396,14 @@ TEST_F(Numbers, ChoiceNumbersStepAndFindByLetter) {
     const char *record;
     int value;
   } const cases[] = {
-      {1, "{ENTER}", "Green", 1},  {7, "{ENTER}", "Red", 0},  // outside the list: the first
-      {1, " {ENTER}", "Blue", 2},  {3, " {ENTER}", "Red", 0}, // after the last, the first   {0,
-                                                              // "b{ENTER}", "Blue", 2},
-      {0, "G{ENTER}", "Green", 1}, {1, "z{ENTER}", "Green", 1}, {0, "bl{ENTER}", "Lilac", 3},
+      {1, "{ENTER}", "Green", 1},
+      {7, "{ENTER}", "Red", 0}, // outside the list: the first
+      {1, " {ENTER}", "Blue", 2},
+      {3, " {ENTER}", "Red", 0}, // after the last, the first   {0,
+                                 // "b{ENTER}", "Blue", 2},
+      {0, "G{ENTER}", "Green", 1},
+      {1, "z{ENTER}", "Green", 1},
+      {0, "bl{ENTER}", "Lilac", 3},
       {0, "l{ENTER}", "Lilac", 3}, // cut to the field's length
   };
   for (const auto &c : cases) {
@@ -411,6 +415,87 @@ TEST_F(Numbers, ChoiceNumbersStepAndFindByLetter) {
     EXPECT_EQ(c.record, r) << c.keys;
     EXPECT_EQ(c.value, var) << c.keys;
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Numbers, RealFieldsTypedAsText) {
+  struct {
+    const char *keys, *record;
+    double value;
+  } const cases[] = {
+      {"{ENTER}", "3.25", 3.25},
+      {"-1.5{ENTER}", "-1.5", -1.5},
+      {"x{END}0{ENTER}", "3.250", 3.25},
+      {"1e5{ENTER}", "15", 15}, // no exponent typed
+      {"{END}{BACKSPACE}{BACKSPACE}{BACKSPACE}{BACKSPACE}{ENTER}", "", 3.25},
+      {"1..2{ENTER} {HOME}{DEL}{DEL}{DEL}{DEL}7{ENTER}", "7", 7}, // "1..2" is refused
+  };
+  for (const auto &c : cases) {
+    double var = 3.25;
+    open(sdouble_funcs, 10, &var);
+    EXPECT_EQ(1, go(c.keys)) << c.keys;
+    std::string r = record();
+    r.erase(r.find_last_not_of(' ') + 1);
+    EXPECT_EQ(c.record, r) << c.keys;
+    EXPECT_EQ(c.value, var) << c.keys;
+  }
+}
+
+TEST_F(Numbers, RealFieldsFollowTheDecimalPoint) {
+  fld_SetThousands('.');
+  EXPECT_EQ(',', fld_Thousands) << "the decimal point already";
+  fld_SetThousands(' ');
+  fld_SetDecimalPoint(',');
+  double var = 3.25;
+  open(sdouble_funcs, 10, &var);
+  EXPECT_EQ("3,25", std::string(record()).substr(0, 4));
+  EXPECT_EQ(1, go("2,5{ENTER}"));
+  EXPECT_EQ(2.5, var);
+}
+
+TEST_F(Numbers, FloatFieldsRefuseWhatNoFloatHolds) {
+  float var = 1.5f;
+  open(sfloat_funcs, 41, &var);
+  std::string huge = "4" + std::string(39, '0');
+  EXPECT_EQ(1, go(huge + "{ENTER} {HOME}{DEL}{ENTER}"));
+  EXPECT_FLOAT_EQ(0.0f, var) << "the second try is 0 followed by zeros";
+  open(sfloat_funcs, 41, &var);
+  EXPECT_EQ(1, go("3" + std::string(38, '0') + "{ENTER}"));
+  EXPECT_FLOAT_EQ(3e38f, var);
+}
+
+TEST_F(Numbers, RealRoundTripsAtTheEdgesOfEachType) {
+  const double doubles[] = {DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 0.1, -0.0, 1.0 / 3, 1e300};
+  for (double v : doubles) {
+    double var = v;
+    open(sdouble_funcs, 24, &var);
+    var = 12345;
+    sdouble_funcs->sexit(sed, 0);
+    EXPECT_EQ(v, var) << record();
+  }
+  const float floats[] = {FLT_MAX, -FLT_MAX, FLT_MIN, FLT_TRUE_MIN, 0.1f, 1.0f / 3};
+  for (float v : floats) {
+    float var = v;
+    open(sfloat_funcs, 16, &var);
+    var = 12345;
+    sfloat_funcs->sexit(sed, 0);
+    EXPECT_EQ(v, var) << record();
+  }
+  // Narrower than the exact form: shown rounded, and left as it was when
+  // the field is left untouched.
+  double third = 1.0 / 3;
+  open(sdouble_funcs, 8, &third);
+  EXPECT_EQ("0.333333", record());
+  EXPECT_EQ(1, go("{ENTER}"));
+  EXPECT_EQ(1.0 / 3, third);
+  double big = 1e300;
+  open(sdouble_funcs, 4, &big);
+  EXPECT_EQ("****", record());
+  EXPECT_EQ(1, go("{ENTER}"));
+  EXPECT_EQ(1e300, big);
 }
 
 } // namespace

@@ -143,6 +143,13 @@ extern field_funcs_struct cmoney_funcs[1];
 extern field_funcs_struct range_funcs[1];
 extern field_funcs_struct togint_funcs[1];
 
+/* Floating-point kinds, free text of digits, "-" and the decimal point,
+ * left-aligned: sdouble_funcs edits a double, sfloat_funcs a float. The value
+ * shows in "%g" form with the digits it needs to read back the same; a field
+ * left untouched writes nothing back. */
+extern field_funcs_struct sdouble_funcs[1];
+extern field_funcs_struct sfloat_funcs[1];
+
 /* Date and time fields; the variable is a struct tm. A date field edits
  * tm_mday, tm_mon and tm_year as digits in the date order: two for the year
  * (the year modulo 100), or four when the field has room for eight digits.
