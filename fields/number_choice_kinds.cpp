@@ -39,7 +39,8 @@ void rating_fkey(sed_type s) {
   field_type f = sed_GetField(s, -1);
   if (!f || !f->var) return;
   int &var = *static_cast<int *>(f->var);
-  int v = std::clamp(var, 1, kTopRating), c = key_char(key);
+  // From what is shown: Right on a rating below 1 (no asterisks) gives 1.
+  int v = std::clamp(var, 0, kTopRating), c = key_char(key);
   if (key == KEY_LEFT)
     v = std::max(1, v - 1);
   else if (key == KEY_RIGHT)

@@ -376,7 +376,7 @@ TEST_F(Numbers, RatingsShowAsterisksAndTheKeysWriteTheVariable) {
       {12, "{ENTER}", "**********", 12}, // set by the program: capped on show only
       {3, "{LEFT}{LEFT}{LEFT}{ENTER}", "*", 1}, {9, "{RIGHT}{RIGHT}{ENTER}", "**********", 10},
       {2, "0{ENTER}", "**********", 10},        {2, "5x{ENTER}", "*****", 5},
-      {0, "{RIGHT}{ENTER}", "**", 2},
+      {0, "{RIGHT}{ENTER}", "*", 1}, // from what is shown: no asterisks
   };
   for (const auto &c : cases) {
     int var = c.start;
