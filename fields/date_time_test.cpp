@@ -10,6 +10,7 @@
 #include <string>
 
 #include "px_fields.h"
+#include "px_spc.h"
 #include "runtime/testing/rt_fixture.h"
 
 using namespace rtt;
@@ -306,6 +307,23 @@ TEST_F(Clock, TimeStoreReadsTheRecordFromTheRight) {
     time_funcs->sexit(sed, 0);
     EXPECT_EQ(c.stored ? c.stored : "08:08:08", hms(var)) << c.record;
   }
+}
+
+// A click that brings the cursor to a date field leaves it fresh, as Tab
+// would: the first digit typed starts from zeros.
+TEST_F(Clock, AClickedDateFieldStaysFresh) {
+  ASSERT_NE(0, hard_InitMouse());
+  char name[6] = "";
+  struct tm var = date(2026, 5, 1);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[#####]@p[1,0]@f[##/##/##]", name, string_funcs, &var, date_funcs);
+  menu_Flush(m);
+  sed = sed_Open(m);
+  sed_SetMouse(sed, sedmou_Click);
+  sed_Repaint(sed);
+  EXPECT_EQ(2, go("ab{M}(0,1,1){M}(0,1,4){M}(0,1,0)1231{ENTER}"));
+  EXPECT_STREQ("ab", name);
+  EXPECT_EQ("2000-12-31", ymd(var)) << "the year digits were zeros, read as 2000";
 }
 
 // Fields too short for a date or for two time digits show what fits and

@@ -175,11 +175,6 @@ int fld_SetDateWindow(int year);
 extern field_funcs_struct date_funcs[1];
 extern field_funcs_struct time_funcs[1];
 
-/* Rating fields: an int from 1 to 10 shown as that many asterisks. Left and
- * Right lower and raise it, a digit sets it ("0" is 10); each key writes the
- * variable at once. */
-extern field_funcs_struct range_funcs[1];
-
 /* ---- Shared pieces, for kinds built from them ------------------------------- */
 void std_fenter(sed_type sed); /* plain enter */
 void hidden_fenter(sed_type sed);
