@@ -65,22 +65,21 @@ TEST_F(Choices, CheckFieldsToggleWithBlankAndClick) {
 }
 
 TEST_F(Choices, CheckScreenEnterAndLetters) {
+  // The labels are in the templates, so that their first letters select.
   boolean a = 0, b = 1, c = 0;
   menu_type m = menu_Open();
-  menu_Printf(m, "@f[#] Apple\n@f[#] Banana\n@f[#] Cherry", &a, check_funcs, &b, check_funcs, &c,
+  menu_Printf(m, "@f[# Apple]\n@f[# Banana]\n@f[# Cherry]", &a, check_funcs, &b, check_funcs, &c,
               check_funcs);
   menu_Flush(m);
   sed = sed_Open(m);
   sed_SetColors(sed, 0x07, 0x07, 0x70);
   sed_Repaint(sed);
   EXPECT_EQ("  Apple \n" + kMark + " Banana\n  Cherry\n", px::memdisp::text(0, 0, 8, 3));
-  keys(" {END} {HOME}{ENTER}");
+  keys(" {END} b {HOME}a{ENTER}");
   EXPECT_EQ(1, sed_Go(sed)) << "Enter ends the sed with field number + 1";
-  EXPECT_EQ(1, a);
-  EXPECT_EQ(1, b);
-  EXPECT_EQ(1, c);
-  EXPECT_EQ(kMark + " Apple \n" + kMark + " Banana\n" + kMark + " Cherry\n",
-            px::memdisp::text(0, 0, 8, 3));
+  EXPECT_EQ((std::vector<int>{1, 0, 1}), (std::vector<int>{a, b, c}))
+      << "End and the letter b moved; a on the current field stays";
+  EXPECT_EQ(kMark + " Apple \n  Banana\n" + kMark + " Cherry\n", px::memdisp::text(0, 0, 8, 3));
 }
 
 TEST_F(Choices, RadioGroupsByFieldName) {
