@@ -374,8 +374,10 @@ TEST_F(Numbers, RatingsShowAsterisksAndTheKeysWriteTheVariable) {
     int value;
   } const cases[] = {
       {12, "{ENTER}", "**********", 12}, // set by the program: capped on show only
-      {3, "{LEFT}{LEFT}{LEFT}{ENTER}", "*", 1}, {9, "{RIGHT}{RIGHT}{ENTER}", "**********", 10},
-      {2, "0{ENTER}", "**********", 10},        {2, "5x{ENTER}", "*****", 5},
+      {3, "{LEFT}{LEFT}{LEFT}{ENTER}", "*", 1},
+      {9, "{RIGHT}{RIGHT}{ENTER}", "**********", 10},
+      {2, "0{ENTER}", "**********", 10},
+      {2, "5x{ENTER}", "*****", 5},
       {0, "{RIGHT}{ENTER}", "*", 1}, // from what is shown: no asterisks
   };
   for (const auto &c : cases) {
@@ -496,6 +498,53 @@ TEST_F(Numbers, RealRoundTripsAtTheEdgesOfEachType) {
   EXPECT_EQ("****", record());
   EXPECT_EQ(1, go("{ENTER}"));
   EXPECT_EQ(1e300, big);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Numbers, ScientificEntry) {
+  struct {
+    double start;
+    const char *keys, *record;
+    double value;
+  } const cases[] = {
+      {1500, "{ENTER}", "   1.5e+03", 1500},
+      {1500, "25{ENTER}", "    25e+00", 25},
+      {1500, "2.5{RIGHT}3{ENTER}", "   2.5e+03", 2500},
+      {1500, "2.5e3-{ENTER}", "   2.5e-03", 0.0025},
+      {1500, "2e3e-{ENTER}", "    -2e+03", -2000},
+      {1500, "2{RIGHT}3{LEFT}4{ENTER}", "    24e+03", 24000},
+      {1500, "25{BACKSPACE}{ENTER}", "     2e+00", 2},
+      {1500, "{RIGHT}{BACKSPACE}{ENTER}", "   1.5e+00", 1.5},
+      {1500, "x {ENTER}", "      e+00", 1500},  // cleared: no value, nothing stored
+      {1500, "2..5{ENTER}", "   2.5e+00", 2.5}, // one point at most
+  };
+  for (const auto &c : cases) {
+    double var = c.start;
+    open(double_funcs, 10, &var);
+    EXPECT_EQ(1, go(c.keys)) << c.keys;
+    std::string r = record();
+    EXPECT_EQ(c.record, r) << c.keys;
+    EXPECT_EQ(c.value, var) << c.keys;
+  }
+}
+
+TEST_F(Numbers, ScientificRoundTrips) {
+  const double values[] = {DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 0.1, 0.0, 1.0 / 3};
+  for (double v : values) {
+    double var = v;
+    open(double_funcs, 24, &var);
+    var = 12345;
+    double_funcs->sexit(sed, 0);
+    EXPECT_EQ(v, var) << record();
+  }
+  double third = 1.0 / 3;
+  open(double_funcs, 8, &third);
+  EXPECT_EQ("3.33e-01", record());
+  EXPECT_EQ(1, go("{ENTER}"));
+  EXPECT_EQ(1.0 / 3, third) << "shown rounded, left untouched: kept";
 }
 
 } // namespace

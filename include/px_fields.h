@@ -149,6 +149,11 @@ extern field_funcs_struct togint_funcs[1];
  * left untouched writes nothing back. */
 extern field_funcs_struct sdouble_funcs[1];
 extern field_funcs_struct sfloat_funcs[1];
+/* double_funcs edits a double in scientific notation, right-aligned
+ * ("   1.5e+03"): digits enter the mantissa calculator-style; Right, or "e",
+ * moves to the exponent, where digits come in at the right and "-" flips its
+ * sign; Left, or "e" again, goes back. A blank clears. */
+extern field_funcs_struct double_funcs[1];
 
 /* Date and time fields; the variable is a struct tm. A date field edits
  * tm_mday, tm_mon and tm_year as digits in the date order: two for the year
