@@ -62,6 +62,15 @@ void place(int rows, int cols, int frow, int fcol, int *top, int *left) {
   *left = std::max(l, 0);
 }
 
+// The popup runs inside the list field's key function. A click elsewhere
+// ends it, but the window clicked must not start running from inside it (it
+// may be the popup's own form, which is running already): the popup drops
+// the window manager's go chain when its run ends.
+int popup_aux(win_type w, int msg, void *, void *) {
+  if (msg == AUX_GOEND) w->gochain = nullptr;
+  return 1;
+}
+
 // Runs the popup; answers the index of the chosen line, or -1.
 int run_popup(sed_type s, int n, const std::vector<Line> &lines, int current) {
   line_funcs[0].fkey = nowrite_funcs[0].fkey;
@@ -95,6 +104,7 @@ int run_popup(sed_type s, int n, const std::vector<Line> &lines, int current) {
   sed_SetHiColors(pop, regular | 8, selected | 8);
   sed_SetBorder(pop, bd_1);
   sed_SetMouse(pop, sedmou_GreedyTrack);
+  sed_SetAux(pop, popup_aux);
 
   // The box (border included) is cut to three rows less than the screen when
   // it would not leave a row free.

@@ -139,22 +139,36 @@ std::string click(int x, int y) {
   return "{M}" + p + ",1){M}" + p + ",4){M}" + p + ",0)";
 }
 
-TEST_F(ListField, AClickOnAPopupLineChoosesIt) {
+TEST_F(ListField, ClicksOpenThePopupAndChooseALine) {
   ASSERT_NE(0, hard_InitMouse());
-  char v[8] = "Red";
-  menu_type m = menu_Open();
-  menu_Printf(m, "@fd2[######]", v, list_funcs, nullptr, "Red,Green,Blue");
-  menu_Flush(m);
-  g_form = sed_Open(m);
-  sed_SetColors(g_form, 0x07, 0x07, 0x70);
-  sed_SetPosition(g_form, 5, 10);
-  sed_SetMouse(g_form, sedmou_Click);
-  sed_Repaint(g_form);
   // The popup is centred on row 5 from column 10: its box from row 3, the
-  // lines at rows 4 to 6.
-  keys(" " + click(12, 6) + "{ENTER}");
-  EXPECT_EQ(1, sed_Go(g_form));
-  EXPECT_STREQ("Blue", v);
+  // lines at rows 4 to 6. A popup opened by a click used to hand the form to
+  // the window manager when it ended, which ran the form inside the popup.
+  struct Case {
+    std::string keys;
+    const char *value;
+  } cases[] = {
+      {" " + click(12, 6) + "{ENTER}", "Blue"},          // opened by a key
+      {click(11, 5) + click(12, 6) + "{ENTER}", "Blue"}, // opened by a click
+      {click(11, 5) + click(40, 20) + "{ENTER}", "Red"}, // a click outside ends it
+  };
+  for (const Case &c : cases) {
+    char v[8] = "Red";
+    menu_type m = menu_Open();
+    menu_Printf(m, "@fd2[######]", v, list_funcs, nullptr, "Red,Green,Blue");
+    menu_Flush(m);
+    g_form = sed_Open(m);
+    sed_SetColors(g_form, 0x07, 0x07, 0x70);
+    sed_SetPosition(g_form, 5, 10);
+    sed_SetMouse(g_form, sedmou_Click);
+    sed_Repaint(g_form);
+    keys(c.keys);
+    EXPECT_EQ(1, sed_Go(g_form)) << c.keys;
+    EXPECT_STREQ(c.value, v) << c.keys;
+    EXPECT_EQ(0, px::memdisp::pending()) << c.keys;
+    sed_Close(g_form);
+    g_form = nullptr;
+  }
 }
 
 } // namespace
