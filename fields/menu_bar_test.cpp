@@ -63,7 +63,9 @@ protected:
     sed_Repaint(bar);
     keys(script);
     const int baton = sed_Go(bar);
-    if (all_read) EXPECT_EQ(0, px::memdisp::pending()) << "every key was read: " << script;
+    if (all_read) {
+      EXPECT_EQ(0, px::memdisp::pending()) << "every key was read: " << script;
+    }
     return baton;
   }
   sed_type bar = nullptr;
@@ -149,6 +151,26 @@ TEST_F(MenuBar, ABarRunAgainTakesAPressOnItsFirstItem) {
   make_bar();
   EXPECT_EQ(22, run(click(7, 0) + click(7, 2)));
   EXPECT_EQ(13, run(click(1, 0) + click(1, 3)));
+}
+
+TEST_F(MenuBar, AClickOnTheBarFromAFormOpensThePullDown) {
+  // A form under the bar runs; a click on Edit ends it and runs the bar,
+  // which opens Edit on the click's release; a click on Copy picks it.
+  make_bar();
+  static char text[8] = "";
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[######]", text, string_funcs);
+  menu_Flush(m);
+  sed_type form = sed_Open(m);
+  sed_SetPosition(form, 10, 0);
+  sed_SetMouse(form, sedmou_Click);
+  sed_Repaint(bar);
+  sed_Repaint(form);
+  keys("ab" + click(7, 0) + click(7, 2));
+  EXPECT_EQ(22, sed_Go(form));
+  EXPECT_EQ(0, px::memdisp::pending());
+  EXPECT_EQ("ab", std::string(sed_GetField(form, 0)->record));
+  sed_Close(form);
 }
 
 TEST_F(MenuBar, SlugItemsRunTheirBobs) {

@@ -57,6 +57,11 @@ void open_pulldown(sed_type s) {
     sed_SetBaton(s, SED_STAY);
 }
 
+bool released_on(sed_type s) {
+  const mouse_struct *r = mouse_CurrentRecord();
+  return r && r->win == &s->w && !(r->state & (MOU_OUTSIDE | MOU_OUTSIDEBOX));
+}
+
 void root_key(sed_type s, int key) {
   switch (key) {
   case KEY_ENTER:
@@ -64,16 +69,15 @@ void root_key(sed_type s, int key) {
   case KEY_SELECT:
     open_pulldown(s);
     return;
-  case MOU_RELEASE: {
-    // Released on the bar: a pull-down lying in the bar opens; otherwise the
-    // mouse has left the menu.
-    field_type f = sed_GetField(s, -1);
-    if (f && f->bob && wobj_IsLive(f->bob) && (f->bob->w.clip & WCLIP_PARENT))
+  case MOU_RELEASE:
+    // Released over the bar's items (a click that came from another window
+    // brings its press along as a stored event, so only the release selects):
+    // the item opens. Released elsewhere, the mouse has left the menu.
+    if (released_on(s))
       open_pulldown(s);
     else
       leave(s, MOU_OTHERWIN);
     return;
-  }
   case KEY_LEFT:
   case KEY_RIGHT:
     move_wrap(s, key == KEY_LEFT ? SED_LEFT : SED_RIGHT);
