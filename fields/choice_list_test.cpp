@@ -17,9 +17,13 @@ namespace {
 
 sed_type g_form = nullptr;
 std::string g_shown; // the screen the first time the popup read a key
+std::string g_attrs; // and its attributes
 
 int capture_popup(void *s, int) {
-  if (s != g_form && g_shown.empty()) g_shown = px::memdisp::text(0, 0, 80, 25);
+  if (s != g_form && g_shown.empty()) {
+    g_shown = px::memdisp::text(0, 0, 80, 25);
+    g_attrs = px::memdisp::attrs(0, 0, 80, 25);
+  }
   return 0;
 }
 
@@ -84,6 +88,21 @@ TEST_F(ListField, PopupNearTheBottomRightStaysOnTheScreen) {
   EXPECT_EQ(std::string(80, ' '), screen_rows[24]);
   EXPECT_EQ("Blue  ", screen_rows[23].substr(74, 6)) << "the field until the choice is made";
   EXPECT_EQ("Yellow", screen(74, 23, 6)) << "the field after it";
+  // The form's colours: lines regular, the current one selected, the
+  // selection letter of Yellow in the bright form of the regular colour.
+  const auto attr_rows = rows(g_attrs);
+  auto line_attrs = [&](int row) { return attr_rows[static_cast<size_t>(row)].substr(69 * 2, 16); };
+  EXPECT_EQ("0707070707070707", line_attrs(17)) << "Red";
+  EXPECT_EQ("07"
+            "70707070"
+            "070707",
+            line_attrs(19))
+      << "Blue, current: its field";
+  EXPECT_EQ("07"
+            "0f"
+            "07070707070707",
+            line_attrs(20))
+      << "Yellow and its Y";
 }
 
 TEST_F(ListField, ChoosingAndLeavingThePopup) {
