@@ -93,16 +93,8 @@ TEST_F(ListField, PopupNearTheBottomRightStaysOnTheScreen) {
   const auto attr_rows = rows(g_attrs);
   auto line_attrs = [&](int row) { return attr_rows[static_cast<size_t>(row)].substr(69 * 2, 16); };
   EXPECT_EQ("0707070707070707", line_attrs(17)) << "Red";
-  EXPECT_EQ("07"
-            "70707070"
-            "070707",
-            line_attrs(19))
-      << "Blue, current: its field";
-  EXPECT_EQ("07"
-            "0f"
-            "07070707070707",
-            line_attrs(20))
-      << "Yellow and its Y";
+  EXPECT_EQ("0770707070070707", line_attrs(19)) << "Blue, current: its field";
+  EXPECT_EQ("070f070707070707", line_attrs(20)) << "Yellow and its Y";
 }
 
 TEST_F(ListField, ChoosingAndLeavingThePopup) {
