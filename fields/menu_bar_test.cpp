@@ -203,4 +203,62 @@ TEST_F(MenuBar, SlugItemsRunTheirBobs) {
   }
 }
 
+TEST_F(MenuBar, APullDownItemOpensASubMenu) {
+  // A bar of one item, File, whose pull-down's Open carries a sub-menu of
+  // two items (31, 32) beside it.
+  sed_type sub = pulldown("@fd2[Recent]\n@fd2[Other ]", "31", "32", nullptr, 6, framer_funcs);
+  sed_SetPosition(sub, 2, 6);
+  menu_type fm = menu_Open();
+  menu_Printf(fm, "@fd2[New ]\n@fd2b[Open]", nullptr, framer_funcs, nullptr, "11", nullptr,
+              framer_funcs, nullptr, "12", sub);
+  menu_Flush(fm);
+  sed_type file = sed_Open(fm);
+  sed_SetPosition(file, 1, 0);
+  sed_SetMouse(file, sedmou_Framer);
+  file = sed_CreateBob(file, BOB_INDEPENDENT);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@fb[File]", nullptr, framer_funcs, file);
+  menu_Flush(m);
+  bar = sed_Open(m);
+  sed_SetMouse(bar, sedmou_Framer);
+  struct Case {
+    const char *keys;
+    int baton;
+  } const cases[] = {
+      {"{DOWN}{DOWN}{ENTER}{DOWN}{ENTER}", 32},    // Enter on Open, Down, Enter
+      {"{DOWN}{DOWN}{ENTER}{ESC}{UP}{ENTER}", 11}, // Esc closes the sub-menu only
+      {"{DOWN}{DOWN}{ENTER}{ESC}{ESC}{ESC}", 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.keys);
+    EXPECT_EQ(c.baton, run(c.keys));
+    sed_GotoField(file, 0);
+    sed_GotoField(sub, 0);
+  }
+}
+
+TEST_F(MenuBar, ASlugColumnStepsOffTheScreenWhileItsBobRuns) {
+  // A column of slug items; Open's bob is a one-item menu beside it that
+  // ends with 0 on Esc, so the column comes back and keeps running.
+  static std::string seen;
+  seen.clear();
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@f[Sub]", nullptr, menu_funcs);
+  menu_Flush(bm);
+  sed_type b = sed_Open(bm);
+  sed_SetPosition(b, 0, 10);
+  sed_SetSpecial(b, [](sed_type, int key) {
+    if (key == 'z') seen = screen(0, 0, 13, 2);
+    return 0;
+  });
+  b = sed_CreateBob(b, BOB_INDEPENDENT);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[New ]\n@fb[Open]", nullptr, slug_funcs, nullptr, slug_funcs, b);
+  menu_Flush(m);
+  bar = sed_Open(m);
+  EXPECT_EQ(0, run("{DOWN}{ENTER}z{ESC}{ESC}"));
+  EXPECT_EQ("          Sub\n             \n", seen) << "the column is off the screen";
+  EXPECT_EQ("New \nOpen\n", screen(0, 0, 4, 2)) << "and back after the bob";
+}
+
 } // namespace
