@@ -4,6 +4,7 @@
 // "-" toggles the sign, a blank clears) with their positive and separator
 // variants. Also the setters of the number punctuation.
 #include "number_entry.h"
+#include "text_keys.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,11 +36,6 @@ void place_separators(std::string &r) {
   std::string t = r;
   fld_PlaceSeparators(t.data(), static_cast<int>(t.size()));
   r = t;
-}
-
-bool insert_mode() {
-  dig_struct *d = disp_Device();
-  return d && d->shift_state && (d->shift_state(d) & 0x80);
 }
 
 } // namespace
@@ -242,55 +238,17 @@ bool calc_key(sed_type s, int key, Calc kind) {
   return true;
 }
 
-// The text key loop of free-text numbers: digits, "-" and, with_point, the
-// decimal point.
+// The characters of free-text numbers: digits and "-", and for the real
+// kinds the decimal point in force.
+bool integer_char(int c) { return std::isdigit(c) || c == '-'; }
+bool real_char(int c) {
+  return integer_char(c) || c == static_cast<unsigned char>(fld_DecimalPoint);
+}
+
+// The text key loop of free-text numbers; the '*' fill of a value too wide
+// for the field is cleared by the first character typed, as a fresh field is.
 void number_text_keys(sed_type s, bool with_point) {
-  int key;
-  if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f) return;
-  switch (key) {
-  case KEY_RIGHT:
-    sed_IncChar(s);
-    break;
-  case KEY_LEFT:
-    sed_DecChar(s);
-    break;
-  case KEY_HOME:
-    sed_Home(s);
-    break;
-  case KEY_END:
-    sed_End(s);
-    break;
-  case KEY_INS:
-    win_SetCursorType(&s->w, insert_mode() ? 2 : 5);
-    break;
-  case KEY_BACKSPACE:
-    if (sed_DecChar(s) == SED_MOVED) field_DeleteChar(f, sed_GetFieldPos(s));
-    break;
-  case KEY_DEL:
-    field_DeleteChar(f, sed_GetFieldPos(s));
-    break;
-  default: {
-    int c = key_char(key);
-    bool point = with_point && c == static_cast<unsigned char>(fld_DecimalPoint);
-    if (c < 0 || !(std::isdigit(c) || c == '-' || point) || f->wcount == 0) break;
-    if (sed_GetBaton(s) == SED_FRESH || is_overflow_fill(f->record)) {
-      while (*f->record)
-        field_DeleteChar(f, 0);
-      sed_SetCursorPos(s, 0);
-    }
-    int pos = sed_GetFieldPos(s);
-    if (insert_mode())
-      field_InsertChar(f, pos, c);
-    else
-      field_SetChar(f, pos, c);
-    sed_IncChar(s);
-  }
-  }
-  sed_RepaintField(s, n);
-  after_key(s, key);
+  px::fields::text_keys(s, with_point ? real_char : integer_char, is_overflow_fill);
 }
 
 } // namespace px::num

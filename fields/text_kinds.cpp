@@ -9,10 +9,12 @@
 #include "px_fields.h"
 #include "px_kb.h"
 #include "px_spc.h"
+#include "text_keys.h"
 
 namespace {
 
-using CharTest = bool (*)(int);
+using px::fields::CharTest;
+using px::fields::text_keys;
 
 bool printable(int c) { return c >= 32 && c <= 126; }
 bool alpha(int c) { return printable(c) && (std::isalpha(c) || c == ' '); }
@@ -33,61 +35,6 @@ bool insert_mode() {
 }
 
 void set_cursor_style(sed_type s) { win_SetCursorType(&s->w, insert_mode() ? 2 : 5); }
-
-void text_keys(sed_type s, CharTest test) {
-  int key;
-  if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f) return;
-  switch (key) {
-  case KEY_RIGHT:
-    sed_IncChar(s);
-    break;
-  case KEY_LEFT:
-    sed_DecChar(s);
-    break;
-  case KEY_HOME:
-    sed_Home(s);
-    break;
-  case KEY_END:
-    sed_End(s);
-    break;
-  case KEY_INS:
-    set_cursor_style(s);
-    break;
-  case KEY_BACKSPACE:
-    if (sed_DecChar(s) == SED_MOVED) {
-      field_DeleteChar(f, sed_GetFieldPos(s));
-      sed_RepaintField(s, n);
-    }
-    break;
-  case KEY_DEL:
-    field_DeleteChar(f, sed_GetFieldPos(s));
-    sed_RepaintField(s, n);
-    break;
-  default: {
-    int c = key_char(key);
-    if (c < 0 || !test(c) || f->wcount == 0) break;
-    if (sed_GetBaton(s) == SED_FRESH) {
-      for (int i = f->wcount; i > 0; --i)
-        field_DeleteChar(f, 0);
-      sed_SetCursorPos(s, 0);
-      sed_RepaintField(s, n);
-    }
-    int pos = sed_GetFieldPos(s);
-    if (insert_mode())
-      field_InsertChar(f, pos, c);
-    else
-      field_SetChar(f, pos, c);
-    sed_RepaintField(s, n);
-    sed_IncChar(s);
-  }
-  }
-  // The mouse's keys that brought the cursor here leave the field fresh, so
-  // that typing after a click replaces the value as after Tab or Enter.
-  if (key != KEY_SELECT && key != MOU_GOTFIELD && key != MOU_MISS) sed_SetBaton(s, SED_STAY);
-}
 
 void string_fkey(sed_type s) { text_keys(s, printable); }
 void alpha_fkey(sed_type s) { text_keys(s, alpha); }
@@ -250,6 +197,65 @@ void nowrite_fkey(sed_type s) {
 }
 
 } // namespace
+
+namespace px::fields {
+
+void text_keys(sed_type s, CharTest test, RecordTest clear_also) {
+  int key;
+  if (fld_KeyChain(s, &key)) return;
+  field_type f = sed_GetField(s, -1);
+  int n = sed_GetFieldNo(s);
+  if (!f) return;
+  switch (key) {
+  case KEY_RIGHT:
+    sed_IncChar(s);
+    break;
+  case KEY_LEFT:
+    sed_DecChar(s);
+    break;
+  case KEY_HOME:
+    sed_Home(s);
+    break;
+  case KEY_END:
+    sed_End(s);
+    break;
+  case KEY_INS:
+    set_cursor_style(s);
+    break;
+  case KEY_BACKSPACE:
+    if (sed_DecChar(s) == SED_MOVED) {
+      field_DeleteChar(f, sed_GetFieldPos(s));
+      sed_RepaintField(s, n);
+    }
+    break;
+  case KEY_DEL:
+    field_DeleteChar(f, sed_GetFieldPos(s));
+    sed_RepaintField(s, n);
+    break;
+  default: {
+    int c = key_char(key);
+    if (c < 0 || !test(c) || f->wcount == 0) break;
+    if (sed_GetBaton(s) == SED_FRESH || (clear_also && clear_also(f->record))) {
+      for (int i = f->wcount; i > 0; --i)
+        field_DeleteChar(f, 0);
+      sed_SetCursorPos(s, 0);
+      sed_RepaintField(s, n);
+    }
+    int pos = sed_GetFieldPos(s);
+    if (insert_mode())
+      field_InsertChar(f, pos, c);
+    else
+      field_SetChar(f, pos, c);
+    sed_RepaintField(s, n);
+    sed_IncChar(s);
+  }
+  }
+  // The mouse's keys that brought the cursor here leave the field fresh, so
+  // that typing after a click replaces the value as after Tab or Enter.
+  if (key != KEY_SELECT && key != MOU_GOTFIELD && key != MOU_MISS) sed_SetBaton(s, SED_STAY);
+}
+
+} // namespace px::fields
 
 extern "C" {
 
