@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -84,6 +85,28 @@ public:
   bool running() { return run(base + " has-session -t t >/dev/null 2>&1; echo $?") == "0\n"; }
   // Whether the pane's command has ended (with keep_dead).
   bool pane_dead() { return (*this)("display -p -t t '#{pane_dead}'") == "1\n"; }
+  // Waits for the pane's command to end (with keep_dead): its exit status,
+  // or -1 when it has not ended within ms.
+  int wait_exit(int ms = 10000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+      const std::string st = (*this)("display -p -t t '#{pane_dead} #{pane_dead_status}'");
+      if (st.rfind("1 ", 0) == 0) return std::atoi(st.c_str() + 2);
+      if (std::chrono::steady_clock::now() > until) return -1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  // What the program printed on the normal screen after it closed the
+  // display: from the first text `from` to the first empty line; the whole
+  // pane when `from` is not there. The history is read too: tmux scrolls the
+  // pane by a line when it writes its "Pane is dead" notice on the last row.
+  std::string printed(const std::string &from) {
+    const std::string all = (*this)("capture-pane -p -S - -t t");
+    const size_t at = all.find(from);
+    if (at == std::string::npos) return all;
+    const size_t end = all.find("\n\n", at);
+    return all.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
+  }
   std::string capture() { return (*this)("capture-pane -p -t t"); }
   // Row r of the pane (0 at the top); empty past its last row.
   std::string row(int r) {

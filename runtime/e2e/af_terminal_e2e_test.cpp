@@ -113,27 +113,9 @@ public:
     return wait_for([&](const std::vector<std::string> &s) { return prompt(s) == text; });
   }
 
-  // Waits for the demo to end; returns its exit status, or -1 on time-out.
-  int wait_exit(int ms = 10000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      const std::string st = tmux("display -p -t t '#{pane_dead} #{pane_dead_status}'");
-      if (st.rfind("1 ", 0) == 0) return std::atoi(st.c_str() + 2);
-      if (std::chrono::steady_clock::now() > until) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  // What the demo printed on the normal screen after it closed the display:
-  // the lines from "baton" to the first empty one; the whole pane when there
-  // is none. The history is read too: tmux scrolls the pane by a line when
-  // it writes its "Pane is dead" notice on the last row.
-  std::string printed() {
-    const std::string all = tmux("capture-pane -p -S - -t t");
-    const size_t at = all.find("baton ");
-    if (at == std::string::npos) return all;
-    const size_t end = all.find("\n\n", at);
-    return all.substr(at, end == std::string::npos ? std::string::npos : end + 1 - at);
-  }
+  int wait_exit(int ms = 10000) { return server_.wait_exit(ms); }
+  // What the demo printed after it closed the display, from "baton" on.
+  std::string printed() { return server_.printed("baton "); }
 
   // The terminal's cursor as row and column.
   std::pair<int, int> cursor() {

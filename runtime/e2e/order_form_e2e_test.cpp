@@ -84,24 +84,9 @@ public:
     return wait_text(kListTop + v, kItemCol, 24, want);
   }
 
-  int wait_exit(int ms = 10000) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    for (;;) {
-      const std::string st = server_("display -p -t t '#{pane_dead} #{pane_dead_status}'");
-      if (st.rfind("1 ", 0) == 0) return std::atoi(st.c_str() + 2);
-      if (std::chrono::steady_clock::now() > until) return -1;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  // What the demo printed after it closed the display, from "baton" to the
-  // first empty line (the history too: tmux may scroll the pane by a line).
-  std::string printed() {
-    const std::string all = server_("capture-pane -p -S - -t t");
-    const size_t from = all.find("baton ");
-    if (from == std::string::npos) return all;
-    const size_t end = all.find("\n\n", from);
-    return all.substr(from, end == std::string::npos ? std::string::npos : end + 1 - from);
-  }
+  int wait_exit(int ms = 10000) { return server_.wait_exit(ms); }
+  // What the demo printed after it closed the display, from "baton" on.
+  std::string printed() { return server_.printed("baton "); }
   std::string dump() { return server_.capture(); }
 
 private:
