@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "demo_events.h"
 #include "px_memdisp.h"
 
 #define main all_fields_demo_main
@@ -30,43 +31,19 @@ constexpr int kKeys[] = {KEY_UP,    KEY_DOWN, KEY_LEFT, KEY_RIGHT,  KEY_TAB, KEY
                          '/',       ':',      ' ',      'a',        'p',     'y',
                          'n',       'Z',      '@',      '*'};
 constexpr int kNKeys = sizeof kKeys / sizeof kKeys[0];
-constexpr int kMouseFlags[8] = {MOU_MOVED,   MOU_LHOLD,    MOU_LDRAG,
-                                0,           MOU_LHOLD,    0x10 /* right, not moved */,
-                                MOU_WHEELUP, MOU_WHEELDOWN};
-
-int g_esc_sent;
-
-void on_keys_ended() {
-  if (++g_esc_sent > 64) std::abort(); // a demo that never ends on Esc hangs
-  px::memdisp::feed_key(KEY_ESC);
-}
-
-void feed(const uint8_t *data, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    const uint8_t b = data[i];
-    if (b < 0xC0) {
-      px::memdisp::feed_key(b % 48 == 47 ? KEY_ESC : kKeys[b % kNKeys]);
-    } else if (i + 2 < size) {
-      px::memdisp::feed_mouse(data[i + 1] % 80, data[i + 2] % 25, kMouseFlags[b & 7]);
-      i += 2;
-    }
-  }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool init = [] {
-    px::memdisp::force();
-    px::memdisp::set_on_keys_ended(on_keys_ended);
+    px::fuzzdemo::init();
     // The demo prints its values after each run: not to the fuzzer's output.
     if (!std::freopen("/dev/null", "w", stdout)) std::abort();
     return true;
   }();
   (void)init;
   if (size > 4096) return 0;
-  feed(data, size);
-  g_esc_sent = 0;
+  px::fuzzdemo::feed(data, size, kKeys, kNKeys);
+  px::fuzzdemo::g_esc_sent = 0;
   if (all_fields_demo_main() != 0) std::abort();
   return 0;
 }

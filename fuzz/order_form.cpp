@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "demo_events.h"
 #include "px_memdisp.h"
 
 #define main order_form_demo_main
@@ -29,38 +30,11 @@ constexpr int kKeys[] = {KEY_UP,        KEY_DOWN,      KEY_LEFT, KEY_RIGHT,    K
                          KEY_CTRL_PGUP, KEY_CTRL_PGDN, KEY_INS,  'a',          'Z',
                          '7',           '0',           ' ',      '.',          KEY_SELECT};
 constexpr int kNKeys = sizeof kKeys / sizeof kKeys[0];
-constexpr int kMouseFlags[8] = {MOU_MOVED,   MOU_LHOLD,    MOU_LDRAG,
-                                0,           MOU_LHOLD,    0x10 /* right, not moved */,
-                                MOU_WHEELUP, MOU_WHEELDOWN};
-
-int g_esc_sent;
-
-// The keys have run out: Esc, which every part of the form leaves on. A form
-// that still waits after many of them hangs.
-void on_keys_ended() {
-  if (++g_esc_sent > 64) std::abort();
-  px::memdisp::feed_key(KEY_ESC);
-}
-
-void feed(const uint8_t *data, size_t size) {
-  for (size_t i = 0; i < size; ++i) {
-    const uint8_t b = data[i];
-    if (b < 0xC0) {
-      // One byte in 48 is Esc.
-      px::memdisp::feed_key(b % 48 == 47 ? KEY_ESC : kKeys[b % kNKeys]);
-    } else if (i + 2 < size) {
-      px::memdisp::feed_mouse(data[i + 1] % 80, data[i + 2] % 25, kMouseFlags[b & 7]);
-      i += 2;
-    }
-  }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   static const bool init = [] {
-    px::memdisp::force();
-    px::memdisp::set_on_keys_ended(on_keys_ended);
+    px::fuzzdemo::init();
     return true;
   }();
   (void)init;
@@ -68,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (!disp_Init(def_ModeText, FNULL)) std::abort();
   hard_InitMouse();
   sedwin_ClassInit();
-  feed(data, size);
-  g_esc_sent = 0;
+  px::fuzzdemo::feed(data, size, kKeys, kNKeys);
+  px::fuzzdemo::g_esc_sent = 0;
   order_form();
   disp_Close();
   return 0;
