@@ -23,6 +23,7 @@
 #include "px_sled.h"
 #include "px_fields.h"
 #include "px_spc.h"
+#include "px_ted.h"
 /* clang-format on */
 
 #endif

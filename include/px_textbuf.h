@@ -56,6 +56,7 @@ typedef struct chunklist_struct {
   long nmarks;  /* chunks with a line mark set */
   void *lookup; /* seek checkpoints: every few chunks with its offset and newlines */
   long nlookup, caplookup;
+  unsigned long changes; /* counts the edits made: a reader compares it with a value it kept */
 } chunklist_struct, *chunklist;
 
 /* Modes of chunk_Put. */
@@ -133,6 +134,8 @@ typedef struct textbuf_struct {
   long anchoroff, endoff;
   int anchorrow, anchorcol, endrow, endcol;
   unsigned char eolfill, tabfill, blank; /* painter's line-end and tab characters; extra blank */
+  unsigned char filemode;     /* how a ted writes the text to a file (TED_UTF8, TED_RAW) */
+  unsigned long savedchanges; /* chunks->changes when the text was last read or saved */
   /* Kept by the buffer itself: */
   int line;    /* number of the current line */
   void *owner; /* the menu using this buffer (told on reset), or NULL */
