@@ -17,6 +17,7 @@
  *   spc_Abort           Esc leaves with baton SED_ABORT
  *   spc_Embed           for a sed used as a bob: the edge keys leave it with
  *                       the exit code of their direction
+ *   spc_EmbedTed        the same for a text editor used as a bob
  *   spc_Sled            for sleds: the cursor keys move through the list,
  *                       leaving a sled used as a bob at its ends; grey plus
  *                       and minus insert and delete rows
@@ -57,6 +58,10 @@ int sedmou_Framer(win_type win, int code, mouse_struct *rec);
 
 int spc_Abort(sed_type sed, int key);
 int spc_Embed(sed_type sed, int key);
+/* For a text editor used as a dependent bob: Shift-Tab, Tab, Enter, Up and
+ * Down are left to the editor; Ctrl-PgDn and Ctrl-PgUp leave it with BOB_DOWN
+ * and BOB_UP; every other key as spc_Embed. */
+int spc_EmbedTed(sed_type sed, int key);
 int spc_Sled(sed_type sed, int key);
 int inter_field_grid(sed_type sed, int key);
 

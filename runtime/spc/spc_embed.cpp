@@ -1,7 +1,8 @@
 // Special functions for seds: spc_Abort (Esc aborts), spc_Embed (a sed used
 // as a bob: the edge keys leave it with the exit code of their direction, so
-// the cursor flows out into the parent) and inter_field_grid (moving between
-// fields as in a grid).
+// the cursor flows out into the parent), spc_EmbedTed (the same for a text
+// editor used as a bob, which keeps the keys it edits with) and
+// inter_field_grid (moving between fields as in a grid).
 #include "px_keys.h"
 #include "px_spc.h"
 
@@ -60,6 +61,26 @@ int spc_Embed(sed_type s, int key) {
     return 1;
   default:
     return 0;
+  }
+}
+
+int spc_EmbedTed(sed_type s, int key) {
+  if (!sed_IsValid(s)) return 0;
+  switch (key) {
+  // The editor moves and types with these itself.
+  case KEY_SHFT_TAB:
+  case KEY_TAB:
+  case KEY_ENTER:
+  case KEY_UP:
+  case KEY_DOWN:
+    return 0;
+  // Leaving a text downwards or upwards takes a deliberate key.
+  case KEY_CTRL_PGDN:
+    return leave(s, BOB_DOWN);
+  case KEY_CTRL_PGUP:
+    return leave(s, BOB_UP);
+  default:
+    return spc_Embed(s, key);
   }
 }
 

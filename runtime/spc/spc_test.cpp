@@ -77,6 +77,27 @@ TEST_F(Special, EmbedMovesOrLeavesWithTheExitCodeOfTheDirection) {
     EXPECT_EQ(c.r, press(spc_Embed, s, c.from, c.key)) << "from " << c.from << " key " << c.key;
 }
 
+// The editor keeps the keys it moves and types with; Ctrl-PgDn and Ctrl-PgUp
+// leave it downwards and upwards; the rest behaves as spc_Embed.
+TEST_F(Special, EmbedTedLeavesTheEditKeysToTheEditor) {
+  sed_type s = keep(sed_Open(menu(kGrid)));
+  struct Case {
+    int from, key;
+    Result r;
+  } cases[] = {
+      {1, KEY_TAB, {0, 1, 0, -1}},           {0, KEY_SHFT_TAB, {0, 0, 0, -1}},
+      {0, KEY_ENTER, {0, 0, 0, -1}},         {0, KEY_UP, {0, 0, 0, -1}},
+      {3, KEY_DOWN, {0, 3, 0, -1}},          {2, KEY_CTRL_PGDN, {1, 2, 1, BOB_DOWN}},
+      {2, KEY_CTRL_PGUP, {1, 2, 1, BOB_UP}}, {0, KEY_ESC, {1, 0, 1, BOB_LEAVE}},
+      {0, BOB_LEAVE, {1, 0, 1, BOB_LEAVE}},  {0, BOB_RIGHT, {1, 1, 0, -1}},
+      {1, BOB_RIGHT, {1, 1, 1, BOB_RIGHT}},  {2, BOB_UP, {1, 0, 0, -1}},
+      {3, BOB_DOWN, {1, 3, 1, BOB_DOWN}},    {3, BOB_NEXT, {1, 3, 1, BOB_NEXT}},
+      {0, KEY_PGDN, {0, 0, 0, -1}},          {0, 'a', {0, 0, 0, -1}},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.r, press(spc_EmbedTed, s, c.from, c.key)) << "from " << c.from << " key " << c.key;
+}
+
 TEST_F(Special, GridAndAbort) {
   sed_type s = keep(sed_Open(menu(kGrid)));
   struct Case {
