@@ -1,9 +1,11 @@
 // Chunk list: a doubly linked list of chunks, each a run of elements in one
 // attribute with at most `largest` elements. Positions are element offsets
 // from the start of the list; the list remembers the chunk where the last
-// search stopped (with its offset and the newlines before it), so nearby
-// positions are found by a short walk. Every operation either completes or,
-// when memory fails, leaves the elements as they were and reports it.
+// search stopped (with its offset and the newlines before it), so positions
+// in it or its neighbours are found at once, and others through a balanced
+// tree over the chunks (the seek index below) in logarithmic time. Every
+// operation either completes or, when memory fails, leaves the elements as
+// they were and reports it.
 #include "textbuf_internal.h"
 
 #include <algorithm>
@@ -67,6 +69,99 @@ bool grow(chunklist l, chunk c, long need) {
   return true;
 }
 
+// ---- Seek index ----------------------------------------------------------
+// The chunks also form a treap in list order (a binary search tree by
+// position, a heap by a priority hashed from the chunk's address, so it stays
+// balanced whatever the order of the edits). Each node holds the elements and
+// newlines of its subtree, so a seek by offset or by newline descends from
+// the root in logarithmic time, and a chunk whose counts changed updates only
+// its ancestors. The index lives in the chunks themselves and needs no memory
+// of its own, so it can never be left behind by a failed allocation.
+
+chunk root(chunklist l) { return static_cast<chunk>(l->lookup); }
+long tree_len(const chunk_struct *c) { return c ? c->treelen : 0; }
+long tree_nl(const chunk_struct *c) { return c ? c->treenl : 0; }
+
+uint64_t priority(const chunk_struct *c) {
+  auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c));
+  x += 0x9E3779B97F4A7C15ull; // splitmix64's finaliser
+  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+  return x ^ (x >> 31);
+}
+
+void pull(chunk c) {
+  c->treelen = c->used + tree_len(c->left) + tree_len(c->right);
+  c->treenl = c->newlines + tree_nl(c->left) + tree_nl(c->right);
+}
+
+// After a chunk's used or newlines count changed: its subtree sums and those
+// of its ancestors.
+void resized(chunk c) {
+  for (; c; c = c->up)
+    pull(c);
+}
+
+// Puts child where c hangs in the tree (or at the root).
+void replace_child(chunklist l, chunk c, chunk child) {
+  if (child) child->up = c->up;
+  if (!c->up)
+    l->lookup = child;
+  else if (c->up->left == c)
+    c->up->left = child;
+  else
+    c->up->right = child;
+}
+
+// Lifts x above its parent, keeping the order; the sums of the two are
+// recomputed, those above them stay as they were.
+void rotate_up(chunklist l, chunk x) {
+  chunk p = x->up;
+  replace_child(l, p, x);
+  if (p->left == x) {
+    p->left = x->right;
+    if (p->left) p->left->up = p;
+    x->right = p;
+  } else {
+    p->right = x->left;
+    if (p->right) p->right->up = p;
+    x->left = p;
+  }
+  p->up = x;
+  pull(p);
+  pull(x);
+}
+
+// Enters c, already linked into the list, into the tree beside its list
+// neighbours.
+void index_insert(chunklist l, chunk c) {
+  c->left = c->right = c->up = nullptr;
+  pull(c);
+  if (!root(l)) {
+    l->lookup = c;
+  } else if (c->prev && !c->prev->right) {
+    c->prev->right = c;
+    c->up = c->prev;
+  } else { // the next chunk is the leftmost of prev's right subtree: no left child
+    c->next->left = c;
+    c->up = c->next;
+  }
+  resized(c->up);
+  while (c->up && priority(c) > priority(c->up))
+    rotate_up(l, c);
+  ++l->nlookup;
+}
+
+void index_remove(chunklist l, chunk c) {
+  while (c->left && c->right)
+    rotate_up(l, priority(c->left) > priority(c->right) ? c->left : c->right);
+  chunk up = c->up;
+  replace_child(l, c, c->left ? c->left : c->right);
+  resized(up);
+  c->up = c->left = c->right = nullptr;
+  --l->nlookup;
+}
+
 void link_after(chunklist l, chunk after, chunk c) {
   c->prev = after;
   c->next = after ? after->next : l->first;
@@ -79,9 +174,11 @@ void link_after(chunklist l, chunk after, chunk c) {
   else
     l->first = c;
   ++l->nchunks;
+  index_insert(l, c);
 }
 
 void unlink_chunk(chunklist l, chunk c) {
+  index_remove(l, c);
   if (c->prev)
     c->prev->next = c->next;
   else
@@ -101,97 +198,47 @@ void set_current(chunklist l, chunk c, long start, long lines) {
   l->curlines = c ? lines : 0;
 }
 
-// ---- Seek checkpoints ----------------------------------------------------
-// Every kSpacing-th chunk is remembered with its offset and the newlines
-// before it, so a seek in a long list starts at most a few chunks away. An
-// edit drops the checkpoints of the chunks it may have changed or freed and
-// shifts the ones behind it; when too few are left they are built again.
-constexpr long kSpacing = 32;
-
-struct Checkpoint {
-  chunk c;
-  long pos;
-  long lines;
-};
-
-Checkpoint *checkpoints(chunklist l) { return static_cast<Checkpoint *>(l->lookup); }
-
-// Drops checkpoints at offsets lo..hi (before the edit) and moves those
-// behind hi by the edit's change of length and newlines.
-void checkpoints_edit(chunklist l, long lo, long hi, long dpos, long dlines) {
-  Checkpoint *cp = checkpoints(l);
-  long k = 0, hi_n = l->nlookup; // the ones before lo stay as they are
-  while (k < hi_n) {
-    long mid = (k + hi_n) / 2;
-    if (cp[mid].pos < lo)
-      k = mid + 1;
-    else
-      hi_n = mid;
-  }
-  for (long i = k; i < l->nlookup; ++i) {
-    if (cp[i].pos >= lo && cp[i].pos <= hi) continue;
-    if (cp[i].pos > hi) {
-      cp[i].pos += dpos;
-      cp[i].lines += dlines;
+// The chunk holding pos (the last one for pos == length) by a descent from
+// the root; made current with its start.
+chunk descend_to_pos(chunklist l, long pos) {
+  chunk x = root(l);
+  long base = 0, lines = 0;
+  for (;;) {
+    long left = tree_len(x->left);
+    if (pos < base + left) {
+      x = x->left;
+      continue;
     }
-    cp[k++] = cp[i];
+    base += left;
+    lines += tree_nl(x->left);
+    if (pos < base + x->used || !x->right) break;
+    base += x->used;
+    lines += x->newlines;
+    x = x->right;
   }
-  l->nlookup = k;
+  set_current(l, x, base, lines);
+  return x;
 }
 
-void checkpoints_rebuild(chunklist l) {
-  long want = l->nchunks / kSpacing + 1;
-  if (want > l->caplookup) {
-    void *p = mem_Realloc(TB_TAG_INDEX, l->lookup, sizeof(Checkpoint) * static_cast<size_t>(want));
-    if (!p) { // seeks work without checkpoints, only slower
-      l->nlookup = 0;
-      return;
+// The chunk holding the k-th newline (1 <= k <= newlines), made current.
+chunk descend_to_newline(chunklist l, long k) {
+  chunk x = root(l);
+  long base = 0, lines = 0;
+  for (;;) {
+    long left = tree_nl(x->left);
+    if (k <= lines + left) {
+      x = x->left;
+      continue;
     }
-    l->lookup = p;
-    l->caplookup = want;
+    base += tree_len(x->left);
+    lines += left;
+    if (k <= lines + x->newlines || !x->right) break;
+    base += x->used;
+    lines += x->newlines;
+    x = x->right;
   }
-  Checkpoint *cp = checkpoints(l);
-  long n = 0, pos = 0, lines = 0, i = 0;
-  for (chunk c = l->first; c; c = c->next, ++i) {
-    if (i % kSpacing == 0 && n < l->caplookup) cp[n++] = {c, pos, lines};
-    pos += c->used;
-    lines += c->newlines;
-  }
-  l->nlookup = n;
-}
-
-// Rebuilds the checkpoints of a long list when edits have thinned them out.
-void checkpoints_refresh(chunklist l) {
-  if (l->nchunks >= 4 * kSpacing && l->nlookup < l->nchunks / (2 * kSpacing))
-    checkpoints_rebuild(l);
-}
-
-// The last checkpoint at or before pos (by offset) or before the k-th
-// newline (by newlines); NULL when there is none.
-const Checkpoint *checkpoint_by_pos(chunklist l, long pos) {
-  Checkpoint *cp = checkpoints(l);
-  long lo = 0, hi = l->nlookup; // first with cp.pos > pos
-  while (lo < hi) {
-    long mid = (lo + hi) / 2;
-    if (cp[mid].pos <= pos)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo > 0 ? &cp[lo - 1] : nullptr;
-}
-
-const Checkpoint *checkpoint_by_newline(chunklist l, long k) {
-  Checkpoint *cp = checkpoints(l);
-  long lo = 0, hi = l->nlookup; // first with cp.lines >= k
-  while (lo < hi) {
-    long mid = (lo + hi) / 2;
-    if (cp[mid].lines < k)
-      lo = mid + 1;
-    else
-      hi = mid;
-  }
-  return lo > 0 ? &cp[lo - 1] : nullptr;
+  set_current(l, x, base, lines);
+  return x;
 }
 
 // Ensures a chunk boundary at pos. False when the needed chunk cannot be had.
@@ -207,6 +254,7 @@ bool split_at(chunklist l, long pos) {
   t->newlines = static_cast<unsigned short>(count_newlines(l, t->storage, tail));
   c->used = static_cast<unsigned short>(o);
   c->newlines = static_cast<unsigned short>(c->newlines - t->newlines);
+  resized(c);
   if (c->linemark >= 0 && c->markoff >= o) {
     t->linemark = c->linemark; // the mark moves with its line start
     t->markoff = static_cast<unsigned short>(c->markoff - o);
@@ -230,6 +278,7 @@ bool try_merge(chunklist l, chunk a, chunk b) {
   }
   a->used = static_cast<unsigned short>(a->used + b->used);
   a->newlines = static_cast<unsigned short>(a->newlines + b->newlines);
+  resized(a);
   if (l->current == b) l->current = a; // callers reset the current chunk afterwards
   unlink_chunk(l, b);
   free_chunk(b);
@@ -278,6 +327,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
     std::memcpy(c->storage + bytes_of(l, o), src, bytes_of(l, n));
     c->used = static_cast<unsigned short>(c->used + n);
     c->newlines = static_cast<unsigned short>(c->newlines + nl);
+    resized(c);
   } else {
     chunk tail = nullptr;
     if (inside) { // split c at o so that the text goes between two chunks
@@ -323,6 +373,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
         std::memcpy(c->storage + bytes_of(l, c->used), tail->storage, bytes_of(l, tail->used));
         c->used = static_cast<unsigned short>(c->used + tail->used);
         c->newlines = static_cast<unsigned short>(c->newlines + tail->newlines);
+        resized(c);
         if (tail->linemark >= 0 && c->linemark < 0) {
           c->linemark = tail->linemark;
           c->markoff = static_cast<unsigned short>(o + tail->markoff);
@@ -340,6 +391,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
       long knl = count_newlines(l, p, take_l);
       left->used = static_cast<unsigned short>(left->used + take_l);
       left->newlines = static_cast<unsigned short>(left->newlines + knl);
+      resized(left);
       p += bytes_of(l, take_l);
     }
     chunk after = left;
@@ -361,11 +413,12 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
       long knl = count_newlines(l, p, take_r);
       right->used = static_cast<unsigned short>(right->used + take_r);
       right->newlines = static_cast<unsigned short>(right->newlines + knl);
+      resized(right);
     }
   }
-  checkpoints_edit(l, pos - l->largest, pos, n, nl);
   l->length += n;
   l->newlines += nl;
+  ++l->changes;
   if (resume)
     set_current(l, resume, rstart, rlines);
   else
@@ -399,36 +452,25 @@ void chunk_SetMark(chunklist l, chunk c, long offset, long line) {
 
 long chunk_FindNewline(chunklist l, long k) {
   if (k <= 0 || k > l->newlines) return -1;
-  long o;
+  // The remembered chunk or one of its neighbours when the newline lies
+  // there, else a descent of the index.
   chunk c = l->current;
-  if (!c) c = chunk_Seek(l, 0, &o);
-  // Start from whichever end or the remembered chunk is nearest.
-  if (k <= l->curlines / 2) {
-    set_current(l, c = l->first, 0, 0);
-  } else if (k > l->curlines + (l->newlines - l->curlines) / 2 && l->last != c) {
-    c = l->last;
-    set_current(l, c, l->length - c->used, l->newlines - c->newlines);
-  }
-  checkpoints_refresh(l);
-  if (const Checkpoint *cp = checkpoint_by_newline(l, k)) {
-    long here = k > l->curlines ? k - l->curlines : 2 * (l->curlines - k + 1);
-    if (k - cp->lines < here) set_current(l, c = cp->c, cp->pos, cp->lines);
-  }
-  while (k <= l->curlines) {
-    c = c->prev;
-    l->curpos -= c->used;
-    l->curlines -= c->newlines;
-  }
-  while (k > l->curlines + c->newlines && c->next) {
-    l->curpos += c->used;
-    l->curlines += c->newlines;
+  if (c && k > l->curlines && k <= l->curlines + c->newlines) {
+    // found
+  } else if (c && c->next && k > l->curlines + c->newlines &&
+             k <= l->curlines + c->newlines + c->next->newlines) {
+    set_current(l, c->next, l->curpos + c->used, l->curlines + c->newlines);
     c = c->next;
+  } else if (c && c->prev && k <= l->curlines && k > l->curlines - c->prev->newlines) {
+    set_current(l, c->prev, l->curpos - c->prev->used, l->curlines - c->prev->newlines);
+    c = c->prev;
+  } else {
+    c = descend_to_newline(l, k);
   }
-  l->current = c;
   long want = k - l->curlines;
   const unsigned char *p = c->storage, *end = c->storage + c->used;
   for (;;) {
-    p = static_cast<const unsigned char *>(std::memchr(p, '\n', end - p));
+    p = static_cast<const unsigned char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
     if (!p) return -1; // cannot happen while the counts are right
     if (--want == 0) return l->curpos + (p - c->storage);
     ++p;
@@ -461,7 +503,6 @@ void chunk_Close(chunklist l) {
     free_chunk(c);
     c = nx;
   }
-  if (l->lookup) mem_Free(TB_TAG_INDEX, l->lookup);
   mem_Free(TB_TAG_LIST, l);
 }
 
@@ -469,35 +510,28 @@ long chunk_Length(chunklist l) { return l ? l->length : 0; }
 
 chunk chunk_Seek(chunklist l, long pos, long *offset) {
   pos = std::clamp(pos, 0L, l->length);
-  chunk c = l->current;
-  if (!c) set_current(l, c = l->first, 0, 0);
-  if (!c) {
+  if (!l->first) {
+    set_current(l, nullptr, 0, 0);
     *offset = 0;
     return nullptr;
   }
-  // Start from whichever end, checkpoint or the remembered chunk is nearest.
-  if (pos < l->curpos / 2) {
-    set_current(l, c = l->first, 0, 0);
-  } else if (pos > l->curpos + (l->length - l->curpos) / 2 && l->last != c) {
-    c = l->last;
-    set_current(l, c, l->length - c->used, l->newlines - c->newlines);
-  }
-  checkpoints_refresh(l);
-  if (const Checkpoint *cp = checkpoint_by_pos(l, pos)) {
-    long here = pos >= l->curpos ? pos - l->curpos : 2 * (l->curpos - pos);
-    if (pos - cp->pos < here) set_current(l, c = cp->c, cp->pos, cp->lines);
-  }
-  while (pos < l->curpos) {
-    c = c->prev;
-    l->curpos -= c->used;
-    l->curlines -= c->newlines;
-  }
-  while (pos >= l->curpos + c->used && c->next) {
-    l->curpos += c->used;
-    l->curlines += c->newlines;
+  // The remembered chunk or one of its neighbours when pos lies there, else
+  // a descent of the index.
+  chunk c = l->current;
+  auto holds = [&](chunk k, long start) {
+    return pos >= start && (pos < start + k->used || !k->next);
+  };
+  if (c && holds(c, l->curpos)) {
+    // found
+  } else if (c && c->next && holds(c->next, l->curpos + c->used)) {
+    set_current(l, c->next, l->curpos + c->used, l->curlines + c->newlines);
     c = c->next;
+  } else if (c && c->prev && pos < l->curpos && pos >= l->curpos - c->prev->used) {
+    set_current(l, c->prev, l->curpos - c->prev->used, l->curlines - c->prev->newlines);
+    c = c->prev;
+  } else {
+    c = descend_to_pos(l, pos);
   }
-  l->current = c;
   *offset = pos - l->curpos;
   return c;
 }
@@ -536,13 +570,14 @@ long chunk_Put(chunklist l, long pos, void *elements, long n, int mode, int attr
       std::memcpy(dst, src + bytes_of(l, done), bytes_of(l, k));
       long after = count_newlines(l, dst, k);
       c->newlines = static_cast<unsigned short>(c->newlines - before + after);
+      if (after != before) resized(c);
       delta += after - before;
       done += k;
       c = c->next;
       o = 0;
     }
-    checkpoints_edit(l, pos - l->largest, pos + inside, 0, delta);
     l->newlines += delta;
+    if (inside > 0) ++l->changes;
     chunk_ClearMarks(l, first);
     return n;
   }
@@ -559,7 +594,7 @@ long chunk_Delete(chunklist l, long pos, long n) {
   chunk before = o > 0 ? c : c->prev;
   long bstart = o > 0 ? startc : (c->prev ? startc - c->prev->used : 0);
   long blines = o > 0 ? linesc : (c->prev ? linesc - c->prev->newlines : 0);
-  long left = n, removed_nl = 0;
+  long left = n;
   while (left > 0 && c) {
     long k = std::min<long>(left, c->used - o);
     unsigned char *at = c->storage + bytes_of(l, o);
@@ -568,18 +603,19 @@ long chunk_Delete(chunklist l, long pos, long n) {
     c->used = static_cast<unsigned short>(c->used - k);
     c->newlines = static_cast<unsigned short>(c->newlines - knl);
     l->newlines -= knl;
-    removed_nl += knl;
     left -= k;
     chunk nx = c->next;
     if (c->used == 0) {
       unlink_chunk(l, c);
       free_chunk(c);
+    } else {
+      resized(c);
     }
     c = nx;
     o = 0;
   }
-  checkpoints_edit(l, pos - l->largest, pos + n, -n, -removed_nl);
   l->length -= n;
+  ++l->changes;
   // Keep the chunks from fragmenting: join the two sides of the gap.
   chunk after = before ? before->next : l->first;
   if (before && after) try_merge(l, before, after);
@@ -608,7 +644,7 @@ int chunk_SetAttr(chunklist l, long pos, long n, int attr) {
     done += k->used;
     last = k;
   }
-  checkpoints_edit(l, pos - l->largest, pos + n + l->largest, 0, 0); // joins free chunks
+  ++l->changes;
   // Join equal neighbours from the chunk before the range to the one after it.
   chunk stop = last->next ? last->next->next : nullptr;
   for (chunk k = prev ? prev : l->first; k && k->next && k->next != stop;) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,6 +84,44 @@ inline std::string attrs_of(textbuf tb) {
   return s;
 }
 
+// The seek index: a tree whose in-order walk is the list, with sound parent
+// links and subtree sums, holding every chunk; and the remembered
+// chunk's start and newlines before it as the list has them.
+inline ::testing::AssertionResult index_sound(chunklist l) {
+  std::vector<chunk> order;
+  struct Sums {
+    long len, nl;
+  };
+  std::function<Sums(chunk, chunk)> walk = [&](chunk c, chunk up) -> Sums {
+    if (!c) return {0, 0};
+    if (c->up != up) throw std::string("broken parent link");
+    Sums a = walk(c->left, c);
+    order.push_back(c);
+    Sums b = walk(c->right, c);
+    Sums s{a.len + b.len + c->used, a.nl + b.nl + c->newlines};
+    if (c->treelen != s.len || c->treenl != s.nl) throw std::string("subtree sums");
+    return s;
+  };
+  try {
+    walk(static_cast<chunk>(l->lookup), nullptr);
+  } catch (const std::string &e) {
+    return ::testing::AssertionFailure() << "seek index: " << e;
+  }
+  if (static_cast<long>(order.size()) != l->nchunks || l->nlookup != l->nchunks)
+    return ::testing::AssertionFailure()
+           << "seek index holds " << order.size() << " of " << l->nchunks << " chunks";
+  long pos = 0, lines = 0, i = 0;
+  for (chunk c = l->first; c; c = c->next, ++i) {
+    if (order[static_cast<size_t>(i)] != c)
+      return ::testing::AssertionFailure() << "seek index out of list order at chunk " << i;
+    if (c == l->current && (l->curpos != pos || l->curlines != lines))
+      return ::testing::AssertionFailure() << "current chunk at " << l->curpos << " is at " << pos;
+    pos += c->used;
+    lines += c->newlines;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // Structural checks: chunk sizes, counts, links, and remembered line marks
 // against a fresh scan (given the line starts the caller computes).
 inline ::testing::AssertionResult well_formed(textbuf tb,
@@ -114,24 +153,7 @@ inline ::testing::AssertionResult well_formed(textbuf tb,
     ++n;
   }
   if (l->last != prev) return ::testing::AssertionFailure() << "last chunk";
-  // Seek checkpoints name live chunks at their true offsets and newline counts.
-  struct Checkpoint {
-    chunk c;
-    long pos, lines;
-  };
-  const auto *cp = static_cast<const Checkpoint *>(l->lookup);
-  long ci = 0, pos = 0, lines = 0;
-  for (chunk c = l->first; c && ci < l->nlookup; c = c->next) {
-    if (cp[ci].c == c) {
-      if (cp[ci].pos != pos || cp[ci].lines != lines)
-        return ::testing::AssertionFailure()
-               << "checkpoint " << ci << " at " << cp[ci].pos << " is at " << pos;
-      ++ci;
-    }
-    pos += c->used;
-    lines += c->newlines;
-  }
-  if (ci != l->nlookup) return ::testing::AssertionFailure() << "checkpoint of no chunk in order";
+  if (auto idx = index_sound(l); !idx) return idx;
   if (len != l->length || len != tb->textlen) return ::testing::AssertionFailure() << "length";
   if (nl != l->newlines) return ::testing::AssertionFailure() << "newline total";
   if (n != l->nchunks || marks != l->nmarks) return ::testing::AssertionFailure() << "counts";
