@@ -26,11 +26,11 @@ struct sed_struct {
   void *callerdata;
   short fieldno;         /* current field, -1: none */
   short fieldpos;        /* cursor position in the current field, -1: none */
-  short srow, scol;      /* scroll row and column */
+  int srow, scol;        /* scroll row and column */
   field_type field;      /* current field record */
   unsigned char goflags; /* SED_LEAVE, SED_ACTIVE, SED_MOUSEHID */
   short savedcurs;
-  short textrow, textcol;
+  int textrow, textcol;  /* text cursor (menus edited as text) */
   menu_type menu;
   darray fields;
   sed_type outer;  /* the sed whose border shows the prompts */
@@ -109,7 +109,7 @@ typedef struct crect_struct {
 typedef struct sedcd_struct {
   wincd_struct base;
   short closing;
-  short rowlimit; /* fields at or below this row are not painted, -1: none */
+  int rowlimit; /* fields at or below this row are not painted, -1: none */
 } sedcd_struct;
 
 /* ---- Classes ----------------------------------------------------------------- */
@@ -149,9 +149,6 @@ void sed_SetLabel(sed_type sed, int label);
 void sed_SetBaton(sed_type sed, int baton);
 void sed_SetOuter(sed_type sed, sed_type outer);
 void sed_SetMove(sed_type sed, move_fptr fn);
-/* The move method a sed starts with: the text cursor to the nearest existing
- * position of the menu's text. */
-int sed_DefaultMove(sed_type sed, int row, int col);
 void sed_SetCallerData(sed_type sed, void *data);
 void sed_SetRowLimit(sed_type sed, int row);
 

@@ -56,7 +56,7 @@ void fatal(int err, int extra) { zor_Error(kClass, err, extra); }
 
 bool menu_ok(menu_type m) {
   return menu_live(m) && m->tb && m->fields && m->rowindex && m->textrows >= 0 && m->width >= 0 &&
-         m->nfields >= 0;
+         m->nfields >= 0 && m->textrows != MENU_CLOSED_MARK && m->width != MENU_CLOSED_MARK;
 }
 
 menu_type check_menu(menu_type m, int err) {

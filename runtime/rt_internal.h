@@ -87,6 +87,18 @@ void scroll_to_field(sed_type s, int n);
 // fields' new places.
 void rows_removed(sed_type s);
 void scroll_by(sed_type s, int rows, int cols);
+// Menu cells (32-bit) against the view (sed_view.cpp). view_box: the menu
+// cells r0..r1, c0..c1 (inclusive) that show, as a character box of the
+// content; false when none shows. paint_cells repaints those cells.
+// view_offset: a menu cell's place relative to the view's first cell, held
+// within a thousand cells outside it (a window put there is hidden and its
+// 16-bit coordinates do not overflow). fit_extent: an extent lo..hi in
+// display units around a view of `view` units, made to fit 16-bit box values
+// with what is visible unchanged.
+bool view_box(sed_type s, long r0, long r1, long c0, long c1, ocbox *out);
+void paint_cells(sed_type s, long r0, long r1, long c0, long c1);
+void view_offset(sed_type s, long row, long col, int *rows, int *cols);
+void fit_extent(long lo, long hi, int view, short *outlo, short *outhi);
 void repaint_field(sed_type s, int n);
 bool field_is_current_shown(sed_type s, field_type f);
 int menu_rows(menu_type m); // max(text rows, field rows), recomputed when dirty

@@ -122,7 +122,7 @@ bool field_link(menu_type m, int n, int row, int col) {
       f->place = static_cast<short>(l->place + 1);
     }
   }
-  m->fieldrows = std::max<short>(m->fieldrows, static_cast<short>(row + 1));
+  m->fieldrows = std::max(m->fieldrows, row + 1);
   return true;
 }
 

@@ -29,6 +29,8 @@ constexpr int kConvMax = 511;
 constexpr int kSpecMax = 39;
 constexpr int kScratchMax = 1020;
 constexpr int kRepeatMax = 1000;
+// Markup places text and fields within 16-bit rows and columns (the text of
+// a larger document goes into the text buffer directly).
 constexpr int kPosMax = 32767;
 constexpr int kNameMax = 29;
 constexpr int kMaxFields = MENU_MAXFIELDS;
@@ -289,8 +291,8 @@ private:
     check_pos(m_->currow, static_cast<long>(m_->curcol) + n);
     if (!tb_Write(m_, m_->currow, m_->curcol, s, ' ', n, m_->attr, m_->padattr, 0))
       throw NoMemory{};
-    m_->currow = static_cast<short>(tb_LineNumber(m_->tb));
-    m_->curcol = static_cast<short>(std::min(m_->tb->curcol, kPosMax));
+    m_->currow = tb_LineNumber(m_->tb);
+    m_->curcol = m_->tb->curcol;
     m_->padattr = m_->attr;
   }
 
@@ -316,7 +318,7 @@ private:
 
   void newline(long n) {
     check_pos(m_->currow + n, 0);
-    m_->currow = static_cast<short>(m_->currow + n);
+    m_->currow = static_cast<int>(m_->currow + n);
     m_->curcol = 0;
     m_->padattr = m_->attr;
   }
@@ -377,8 +379,8 @@ private:
       col = read_decimal(s);
     }
     check_pos(row, col);
-    m_->currow = static_cast<short>(row);
-    m_->curcol = static_cast<short>(col);
+    m_->currow = static_cast<int>(row);
+    m_->curcol = static_cast<int>(col);
     m_->padattr = m_->attr;
   }
 
@@ -603,11 +605,11 @@ private:
     if (bob) attach_bob(n, f, bob);
     int cr, cc;
     field_cover(f, &cr, &cc);
-    m_->width = std::max<short>(m_->width, static_cast<short>(col + cc));
-    m_->fieldrows = std::max<short>(m_->fieldrows, static_cast<short>(row + cr));
+    m_->width = std::max(m_->width, col + cc);
+    m_->fieldrows = std::max(m_->fieldrows, row + cr);
     for (unsigned i = 0; i < ndata && i < static_cast<unsigned>(f->datacount); ++i)
       darray_Get(st_->datalist, i, &f->data[i]);
-    m_->curcol = static_cast<short>(std::min(col + f->width, kPosMax));
+    m_->curcol = col + f->width;
     ++fields_;
     lastfield_ = n;
     // The field is complete but unnamed: the call reports the memory failure.

@@ -11,16 +11,16 @@ namespace {
 
 constexpr int kScratchStart = 80;
 
-short clamp16(int v) { return static_cast<short>(std::clamp(v, 0, SHRT_MAX)); }
-
 textbuf hook_buffer(void *menu) {
   auto *m = static_cast<menu_type>(menu);
   return menu_ok(m) ? m->tb : nullptr;
 }
 int hook_rows(void *menu) { return static_cast<menu_type>(menu)->textrows; }
-void hook_set_rows(void *menu, int rows) { static_cast<menu_type>(menu)->textrows = clamp16(rows); }
+void hook_set_rows(void *menu, int rows) {
+  static_cast<menu_type>(menu)->textrows = std::max(0, rows);
+}
 int hook_width(void *menu) { return static_cast<menu_type>(menu)->width; }
-void hook_set_width(void *menu, int w) { static_cast<menu_type>(menu)->width = clamp16(w); }
+void hook_set_width(void *menu, int w) { static_cast<menu_type>(menu)->width = std::max(0, w); }
 void hook_dirty(void *menu) { static_cast<menu_type>(menu)->flags |= MENU_DIRTY; }
 
 void free_parts(menu_type m) {
@@ -117,7 +117,7 @@ void menu_RecalcExtent(menu_type m) {
     width = std::max<long>(width, w);
   }
   // A final empty line after the last newline is not a text row of its own.
-  m->textrows = clamp16(std::max(1, rows));
+  m->textrows = std::max(1, rows);
   int frows = 0;
   for (int i = 0; i < m->nfields; ++i) {
     field_type f = field_at(m, i);
@@ -126,8 +126,8 @@ void menu_RecalcExtent(menu_type m) {
     frows = std::max(frows, f->row + cr);
     width = std::max(width, f->col + cc);
   }
-  m->fieldrows = clamp16(frows);
-  m->width = clamp16(width);
+  m->fieldrows = frows;
+  m->width = width;
 }
 
 int menu_GetRows(menu_type m) { return menu_rows(check_menu(m, RERR_MENU)); }
@@ -139,8 +139,8 @@ int menu_GetWidth(menu_type m) {
 
 void menu_SetFixedSize(menu_type m, int rows, int cols) {
   check_menu(m, RERR_MENU);
-  m->fixheight = static_cast<short>(rows);
-  m->fixwidth = static_cast<short>(cols);
+  m->fixheight = rows;
+  m->fixwidth = cols;
 }
 
 } // extern "C"

@@ -257,9 +257,9 @@ int menu_DeleteRows(menu_type m, int start, int count) {
   darray_Remove(m->rowindex, static_cast<unsigned>(start), static_cast<unsigned>(count));
   m->flags |= MENU_DIRTY;
   if (m->currow >= start + count)
-    m->currow = static_cast<short>(m->currow - count);
+    m->currow -= count;
   else if (m->currow >= start)
-    m->currow = static_cast<short>(start);
+    m->currow = start;
   // The current field may have moved up with its row.
   if (sed_type s = bound_sed(m)) {
     retake_current(s, s->fieldno, false);

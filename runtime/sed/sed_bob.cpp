@@ -29,8 +29,11 @@ void place_bobs(sed_type s) {
     if (!b || !bob_dependent(b)) continue;
     field_type f = field_at(m, n);
     // The bob's outer corner lies on its field's cell; win_Move takes the
-    // content origin, which lies the bob's margins further in.
-    int x = cb.x0 + (f->col - s->scol) * cw, y = cb.y0 + (f->row - s->srow) * ch;
+    // content origin, which lies the bob's margins further in. A field
+    // scrolled far out of the view puts its bob just far enough away.
+    int vr, vc;
+    view_offset(s, f->row, f->col, &vr, &vc);
+    int x = cb.x0 + vc * cw, y = cb.y0 + vr * ch;
     if (b->w.box.x0 != x || b->w.box.y0 != y) win_Move(&b->w, x + b->w.cbox.x0, y + b->w.cbox.y0);
   }
 }

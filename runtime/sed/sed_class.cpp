@@ -31,8 +31,8 @@ int default_move(sed_type s, int row, int col) {
     row = tb_LineNumber(t);
   }
   tb_FindPosition(t, row, col);
-  s->textrow = static_cast<short>(tb_LineNumber(t));
-  s->textcol = static_cast<short>(t->curcol);
+  s->textrow = tb_LineNumber(t);
+  s->textcol = t->curcol;
   return 1;
 }
 
@@ -52,9 +52,7 @@ int hook_move(void *sed, int row, int col) {
 void hook_repaint(void *sed) { sed_RepaintFlags(static_cast<sed_type>(sed), SED_PAINTALL); }
 void hook_repaint_cursor(void *sed) {
   auto *s = static_cast<sed_type>(sed);
-  ocbox c{static_cast<short>(s->textcol - s->scol), static_cast<short>(s->textcol - s->scol),
-          static_cast<short>(s->textrow - s->srow), static_cast<short>(s->textrow - s->srow)};
-  win_PaintCharBox(&s->w, &c);
+  paint_cells(s, s->textrow, s->textrow, s->textcol, s->textcol);
 }
 void hook_scrolled(void *sed) {
   bd_Send(&static_cast<sed_type>(sed)->w, BMSG_SCROLLED, nullptr, nullptr);
@@ -161,7 +159,7 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     s->hiregattr = 0x0F;
     s->hiselattr = 0x70;
     s->savedcurs = 5;
-    s->movemethod = sed_DefaultMove;
+    s->movemethod = default_move;
     cd_of(s)->closing = 0;
     cd_of(s)->rowlimit = -1;
     if (!register_sed(s)) return 0; // out of memory: the window is not made
@@ -195,13 +193,14 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     if (!g || !s->menu) return win_Class(cd, msg, in, out);
     int cw = std::max(1, win_CellWidth(&s->w)), ch = std::max(1, win_CellHeight(&s->w));
     menu_type m = s->menu;
-    int w = m->fixwidth != -1 ? m->fixwidth : menu_GetWidth(m);
-    int h = m->fixheight != -1 ? m->fixheight : menu_rows(m);
+    long w = m->fixwidth != -1 ? m->fixwidth : menu_GetWidth(m);
+    long h = m->fixheight != -1 ? m->fixheight : menu_rows(m);
     g->win = &s->w;
-    g->x0 = static_cast<short>(-s->scol * cw);
-    g->x1 = static_cast<short>(g->x0 + w * cw);
-    g->y0 = static_cast<short>(-s->srow * ch);
-    g->y1 = static_cast<short>(g->y0 + h * ch);
+    // The extent of a long or wide text is more than 16-bit box values hold.
+    fit_extent(-static_cast<long>(s->scol) * cw, (w - s->scol) * cw, sed_cols(s) * cw, &g->x0,
+               &g->x1);
+    fit_extent(-static_cast<long>(s->srow) * ch, (h - s->srow) * ch, sed_rows(s) * ch, &g->y0,
+               &g->y1);
     return 1;
   }
   case WMSG_SCROLLVIEW: {
@@ -260,10 +259,6 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
   default:
     return win_Class(cd, msg, in, out);
   }
-}
-
-int sed_DefaultMove(sed_type s, int row, int col) {
-  return sed_ok(s) ? default_move(s, row, col) : 0;
 }
 
 void sed_SetDefaultClass(class_fptr cls) { g_default_class = cls; }

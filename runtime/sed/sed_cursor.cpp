@@ -22,18 +22,16 @@ bool colours_differ(sed_type s, field_type f) {
   return s->regattr != s->selattr || (field_HiPos(f) >= 0 && s->hiregattr != s->hiselattr);
 }
 
-void field_rect(sed_type s, field_type f, int *top, int *bottom, int *left, int *right) {
+// The menu cells a field covers; a dependent bob's outer corner lies on its
+// field's cell.
+void field_rect(field_type f, int *top, int *bottom, int *left, int *right) {
   if (f->bob && bob_dependent(f->bob) && wobj_IsLive(f->bob)) {
-    opbox cb;
-    win_ContentBox(&s->w, &cb);
-    int r0 = (f->bob->w.box.y0 - cb.y0) / cellh(s) + s->srow;
-    int c0 = (f->bob->w.box.x0 - cb.x0) / cellw(s) + s->scol;
     int rows, cols;
     field_cover(f, &rows, &cols);
-    *top = r0;
-    *bottom = r0 + std::max(rows, 1) - 1;
-    *left = c0;
-    *right = c0 + std::max(cols, 1) - 1;
+    *top = f->row;
+    *bottom = f->row + std::max(rows, 1) - 1;
+    *left = f->col;
+    *right = f->col + std::max(cols, 1) - 1;
     return;
   }
   *top = *bottom = f->row;
@@ -47,20 +45,10 @@ namespace px::rt {
 
 void place_cursor(sed_type s) {
   field_type f = s->field;
-  if ((s->goflags & SED_ACTIVE) && f && f->funcs && f->funcs->vsize == FIELD_VTED) {
-    // A text editor's field has no positions: the cursor shows at the text
-    // cursor while that lies in the view.
-    int row = s->textrow - s->srow, col = s->textcol - s->scol;
-    if (row >= 0 && row < sed_rows(s) && col >= 0 && col < sed_cols(s)) {
-      win_SetCursor(&s->w, col * cellw(s), (row + 1) * cellh(s));
-      win_ShowCursor(&s->w);
-    } else {
-      win_HideCursor(&s->w);
-    }
-  } else if ((s->goflags & SED_ACTIVE) && s->menu->nfields > 0 && f && s->fieldpos != -1) {
+  if ((s->goflags & SED_ACTIVE) && s->menu->nfields > 0 && f && s->fieldpos != -1) {
     int tpos = field_TemplatePos(f, s->fieldpos);
-    int row = f->row - s->srow;
-    int col = f->col + tpos - f->hoffset - s->scol;
+    int row, col;
+    view_offset(s, f->row, f->col + tpos - f->hoffset, &row, &col);
     win_SetCursor(&s->w, col * cellw(s), (row + 1) * cellh(s));
     win_ShowCursor(&s->w);
   } else {
@@ -136,10 +124,13 @@ void scroll_by(sed_type s, int drows, int dcols) {
   dcols = std::max(dcols, -s->scol);
   if (drows == 0 && dcols == 0) return;
   hide_mouse();
-  s->srow = static_cast<short>(s->srow + drows);
-  s->scol = static_cast<short>(s->scol + dcols);
+  s->srow += drows;
+  s->scol += dcols;
   if (s->movemethod) s->movemethod(s, s->textrow, s->textcol);
-  win_Scroll(&s->w, dcols * cellw(s), drows * cellh(s));
+  // A scroll by the view's size or more repaints the whole content: the
+  // window layer gets at most that much (its offsets are 16-bit).
+  const int h = sed_rows(s) + 1, w = sed_cols(s) + 1;
+  win_Scroll(&s->w, std::clamp(dcols, -w, w) * cellw(s), std::clamp(drows, -h, h) * cellh(s));
   place_bobs(s);
   bd_Send(&s->w, BMSG_SCROLLED, nullptr, nullptr);
   place_cursor(s);
@@ -156,7 +147,7 @@ void scroll_to_field(sed_type s, int n) {
   field_type f = field_at(s->menu, n);
   if (!f) return;
   int top, bottom, left, right;
-  field_rect(s, f, &top, &bottom, &left, &right);
+  field_rect(f, &top, &bottom, &left, &right);
   int h = sed_rows(s), w = sed_cols(s);
   int dy = 0, dx = 0;
   if (top < s->srow)

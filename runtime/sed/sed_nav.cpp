@@ -4,6 +4,7 @@
 // finding the field in an area.
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstring>
 
 #include "../rt_internal.h"
@@ -82,27 +83,19 @@ int placed_neighbour(sed_type s, int cur, const crect_struct &start, int dir) {
   return neighbour(m, cur, dir);
 }
 
-crect_struct field_crect(sed_type s, field_type f) {
+crect_struct field_crect(field_type f) {
   int rows, cols;
   field_cover(f, &rows, &cols);
-  crect_struct r{f->col, static_cast<short>(f->col + std::max(cols, 1) - 1), f->row,
-                 static_cast<short>(f->row + std::max(rows, 1) - 1)};
-  if (f->bob && bob_dependent(f->bob) && wobj_IsLive(f->bob)) {
-    opbox cb;
-    win_ContentBox(&s->w, &cb);
-    int cw = std::max(1, win_CellWidth(&s->w)), ch = std::max(1, win_CellHeight(&s->w));
-    short c0 = static_cast<short>((f->bob->w.box.x0 - cb.x0) / cw + s->scol);
-    short r0 = static_cast<short>((f->bob->w.box.y0 - cb.y0) / ch + s->srow);
-    r = crect_struct{c0, static_cast<short>(c0 + std::max(cols, 1) - 1), r0,
-                     static_cast<short>(r0 + std::max(rows, 1) - 1)};
-  }
-  return r;
+  // A dependent bob's outer corner lies on its field's cell, and the field
+  // covers the bob's size.
+  return crect_struct{f->col, static_cast<short>(f->col + std::max(cols, 1) - 1), f->row,
+                      static_cast<short>(f->row + std::max(rows, 1) - 1)};
 }
 
 // Area in a bob's outer box for entering it from the start area.
-void enter_bob(sed_type s, field_type f, const crect_struct &st, int dir) {
+void enter_bob(field_type f, const crect_struct &st, int dir) {
   sed_type b = f->bob;
-  crect_struct bob = field_crect(s, f);
+  crect_struct bob = field_crect(f);
   int rows = bob.bottom - bob.top + 1, cols = bob.right - bob.left + 1;
   crect_struct area;
   if (dir == SED_LEFT || dir == SED_RIGHT)
@@ -251,14 +244,14 @@ int sed_MoveDir(sed_type s, int dir) {
   menu_type m = s->menu;
   if (m->nfields == 0 || s->fieldno < 0) return SED_STAYED;
   int cur = s->fieldno;
-  crect_struct start = field_crect(s, s->field);
+  crect_struct start = field_crect(s->field);
   field_type cf = s->field;
   if (cf->bob && bob_dependent(cf->bob) && wobj_IsLive(cf->bob)) {
     opbox inner{};
     wobj_Send(cf->bob, WMSG_FIELDAREA, nullptr, &inner);
     // The bob answers relative to its outer box, margins included; the
     // outer box's place in the sed's cells turns that into menu cells.
-    crect_struct b = field_crect(s, cf);
+    crect_struct b = field_crect(cf);
     start =
         crect_struct{static_cast<short>(b.left + inner.x0), static_cast<short>(b.left + inner.x1),
                      static_cast<short>(b.top + inner.y0), static_cast<short>(b.top + inner.y1)};
@@ -294,7 +287,7 @@ int sed_MoveDir(sed_type s, int dir) {
     darray_Get(m->boblist, static_cast<unsigned>(i), &b);
     field_type f = field_at(m, b);
     if (b == cur || !f || !f->bob || !bob_dependent(f->bob) || (f->flags & FLD_PROTECTED)) continue;
-    int d = distance(start, field_crect(s, f), dir);
+    int d = distance(start, field_crect(f), dir);
     if (d >= 0 && (bobdist < 0 || d < bobdist)) {
       bobdist = d;
       bobfield = b;
@@ -306,14 +299,14 @@ int sed_MoveDir(sed_type s, int dir) {
   else if (bobfield < 0)
     target = found;
   else {
-    int d = distance(start, field_crect(s, field_at(m, found)), dir);
+    int d = distance(start, field_crect(field_at(m, found)), dir);
     target = d >= 0 && d <= bobdist ? found : bobfield;
   }
   if (target < 0) return SED_STAYED;
   field_type tf = field_at(m, target);
   // A bob reached by direction, as a neighbour or as the nearest bob, starts
   // at its field nearest to where the cursor came from.
-  if (tf->bob && bob_dependent(tf->bob) && wobj_IsLive(tf->bob)) enter_bob(s, tf, start, dir);
+  if (tf->bob && bob_dependent(tf->bob) && wobj_IsLive(tf->bob)) enter_bob(tf, start, dir);
   return goto_field(s, target);
 }
 
@@ -476,9 +469,13 @@ int sed_EnterArea(sed_type s, const crect_struct *a, int dir) {
   if (!a) return SED_STAYED;
   int l, t, r, b;
   win_GetCharMargins(&s->w, &l, &t, &r, &b);
-  crect_struct area{
-      static_cast<short>(a->left - l + s->scol), static_cast<short>(a->right - l + s->scol),
-      static_cast<short>(a->top - t + s->srow), static_cast<short>(a->bottom - t + s->srow)};
+  // Fields lie within 16-bit rows and columns: an area scrolled beyond them
+  // stays beyond them.
+  auto menu_cell = [](long v) {
+    return static_cast<short>(std::clamp<long>(v, SHRT_MIN, SHRT_MAX));
+  };
+  crect_struct area{menu_cell(a->left - l + s->scol), menu_cell(a->right - l + s->scol),
+                    menu_cell(a->top - t + s->srow), menu_cell(a->bottom - t + s->srow)};
   int n = sed_FindFieldInArea(s, &area, dir, 0);
   return n >= 0 ? goto_field(s, n) : SED_STAYED;
 }

@@ -237,11 +237,8 @@ namespace px::rt {
 void repaint_field(sed_type s, int n) {
   field_type f = field_at(s->menu, n);
   if (!f || !win_IsShown(&s->w)) return;
-  int rows, cols;
-  field_cover(f, &rows, &cols);
-  ocbox c{static_cast<short>(f->col - s->scol), static_cast<short>(f->col - s->scol + f->width - 1),
-          static_cast<short>(f->row - s->srow), static_cast<short>(f->row - s->srow)};
-  if (f->width <= 0) return;
+  ocbox c;
+  if (f->width <= 0 || !view_box(s, f->row, f->row, f->col, f->col + f->width - 1, &c)) return;
   hide_mouse();
   short old = s->paintmode;
   s->paintmode = static_cast<short>(n);

@@ -14,6 +14,10 @@ namespace {
 int cellw(sed_type s) { return std::max(1, win_CellWidth(&s->w)); }
 int cellh(sed_type s) { return std::max(1, win_CellHeight(&s->w)); }
 
+// The largest content a window is given, in display units: its box is
+// 16-bit, and a sed asked for as many rows as a long text has is cut here.
+constexpr int kWindowUnits = 16000;
+
 void repaint_if_shown(sed_type s) {
   if (win_IsShown(&s->w)) win_PaintOuter(&s->w);
 }
@@ -49,14 +53,14 @@ void sed_SetHeight(sed_type s, int rows) {
   check_sed(s, RERR_SED_SETHEIGHT);
   if (rows < 1) fatal(RERR_SETHEIGHT_COUNT);
   int w = (s->w.cbox.x1 - s->w.cbox.x0) / cellw(s) * cellw(s);
-  win_Resize(&s->w, w, rows * cellh(s));
+  win_Resize(&s->w, w, std::min(rows, kWindowUnits / cellh(s)) * cellh(s));
 }
 
 void sed_SetWidth(sed_type s, int cols) {
   check_sed(s, RERR_SED_SETWIDTH);
   if (cols < 1) fatal(RERR_SETWIDTH_COUNT);
   int h = (s->w.cbox.y1 - s->w.cbox.y0) / cellh(s) * cellh(s);
-  win_Resize(&s->w, cols * cellw(s), h);
+  win_Resize(&s->w, std::min(cols, kWindowUnits / cellw(s)) * cellw(s), h);
 }
 
 void sed_SetPosition(sed_type s, int row, int col) {
@@ -117,7 +121,7 @@ void sed_SetOuter(sed_type s, sed_type outer) { check_sed(s, RERR_SED)->outer = 
 void sed_SetMove(sed_type s, move_fptr fn) { check_sed(s, RERR_SED)->movemethod = fn; }
 void sed_SetCallerData(sed_type s, void *data) { check_sed(s, RERR_SED)->callerdata = data; }
 void sed_SetRowLimit(sed_type s, int row) {
-  static_cast<sedcd_struct *>(check_sed(s, RERR_SED)->w.cd)->rowlimit = static_cast<short>(row);
+  static_cast<sedcd_struct *>(check_sed(s, RERR_SED)->w.cd)->rowlimit = row;
 }
 
 menu_type sed_GetMenu(sed_type s) { return check_sed(s, RERR_SED)->menu; }

@@ -74,9 +74,11 @@ int sled_Class(void *cd, int msg, void *in, void *out) {
     List *l = list_of(s);
     auto *g = static_cast<wgetsize_struct *>(out);
     if (!r || !l || !g) return r;
-    int ch = std::max(1, win_CellHeight(&s->w));
-    g->y0 = static_cast<short>(-(s->srow + l->top) * ch);
-    g->y1 = static_cast<short>(g->y0 + (l->firstrow + l->rows) * ch);
+    const long ch = std::max(1, win_CellHeight(&s->w));
+    // A long list is more rows than 16-bit box values hold.
+    const long y0 = -(static_cast<long>(s->srow) + l->top) * ch;
+    fit_extent(y0, y0 + (static_cast<long>(l->firstrow) + l->rows) * ch,
+               static_cast<int>(sed_rows(s) * ch), &g->y0, &g->y1);
     return r;
   }
   case WMSG_SCROLLVIEW: {

@@ -168,7 +168,7 @@ void repoint(sed_type s) {
       f->flags = fl;
     }
   }
-  static_cast<sedcd_struct *>(s->w.cd)->rowlimit = static_cast<short>(limit);
+  static_cast<sedcd_struct *>(s->w.cd)->rowlimit = limit;
   bd_Send(&s->w, BMSG_SCROLLED, nullptr, nullptr);
 }
 

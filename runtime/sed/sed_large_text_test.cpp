@@ -1,0 +1,145 @@
+// A sed over a text far beyond 16-bit rows and columns: 100,000 lines, the
+// last of them 100,000 characters long. Scrolled to the far corner, the sed
+// paints the characters that lie there, the default move method reaches the
+// last row and column, and the extent and the border's scroll state stay
+// true.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../testing/rt_fixture.h"
+#include "px_border.h"
+
+using namespace rtt;
+
+namespace {
+
+constexpr int kLines = 100000;
+constexpr int kLongWidth = 100000;
+
+// The character at column c of the long line: a letter that differs from
+// the ones at c - 65536 and c - 32768.
+char long_char(long c) { return static_cast<char>('a' + c % 26); }
+
+class LargeText : public RuntimeTest {
+protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    std::string text;
+    text.reserve(kLines * 7 + kLongWidth);
+    char line[16];
+    for (int r = 0; r < kLines - 1; ++r) {
+      std::snprintf(line, sizeof line, "L%05d\n", r);
+      text += line;
+    }
+    for (long c = 0; c < kLongWidth; ++c)
+      text += long_char(c);
+    menu = menu_Open();
+    ASSERT_NE(nullptr, menu);
+    ASSERT_EQ(1, tb_InsertAt(menu->tb, 0, text.data(), static_cast<long>(text.size()), 0));
+    menu->flags |= MENU_DIRTY;
+    menu_Flush(menu);
+    sed = sed_Open(menu);
+    ASSERT_NE(nullptr, sed);
+    sed_SetHeight(sed, 10);
+    sed_SetWidth(sed, 20);
+    sed_SetPosition(sed, 1, 1);
+  }
+  void TearDown() override {
+    if (sed_IsValid(sed)) sed_Close(sed);
+    RuntimeTest::TearDown();
+  }
+  // What the screen should show at view (srow, scol): the text's cells.
+  std::string expected(int srow, int scol) const {
+    std::string out;
+    for (int r = srow; r < srow + 10; ++r) {
+      for (long c = scol; c < scol + 20; ++c) {
+        char ch = ' ';
+        if (r == kLines - 1) {
+          if (c < kLongWidth) ch = long_char(c);
+        } else if (r < kLines - 1 && c < 6) {
+          char line[16];
+          std::snprintf(line, sizeof line, "L%05d", r);
+          ch = line[c];
+        }
+        out += ch;
+      }
+      out += '\n';
+    }
+    return out;
+  }
+  menu_type menu = nullptr;
+  sed_type sed = nullptr;
+};
+
+TEST_F(LargeText, PaintsScrollsAndMovesBeyondSixteenBits) {
+  EXPECT_EQ(kLines, menu_GetRows(menu));
+  EXPECT_EQ(kLongWidth, menu_GetWidth(menu));
+  sed_Repaint(sed);
+  // Each view reached from the one before: far down, far right, back left
+  // by less than a view, and by 65,536 and 65,537 rows or columns, which a
+  // 16-bit offset would read as no move or a move by one.
+  struct View {
+    int srow, scol;
+  } views[] = {{99990, 0},     {34453, 0},     {99990, 99990}, {99990, 34454},
+               {99995, 99985}, {65540, 65530}, {3, 99999}};
+  for (const View &v : views) {
+    sed_Scroll(sed, v.srow - sed_GetScrollRow(sed), v.scol - sed_GetScrollCol(sed));
+    ASSERT_EQ(v.srow, sed_GetScrollRow(sed));
+    ASSERT_EQ(v.scol, sed_GetScrollCol(sed));
+    EXPECT_EQ(expected(v.srow, v.scol), px::memdisp::text(1, 1, 20, 10))
+        << "view " << v.srow << "," << v.scol;
+  }
+  // A full repaint paints the same as the scrolls did.
+  sed_Scroll(sed, 99990 - sed_GetScrollRow(sed), 99990 - sed_GetScrollCol(sed));
+  sed_Repaint(sed);
+  EXPECT_EQ(expected(99990, 99990), px::memdisp::text(1, 1, 20, 10));
+
+  // The default move method takes the cursor to the far corner, and to the
+  // nearest existing position past it.
+  struct Move {
+    int row, col, wantrow, wantcol;
+  } moves[] = {{99999, 99999, 99999, 99999},
+               {99999, 200000, 99999, kLongWidth},
+               {99998, 99999, 99998, 6},
+               {150000, 70000, 99999, 70000},
+               {40000, 3, 40000, 3}};
+  for (const Move &m : moves) {
+    EXPECT_EQ(1, sed->movemethod(sed, m.row, m.col));
+    EXPECT_EQ(m.wantrow, sed->textrow) << m.row << "," << m.col;
+    EXPECT_EQ(m.wantcol, sed->textcol) << m.row << "," << m.col;
+  }
+}
+
+// The extent the window layer reads (16-bit box values) keeps telling the
+// truth about what lies above, below, left and right of a far view, and a
+// page down from the last page stays there.
+TEST_F(LargeText, ExtentAndPagingAtTheFarEnd) {
+  struct Case {
+    int srow, scol;
+    bool above, below, left, right;
+  } cases[] = {
+      {0, 0, false, true, false, true},
+      {99990, 99980, true, false, true, false},
+      {99989, 99979, true, true, true, true},
+      {65536, 65536, true, true, true, true},
+  };
+  for (const Case &c : cases) {
+    sed_Scroll(sed, c.srow - sed_GetScrollRow(sed), c.scol - sed_GetScrollCol(sed));
+    wgetsize_struct g{};
+    wobj_Send(&sed->w, WMSG_GETSIZE, nullptr, &g);
+    const std::string at = std::to_string(c.srow) + "," + std::to_string(c.scol);
+    EXPECT_EQ(c.above, g.y0 < 0) << at;
+    EXPECT_EQ(c.below, g.y1 > 10) << at;
+    EXPECT_EQ(c.left, g.x0 < 0) << at;
+    EXPECT_EQ(c.right, g.x1 > 20) << at;
+  }
+  sed_Scroll(sed, 99990 - sed_GetScrollRow(sed), 0);
+  EXPECT_EQ(SED_STAYED, sed_PageDown(sed));
+  EXPECT_EQ(SED_MOVED, sed_PageUp(sed));
+  EXPECT_EQ(99980, sed_GetScrollRow(sed));
+  EXPECT_EQ(SED_MOVED, sed_ScrollDown(sed, 100000));
+  EXPECT_EQ(99990, sed_GetScrollRow(sed)) << "scrolling stops with the last row at the bottom";
+}
+
+} // namespace
