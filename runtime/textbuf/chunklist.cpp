@@ -204,6 +204,7 @@ chunk descend_to_pos(chunklist l, long pos) {
   chunk x = root(l);
   long base = 0, lines = 0;
   for (;;) {
+    __builtin_prefetch(x->right); // fetched while the left child is read
     long left = tree_len(x->left);
     if (pos < base + left) {
       x = x->left;
@@ -225,6 +226,7 @@ chunk descend_to_newline(chunklist l, long k) {
   chunk x = root(l);
   long base = 0, lines = 0;
   for (;;) {
+    __builtin_prefetch(x->right);
     long left = tree_nl(x->left);
     if (k <= lines + left) {
       x = x->left;

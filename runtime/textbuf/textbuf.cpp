@@ -302,6 +302,7 @@ textbuf tb_Open(void) {
   t->eolfill = t->tabfill = t->blank = ' ';
   t->linelen = 1;
   t->linewidth = 1;
+  t->savedchanges = t->chunks->changes; // a new buffer counts as unmodified
   return t;
 }
 
@@ -317,6 +318,7 @@ void tb_Reset(textbuf t) {
   chunk_Delete(l, 0, l->length - 1); // frees memory only, so it cannot fail
   chunk_ClearMarks(l, l->first);
   if (l->first) l->first->attr = 0;
+  ++l->changes; // even when the text was empty already
   t->textlen = l->length;
   t->flags = static_cast<unsigned char>((t->flags & (TB_LIMIT | TB_INSERT | TB_REPAINT)) |
                                         TB_NEWLINE | TB_INLINE | (TB_NOBLOCK << TB_KINDSHIFT));

@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace tbtest;
 
@@ -482,4 +484,185 @@ TEST_F(TextBuffer, OpenFailsCleanly) {
   EXPECT_GE(failures, 2) << "the buffer record and its chunk list each need memory";
 }
 
+TEST_F(TextBuffer, EditCounterCountsEveryChange) {
+  // Each operation from the same starting text: whether the counter moved.
+  struct {
+    const char *name;
+    std::function<void(FakeMenu &)> run;
+    bool counts;
+  } cases[] = {
+      {"insert", [](FakeMenu &fm) { tb_InsertAt(fm.tb, 2, "xy", 2, 0); }, true},
+      {"delete", [](FakeMenu &fm) { tb_DeleteAt(fm.tb, 1, 3); }, true},
+      {"attribute", [](FakeMenu &fm) { tb_SetAttr(fm.tb, 0, 1, 2, 0x44); }, true},
+      {"overwrite",
+       [](FakeMenu &fm) {
+         chunk_Put(fm.tb->chunks, 0, const_cast<char *>("Q"), 1, CHUNK_OVERWRITE, 0);
+       },
+       true},
+      {"write", [](FakeMenu &fm) { tb_Write(&fm, 3, 2, "w", ' ', 1, 0, 0, 0); }, true},
+      {"reset", [](FakeMenu &fm) { tb_Reset(fm.tb); }, true},
+      {"reset when empty",
+       [](FakeMenu &fm) {
+         tb_Reset(fm.tb);
+         unsigned long before = fm.tb->chunks->changes;
+         tb_Reset(fm.tb);
+         EXPECT_NE(before, fm.tb->chunks->changes);
+       },
+       true},
+      {"reading and seeking",
+       [](FakeMenu &fm) {
+         char buf[4];
+         tb_Read(fm.tb, 0, buf, 4);
+         tb_FindPosition(fm.tb, 1, 2);
+         tb_FindOffset(fm.tb, 5);
+         tb_CountSpan(fm.tb, 0, 0, 5, nullptr);
+         tb_SetWrapWidth(fm.tb, 3);
+         tb_LineCount(fm.tb);
+       },
+       false},
+      {"nothing to delete", [](FakeMenu &fm) { tb_DeleteAt(fm.tb, 0, 0); }, false},
+      {"over the size limit",
+       [](FakeMenu &fm) {
+         tb_SetSizeLimit(fm.tb, tb_Length(fm.tb));
+         tb_InsertAt(fm.tb, 0, "z", 1, 0);
+       },
+       false},
+      {"memory failure",
+       [](FakeMenu &fm) {
+         std::string big(2000, 'm');
+         mem_FailNth(1);
+         tb_InsertAt(fm.tb, 3, big.data(), 2000, 0);
+         mem_FailOff();
+       },
+       false},
+  };
+  for (auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeMenu fm;
+    ASSERT_EQ(1, tb_InsertAt(fm.tb, 0, "abcd\nefgh", 9, 0));
+    unsigned long before = fm.tb->chunks->changes;
+    c.run(fm);
+    EXPECT_EQ(c.counts, fm.tb->chunks->changes != before);
+  }
+}
+
+TEST_F(TextBuffer, FarLinesOfALargeText) {
+  // 100,000 lines; line 50,000 holds 100,000 characters (a tab first). Line
+  // numbers, columns and counts past 16 bits, found and edited at the far end.
+  const int kLines = 100000, kLong = 50000;
+  std::string big;
+  std::vector<long> starts;
+  for (int i = 0; i < kLines; ++i) {
+    starts.push_back(static_cast<long>(big.size()));
+    if (i == kLong)
+      big += "\t" + std::string(99999, 'L');
+    else
+      big += "line " + std::to_string(i);
+    if (i + 1 < kLines) big += '\n'; // the buffer's own newline ends the last line
+  }
+  load(big);
+  const long longstart = starts[kLong];
+  EXPECT_EQ(kLines, tb_LineCount(tb()));
+  ASSERT_EQ(1, tb_FindLine(tb(), kLines - 1));
+  EXPECT_EQ(starts.back(), tb()->linestart);
+  EXPECT_EQ(-(kLines - 1), tb_FindLine(tb(), kLines));
+  ASSERT_EQ(1, tb_FindLine(tb(), kLong));
+  EXPECT_EQ(longstart, tb()->linestart);
+  EXPECT_EQ(100001, tb()->linelen);
+  EXPECT_EQ(100004, tb()->linewidth); // the tab takes 4 columns
+  struct {
+    int row, col, result;
+    long offset;
+  } positions[] = {
+      {kLong, 100002, 1, longstart + 99999},  // the last L
+      {kLong, 100003, 1, longstart + 100000}, // the line end
+      {kLong, 100004, 0, longstart + 100000}, // past it
+      {kLines - 1, 4, 1, starts.back() + 4},
+  };
+  for (auto &p : positions) {
+    SCOPED_TRACE(p.col);
+    EXPECT_EQ(p.result, tb_FindPosition(tb(), p.row, p.col));
+    EXPECT_EQ(p.offset, tb()->cursor);
+  }
+  EXPECT_EQ(kLong, tb_FindOffset(tb(), longstart + 99998));
+  EXPECT_EQ(100001, tb()->curcol);
+  EXPECT_EQ(kLines - 1, tb_FindOffset(tb(), tb_Length(tb()) - 1));
+  int eol = 0;
+  EXPECT_EQ(4, tb_CountSpan(tb(), kLong, 99999, 10, &eol)); // 99,999 .. 100,002 and the end
+  EXPECT_EQ(1, eol);
+  EXPECT_EQ(10, tb_CountSpan(tb(), kLong, 50000, 10, &eol));
+  EXPECT_EQ(0, eol);
+
+  // Edits at the far end: an insert in the last line, a delete at the end of
+  // the long line, a line end put into it.
+  tb()->flags |= TB_INSERT;
+  ASSERT_EQ(1, tb_Write(&m, kLines - 1, 2, "XY", ' ', 2, 0, 0, 0));
+  ASSERT_EQ(1, tb_FindLine(tb(), kLines - 1));
+  char got[12] = {};
+  tb_Read(tb(), tb()->linestart, got, 11);
+  EXPECT_STREQ("liXYne 9999", got);
+  EXPECT_EQ(5, tb_Delete(&m, kLong, 99990, 5));
+  ASSERT_EQ(1, tb_FindLine(tb(), kLong));
+  EXPECT_EQ(99996, tb()->linelen);
+  ASSERT_EQ(1, tb_InsertAt(tb(), longstart + 70000, "\n", 1, 0));
+  EXPECT_EQ(kLines + 1, tb_LineCount(tb()));
+  ASSERT_EQ(1, tb_FindLine(tb(), kLong + 1));
+  EXPECT_EQ(longstart + 70001, tb()->linestart);
+  EXPECT_EQ(29996, tb()->linelen);
+  ASSERT_EQ(1, tb_FindLine(tb(), kLines));
+  EXPECT_EQ(starts.back() - 5 + 1, tb()->linestart);
+  EXPECT_TRUE(well_formed(tb()));
+}
+
+TEST_F(TextBuffer, MemoryFailureKeepsTheSeekIndex) {
+  // A text of some 450 chunks, so that the seek index is a tree of many
+  // levels; each allocation of each edit in its middle fails in turn. A
+  // failed edit leaves text, attributes, index and edit counter as they were;
+  // either way lines are then found where the text has them.
+  std::string base;
+  for (int i = 0; base.size() < 200000; ++i)
+    base += "row " + std::to_string(i) + " of a long text\n";
+  std::string wide(3000, 'w');
+  struct Op {
+    const char *name;
+    std::function<bool(textbuf)> run;
+  };
+  std::vector<Op> ops = {
+      {"long insert", [&](textbuf t) { return tb_InsertAt(t, 100003, wide.data(), 3000, 2) == 1; }},
+      {"short insert", [](textbuf t) { return tb_InsertAt(t, 150007, "ab\ncd", 5, 3) == 1; }},
+      {"attribute", [](textbuf t) { return chunk_SetAttr(t->chunks, 50011, 2500, 4) == 1; }},
+  };
+  for (auto &op : ops) {
+    int refused = 0;
+    for (long nth = 1; nth < 40; ++nth) {
+      SCOPED_TRACE(testing::Message() << op.name << " failing attempt " << nth);
+      FakeMenu fm;
+      tb_InsertAt(fm.tb, 0, base.data(), static_cast<long>(base.size()), 0);
+      std::string t0 = text_of(fm.tb), a0 = attrs_of(fm.tb);
+      unsigned long c0 = fm.tb->chunks->changes;
+      mem_FailNth(nth);
+      bool ok = op.run(fm.tb);
+      bool failed = mem_Attempts() >= nth;
+      mem_FailOff();
+      ASSERT_TRUE(well_formed(fm.tb));
+      if (!ok) {
+        ASSERT_TRUE(failed);
+        ++refused;
+        EXPECT_EQ(t0, text_of(fm.tb));
+        EXPECT_EQ(a0, attrs_of(fm.tb));
+        EXPECT_EQ(c0, fm.tb->chunks->changes);
+      }
+      std::string now = text_of(fm.tb);
+      for (long row : {0L, 2000L, 5000L, 8000L}) {
+        long start = 0;
+        for (long r = 0; r < row; ++r)
+          start = static_cast<long>(now.find('\n', static_cast<size_t>(start))) + 1;
+        ASSERT_EQ(1, tb_FindLine(fm.tb, static_cast<int>(row)));
+        EXPECT_EQ(start, fm.tb->linestart);
+      }
+      if (!failed) break;
+    }
+    EXPECT_GT(refused, 0) << op.name;
+  }
+}
 } // namespace
