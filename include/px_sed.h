@@ -149,6 +149,9 @@ void sed_SetLabel(sed_type sed, int label);
 void sed_SetBaton(sed_type sed, int baton);
 void sed_SetOuter(sed_type sed, sed_type outer);
 void sed_SetMove(sed_type sed, move_fptr fn);
+/* The move method a sed starts with: the text cursor to the nearest existing
+ * position of the menu's text. */
+int sed_DefaultMove(sed_type sed, int row, int col);
 void sed_SetCallerData(sed_type sed, void *data);
 void sed_SetRowLimit(sed_type sed, int row);
 

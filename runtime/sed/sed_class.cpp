@@ -159,7 +159,7 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
     s->hiregattr = 0x0F;
     s->hiselattr = 0x70;
     s->savedcurs = 5;
-    s->movemethod = default_move;
+    s->movemethod = sed_DefaultMove;
     cd_of(s)->closing = 0;
     cd_of(s)->rowlimit = -1;
     if (!register_sed(s)) return 0; // out of memory: the window is not made
@@ -259,6 +259,10 @@ int sed_Class(void *cd, int msg, void *in, void *out) {
   default:
     return win_Class(cd, msg, in, out);
   }
+}
+
+int sed_DefaultMove(sed_type s, int row, int col) {
+  return sed_ok(s) ? default_move(s, row, col) : 0;
 }
 
 void sed_SetDefaultClass(class_fptr cls) { g_default_class = cls; }

@@ -45,7 +45,17 @@ namespace px::rt {
 
 void place_cursor(sed_type s) {
   field_type f = s->field;
-  if ((s->goflags & SED_ACTIVE) && s->menu->nfields > 0 && f && s->fieldpos != -1) {
+  if ((s->goflags & SED_ACTIVE) && f && f->funcs && f->funcs->vsize == FIELD_VTED) {
+    // A text editor's field has no positions: the cursor shows at the text
+    // cursor while that lies in the view.
+    int row = s->textrow - s->srow, col = s->textcol - s->scol;
+    if (row >= 0 && row < sed_rows(s) && col >= 0 && col < sed_cols(s)) {
+      win_SetCursor(&s->w, col * cellw(s), (row + 1) * cellh(s));
+      win_ShowCursor(&s->w);
+    } else {
+      win_HideCursor(&s->w);
+    }
+  } else if ((s->goflags & SED_ACTIVE) && s->menu->nfields > 0 && f && s->fieldpos != -1) {
     int tpos = field_TemplatePos(f, s->fieldpos);
     int row, col;
     view_offset(s, f->row, f->col + tpos - f->hoffset, &row, &col);
