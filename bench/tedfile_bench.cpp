@@ -9,6 +9,7 @@
 //   bench_tedfile_bench [megabytes] [directory]
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -117,10 +118,16 @@ int main(int argc, char **argv) {
   }
   dir = tmpl;
   const std::string file = dir + "/text.txt", saved = dir + "/ted.txt", vimmed = dir + "/vim.txt";
-  {
+  // Made by a child, so that this process's peak resident size is not the
+  // generator's when the load is measured.
+  pid_t pid = fork();
+  if (pid == 0) {
     std::string text = make_text(static_cast<size_t>(mb) << 20);
     std::ofstream(file, std::ios::binary) << text;
+    _exit(0);
   }
+  int status = 0;
+  waitpid(pid, &status, 0);
   struct stat st;
   stat(file.c_str(), &st);
   const double size = static_cast<double>(st.st_size);
