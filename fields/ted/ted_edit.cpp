@@ -182,14 +182,14 @@ int ted_Trim(sed_type s) {
     tb_DeleteAt(t, it->first, it->second);
   t->flags |= rep;
   m->flags |= MENU_DIRTY;
-  // The cursor stays on its row; a cursor that kept to the text stays on it.
-  if (tb_FindPosition(t, s->textrow, s->textcol) != 1 && move_method(s) == ted_Follow &&
+  // The cursor stays on its row; unless it may stand anywhere, it goes back
+  // onto the text when its blanks went.
+  if (tb_FindPosition(t, s->textrow, s->textcol) != 1 && move_method(s) != ted_Past &&
       tb_FindLine(t, s->textrow) == 1) {
     int end = static_cast<int>(std::max(0L, t->linewidth - 1));
     if (s->textcol > end) {
       t->goalcol = end;
-      tb_FindPosition(t, s->textrow, end);
-      ted_SetCursor(s, s->textrow, end);
+      move_to(s, s->textrow, end);
     }
   }
   if (repaints(t)) {
