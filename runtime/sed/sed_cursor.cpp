@@ -4,6 +4,7 @@
 // after the menu's fields changed under the sed, and scrolling the sed to
 // show a field.
 #include <algorithm>
+#include <climits>
 
 #include "../rt_internal.h"
 #include "px_border.h"
@@ -128,10 +129,13 @@ void retake_current(sed_type s, int n, bool fresh) {
 }
 
 void scroll_by(sed_type s, int drows, int dcols) {
-  // The view stops at row and column 0: the content, the bobs and the text
-  // cursor move by the distance actually scrolled, not the one asked for.
-  drows = std::max(drows, -s->srow);
-  dcols = std::max(dcols, -s->scol);
+  // The view stops at row and column 0, and far enough before the largest
+  // int that a row or column of it plus the window's size is still one: the
+  // content, the bobs and the text cursor move by the distance actually
+  // scrolled, not the one asked for.
+  constexpr int kLast = INT_MAX / 2;
+  drows = std::clamp(drows, -s->srow, kLast - s->srow);
+  dcols = std::clamp(dcols, -s->scol, kLast - s->scol);
   if (drows == 0 && dcols == 0) return;
   hide_mouse();
   s->srow += drows;

@@ -5,6 +5,7 @@
 // true.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "../testing/rt_fixture.h"
@@ -140,6 +141,22 @@ TEST_F(LargeText, ExtentAndPagingAtTheFarEnd) {
   EXPECT_EQ(99980, sed_GetScrollRow(sed));
   EXPECT_EQ(SED_MOVED, sed_ScrollDown(sed, 100000));
   EXPECT_EQ(99990, sed_GetScrollRow(sed)) << "scrolling stops with the last row at the bottom";
+
+  // sed_Scroll itself is not held to the text, but it stops short of
+  // overflowing, however often it is asked.
+  sed_Scroll(sed, INT_MAX, INT_MAX);
+  sed_Scroll(sed, INT_MAX, 1);
+  EXPECT_EQ(INT_MAX / 2, sed_GetScrollRow(sed));
+  EXPECT_EQ(INT_MAX / 2, sed_GetScrollCol(sed));
+  wgetsize_struct g{};
+  wobj_Send(&sed->w, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_TRUE(g.y0 < 0 && g.y1 < 0 && g.x0 < 0 && g.x1 < 0) << "the text lies above and left";
+  sed_Repaint(sed);
+  EXPECT_EQ(std::string(10, ' '), screen(1, 1, 10));
+  sed_Scroll(sed, INT_MIN, INT_MIN);
+  EXPECT_EQ(0, sed_GetScrollRow(sed));
+  EXPECT_EQ(0, sed_GetScrollCol(sed));
+  EXPECT_EQ("L00000    ", screen(1, 1, 10));
 }
 
 } // namespace
