@@ -211,6 +211,18 @@ field_funcs_struct entry_funcs[1] = {
 
 bool accepted(int result, int fields) { return result >= 1 && result <= fields; }
 
+// The answer to the replace question. The library's own codes (mouse
+// events over the screen) are no answer and are passed over; no input at all
+// or a break ends the run like Esc, so that nothing is replaced unasked.
+int read_answer() {
+  for (;;) {
+    int key = kb_Read();
+    if (key == KEY_NONE || key == KEY_BREAK) return KEY_ESC;
+    int scan = (key >> 8) & 0xFF;
+    if (scan != 0x45 && scan != 0x46) return key;
+  }
+}
+
 } // namespace
 
 namespace px::ted {
@@ -269,7 +281,7 @@ int replace_key(sed_type s) {
     int answer = 'y';
     if (!global) {
       prompt(s, "Replace? Yes, No, Global : ");
-      answer = kb_Read();
+      answer = read_answer();
       if (answer == KEY_ESC) {
         tb_MarkBlock(s, TB_NOBLOCK);
         escaped = true;
