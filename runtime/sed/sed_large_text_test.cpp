@@ -135,6 +135,13 @@ TEST_F(LargeText, ExtentAndPagingAtTheFarEnd) {
     EXPECT_EQ(c.left, g.x0 < 0) << at;
     EXPECT_EQ(c.right, g.x1 > 20) << at;
   }
+  // A scroll bar's thumb sits where the view lies in the text.
+  sed_Scroll(sed, 50000 - sed_GetScrollRow(sed), 25000 - sed_GetScrollCol(sed));
+  wgetsize_struct mid{};
+  wobj_Send(&sed->w, WMSG_GETSIZE, nullptr, &mid);
+  EXPECT_NEAR(0.5, -mid.y0 / double(mid.y1 - mid.y0), 0.01);
+  EXPECT_NEAR(0.25, -mid.x0 / double(mid.x1 - mid.x0), 0.01);
+
   sed_Scroll(sed, 99990 - sed_GetScrollRow(sed), 0);
   EXPECT_EQ(SED_STAYED, sed_PageDown(sed));
   EXPECT_EQ(SED_MOVED, sed_PageUp(sed));

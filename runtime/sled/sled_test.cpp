@@ -131,6 +131,28 @@ protected:
   sed_type sled = nullptr;
 };
 
+// A list longer than 16-bit rows: the view reaches its end and comes back by
+// 65,536 rows, and the extent the border reads still shows rows above.
+TEST_F(Sled, AListBeyondSixteenBitRows) {
+  std::vector<std::string> last4; // the row's last four digits fill the field
+  for (int i = 0; i < 100000; ++i)
+    last4.push_back(std::to_string(10000 + i % 10000).substr(1));
+  make(10, last4, false);
+  EXPECT_EQ(1, sled_Scroll(sled, 200000));
+  EXPECT_EQ(99990, sled_GetTopRow(sled));
+  EXPECT_EQ("9990", screen(0, 0, 4));
+  EXPECT_EQ("9999", screen(0, 9, 4));
+  wgetsize_struct g{};
+  wobj_Send(sled, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_LT(g.y0, 0) << "rows above";
+  EXPECT_EQ(10, g.y1 / win_CellHeight(&sled->w)) << "none below";
+  EXPECT_EQ(1, sled_Scroll(sled, -65536));
+  EXPECT_EQ(34454, sled_GetTopRow(sled));
+  EXPECT_EQ("4454", screen(0, 0, 4));
+  wobj_Send(sled, WMSG_GETSIZE, nullptr, &g);
+  EXPECT_TRUE(g.y0 < 0 && g.y1 > 10 * win_CellHeight(&sled->w)) << "rows above and below";
+}
+
 TEST_F(Sled, FiveVisibleRowsOverAThreeRowList) {
   make(5, {"ann", "bob", "cy"});
   menu_type m = sed_GetMenu(sled);
