@@ -88,23 +88,23 @@ typedef struct field_struct {
 
 /* The menu record. */
 typedef struct menu_struct {
-  int textrows;              /* text lines (at least 1) */
-  int width;                 /* widest line and right edge of every field */
-  unsigned char flags;       /* MENU_DIRTY */
-  int fixheight, fixwidth;   /* virtual area when not -1 */
+  int textrows;            /* text lines (at least 1) */
+  int width;               /* widest line and right edge of every field */
+  unsigned char flags;     /* MENU_DIRTY */
+  int fixheight, fixwidth; /* virtual area when not -1 */
   textbuf tb;
   darray fields; /* field records by number (pointers) */
   short nfields;
   darray rowindex; /* 16-bit per row: 1 + leftmost field, 0: none */
   darray boblist;  /* 16-bit field numbers of fields with a bob */
   short nbobs;
-  int fieldrows;   /* 1 + the lowest row holding a field */
-  nindex names;    /* field names, data: 16-bit field number */
-  nindex strings;  /* pool of texts */
-  void *vars;      /* variables block of a loaded screen, or NULL */
+  int fieldrows;  /* 1 + the lowest row holding a field */
+  nindex names;   /* field names, data: 16-bit field number */
+  nindex strings; /* pool of texts */
+  void *vars;     /* variables block of a loaded screen, or NULL */
   struct sed_struct *owner;
-  short calls;          /* menu_Printf calls made */
-  int currow, curcol;   /* markup cursor */
+  short calls;        /* menu_Printf calls made */
+  int currow, curcol; /* markup cursor */
   unsigned char attr, padattr;
   char *scratch;
   short scratchcap;

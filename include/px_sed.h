@@ -30,7 +30,7 @@ struct sed_struct {
   field_type field;      /* current field record */
   unsigned char goflags; /* SED_LEAVE, SED_ACTIVE, SED_MOUSEHID */
   short savedcurs;
-  int textrow, textcol;  /* text cursor (menus edited as text) */
+  int textrow, textcol; /* text cursor (menus edited as text) */
   menu_type menu;
   darray fields;
   sed_type outer;  /* the sed whose border shows the prompts */
