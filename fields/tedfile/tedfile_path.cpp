@@ -142,6 +142,9 @@ long ted_SaveFile(sed_type sed, const char *path, int join) {
     errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return why.fail();
   }
+  // Renaming over a file needs only the directory's permission; a file the
+  // saver may not write to is kept as it is all the same.
+  if (exists && access(target.c_str(), W_OK) != 0) return why.fail();
   mode_t mode = exists ? (st.st_mode & 07777) : new_file_mode();
 
   std::string dir = dir_of(target);

@@ -1,9 +1,9 @@
 // Saving a ted's text: the file keeps its mode, a link stays a link and its
 // target gets the text, a new file takes the umask; a save that cannot be
-// finished (a read-only directory, a file-size limit, a missing directory,
-// a directory in the way) leaves the file and the text as they were, with no
-// temporary file behind; and a save killed at any moment leaves the old file
-// or the new one, whole.
+// finished (a read-only directory or file, a file-size limit, a missing
+// directory, a directory in the way, a link loop) leaves the file and the
+// text as they were, with no temporary file behind; and a save killed at any
+// moment leaves the old file or the new one, whole.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -86,10 +86,13 @@ TEST_F(TedSave, AFailedSaveLeavesTheFileAndTheTextModified) {
   chmod(path("ro/file").c_str(), 0666);
   chmod(path("ro").c_str(), 0555);
   mkdir(path("adir").c_str(), 0755);
+  ASSERT_EQ(0, symlink("loop", path("loop").c_str()));
   mkdir(path("open").c_str(), 0777);
   chmod(path("open").c_str(), 0777);
   spit(path("open/file"), "old contents\n");
   chmod(path("open/file").c_str(), 0666);
+  spit(path("open/readonly"), "keep me\n");
+  chmod(path("open/readonly").c_str(), 0444);
 
   struct Case {
     const char *name;
@@ -101,6 +104,8 @@ TEST_F(TedSave, AFailedSaveLeavesTheFileAndTheTextModified) {
       {"missing directory", path("none/file"), ENOENT, 0},
       {"directory in the way", path("adir"), EISDIR, 0},
       {"file-size limit", path("open/file"), EFBIG, 4},
+      {"read-only file", path("open/readonly"), EACCES, 0},
+      {"link to itself", path("loop"), ELOOP, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
