@@ -1,0 +1,151 @@
+/* textview: a text editor on the file named on the command line, built
+ * through the library's C calls the way generated screen code builds a
+ * screen: a menu with one text-editor field, opened as a sed in a bordered
+ * window that fills the display. Ctrl-S saves the file (safely: the file on
+ * disk is always either the old or the new text), Esc leaves; Esc with unsaved
+ * changes asks once more before it leaves. A file that does not exist yet is
+ * created by the first save; a file marked read-only is not overwritten. The
+ * border's prompt row says what happened and what the keys do.
+ *
+ *   textview FILE
+ *
+ * Exit status: 0 when the editor was left, 1 when the file cannot be read or
+ * the display cannot be opened, 2 for a wrong command line. */
+#include <errno.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "panelix.h"
+
+static const char *path;
+static int esc_warned;    /* the last key was an Esc that asked once more */
+static int message_shown; /* the prompt holds a message, not the key help */
+
+static const char help[] = "Ctrl-S save  Esc leave  Alt-S search  Alt-R replace  Alt-M mark";
+
+/* Shows a message in the border's prompt row until the next key. */
+static void say(sed_type sed, const char *text) {
+  sed_Prompt(sed, text);
+  message_shown = 1;
+}
+
+/* Whether the file exists and is marked read-only: a save would replace it
+ * (the directory permits that), but the user asked for it to stay. */
+static int read_only(void) {
+  struct stat st;
+  if (stat(path, &st) != 0) return 0;
+  return (st.st_mode & 0222) == 0 || (access(path, W_OK) != 0 && errno != ENOENT);
+}
+
+static void save(sed_type sed) {
+  char msg[BD_PROMPTMAX + 1];
+  long n;
+
+  if (read_only()) {
+    say(sed, "Not saved: the file is read-only. Esc leaves.");
+    return;
+  }
+  n = ted_SaveFile(sed, path, 0);
+  if (n < 0)
+    snprintf(msg, sizeof msg, "Not saved: %s. Ctrl-S tries again.", strerror(errno));
+  else
+    snprintf(msg, sizeof msg, "Saved %ld bytes.", n);
+  say(sed, msg);
+}
+
+/* The special function: offered every key before the editor handles it;
+ * nonzero when it used the key. */
+static int textview_keys(sed_type sed, int key) {
+  if (key == KEY_CTRL_S) {
+    esc_warned = 0;
+    save(sed);
+    return 1;
+  }
+  if (key == KEY_ESC && ted_IsModified(sed) && !esc_warned) {
+    esc_warned = 1;
+    say(sed, "Unsaved changes: Ctrl-S saves, Esc again leaves without saving.");
+    return 1;
+  }
+  esc_warned = 0;
+  if (message_shown) {
+    sed_Prompt(sed, help);
+    message_shown = 0;
+  }
+  return 0;
+}
+
+/* Sizes the window to fill the display, border included. The width comes
+ * first: the border word-wraps its title to the width it has when the title
+ * is set, and the title's rows belong to the top margin. The margins are what
+ * the outer box has beyond the content box. */
+static void fill_display(sed_type sed, const char *title) {
+  int left, right, top, bottom;
+
+  left = sed->w.cbox.x0;
+  right = (sed->w.box.x1 - sed->w.box.x0) - sed->w.cbox.x1;
+  sed_SetWidth(sed, disp_Cols() - left - right);
+  sed_SetBorderTitle(sed, title);
+  top = sed->w.cbox.y0;
+  bottom = (sed->w.box.y1 - sed->w.box.y0) - sed->w.cbox.y1;
+  sed_SetHeight(sed, disp_Rows() - top - bottom);
+  sed_SetPosition(sed, 0, 0); /* the outer corner */
+}
+
+int main(int argc, char **argv) {
+  menu_type menu;
+  sed_type sed;
+  long n;
+  int err = 0;
+
+  if (argc != 2) {
+    fprintf(stderr, "usage: textview FILE\n");
+    return 2;
+  }
+  path = argv[1];
+
+  if (!disp_Init(def_ModeText, FNULL)) {
+    fprintf(stderr, "textview: the display cannot be opened\n");
+    return 1;
+  }
+  hard_InitMouse();
+  sedwin_ClassInit();
+
+  menu = menu_Open();
+  menu_Printf(menu, "@f[]", NULL, ted_funcs);
+  menu_Flush(menu);
+
+  sed = sed_Open(menu);
+  sed_SetColors(sed, 0x1f, 0x17, 0x70);
+
+  sed_SetBorder(sed, bd_std);
+  sed_SetBorderColor(sed, 0x1b);
+  fill_display(sed, path);
+  sed_SetSpecial(sed, textview_keys);
+  /* A click places the cursor, a drag marks a block, the wheel scrolls. */
+  sed_SetMouse(sed, sedmou_Ted);
+  ted_SetMoveMethod(sed, ted_Follow);
+
+  n = ted_ReadFile(sed, path);
+  if (n < 0 && errno != ENOENT) {
+    err = errno;
+  } else {
+    if (n < 0)
+      say(sed, "New file: Ctrl-S creates it, Esc leaves.");
+    else if (ted_GetFileMode(sed) == TED_RAW)
+      say(sed, "Not UTF-8: edited and saved byte for byte. Ctrl-S save  Esc leave");
+    else
+      sed_Prompt(sed, help);
+    sed_Repaint(sed);
+    sed_Go(sed);
+  }
+  sed_Close(sed);
+  disp_Close();
+
+  if (err) {
+    fprintf(stderr, "textview: cannot read %s: %s\n", path, strerror(err));
+    return 1;
+  }
+  return 0;
+}
