@@ -86,6 +86,17 @@ protected:
     static std::vector<std::string> v;
     return v;
   }
+  // The same row between the ted's side borders, trailing blanks cut.
+  static std::string snap_inner(size_t i, int r) {
+    std::string row = snap_row(i, r);
+    const std::string side = "│";
+    size_t a = row.find(side), b = row.rfind(side);
+    if (a == std::string::npos || b == a) return "<no borders>";
+    row = row.substr(a + side.size(), b - a - side.size());
+    while (!row.empty() && row.back() == ' ')
+      row.pop_back();
+    return row;
+  }
   static std::vector<std::string> &snap_attrs() {
     static std::vector<std::string> v;
     return v;
