@@ -77,6 +77,39 @@ TEST_F(TedFile, FilesRoundTripByteForByteAndLoadAsDisplayCodes) {
   }
 }
 
+// A real text editor: the loaded file shows its characters, typing marks it
+// modified, and the save writes the typed letters in UTF-8.
+TEST_F(TedFile, AnEditorShowsEditsAndSavesTheFile) {
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[]", nullptr, ted_funcs);
+  menu_Flush(m);
+  sed_type ted = sed_Open(m);
+  sed_SetPosition(ted, 0, 0);
+  sed_SetHeight(ted, 3);
+  sed_SetWidth(ted, 12);
+  sed_SetColors(ted, 0x07, 0x07, 0x70);
+  const std::string file = "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\n"
+                           "\xE2\x95\x9A\xC2\xBD\n";
+  spit(path("box.txt"), file);
+  ASSERT_EQ(12, ted_ReadFile(ted, path("box.txt").c_str()));
+  sed_Repaint(ted);
+  EXPECT_EQ("\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9    \n"
+            "\xE2\x95\x9A\xC2\xBD          \n"
+            "            \n",
+            px::memdisp::text(0, 0, 12, 3));
+  EXPECT_EQ(0, ted_IsModified(ted));
+  keys("{DOWN}\xC3\xA0\xE2\x94\x80{ESC}");
+  sed_Go(ted);
+  EXPECT_EQ(1, ted_IsModified(ted));
+  EXPECT_EQ("\xC3\xA0\xE2\x94\x80\xE2\x95\x9A\xC2\xBD        ", rtt::RuntimeTest::screen(0, 1, 12));
+  ASSERT_GT(ted_SaveFile(ted, path("box.txt").c_str(), 1), 0);
+  EXPECT_EQ(0, ted_IsModified(ted));
+  EXPECT_EQ("\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x90 caf\xC3\xA9\n"
+            "\xC3\xA0\xE2\x94\x80\xE2\x95\x9A\xC2\xBD\n",
+            slurp(path("box.txt")));
+  sed_Close(ted);
+}
+
 TEST_F(TedFile, ReadingPutsTheCursorAtTheStartAndFollowsThePipe) {
   load(std::string(200, 'x') + "\nlast\n");
   ASSERT_EQ(1, sed->movemethod(sed, 1, 3));
