@@ -65,27 +65,46 @@ bool match_at(Place q, const unsigned char *p, long m, bool nocase) {
   return true;
 }
 
+// The first character of a pattern, looked for a run of the text at a time
+// (memchr, both cases of a letter when case does not matter).
+struct First {
+  unsigned char a, b; // the character, and its other case (a when none)
+  First(unsigned char c, bool nocase) : a(c), b(c) {
+    if (nocase && c >= 'a' && c <= 'z') b = static_cast<unsigned char>(c - ('a' - 'A'));
+    if (nocase && c >= 'A' && c <= 'Z') b = static_cast<unsigned char>(c + ('a' - 'A'));
+  }
+  // Index of the first of the n characters at p that is one; n when none.
+  long in(const unsigned char *p, long n) const {
+    const void *x = std::memchr(p, a, static_cast<size_t>(n));
+    long k = x ? static_cast<const unsigned char *>(x) - p : n;
+    if (b != a && k > 0)
+      if (const void *y = std::memchr(p, b, static_cast<size_t>(k)))
+        k = static_cast<const unsigned char *>(y) - p;
+    return k;
+  }
+  // Index of the last of the n characters at p that is one; -1 when none.
+  long last_in(const unsigned char *p, long n) const {
+    const void *x = memrchr(p, a, static_cast<size_t>(n));
+    long k = x ? static_cast<const unsigned char *>(x) - p : -1;
+    if (b != a && k + 1 < n)
+      if (const void *y = memrchr(p + k + 1, b, static_cast<size_t>(n - k - 1)))
+        k = static_cast<const unsigned char *>(y) - p;
+    return k;
+  }
+};
+
 // Start of the first match at or after `from` ending at or before `limit`.
 long find_forward(textbuf t, long from, long limit, const unsigned char *p, long m, bool nocase) {
   if (from < 0) from = 0;
   if (from + m > limit) return -1;
   Place q(t->chunks, from);
-  const unsigned char first = p[0], first_folded = fold(p[0]);
-  const bool plain = !nocase || (fold(first) == first && (first < 'a' || first > 'z'));
+  const First first(p[0], nocase);
   long pos = from;
   const long last = limit - m; // the last start that still fits
   while (pos <= last && q.settle()) {
-    // Skip to the next candidate first character inside this chunk.
+    // Skip to the next candidate inside this chunk.
     long avail = std::min<long>(q.c->used - q.o, last - pos + 1);
-    const unsigned char *run = q.c->storage + q.o;
-    long k = 0;
-    if (plain) {
-      const void *hit = std::memchr(run, first, static_cast<size_t>(avail));
-      k = hit ? static_cast<const unsigned char *>(hit) - run : avail;
-    } else {
-      while (k < avail && fold(run[k]) != first_folded)
-        ++k;
-    }
+    long k = first.in(q.c->storage + q.o, avail);
     q.o += k;
     pos += k;
     if (k == avail) continue;
@@ -102,7 +121,18 @@ long find_backward(textbuf t, long from, long limit, const unsigned char *p, lon
   if (pos < 0) return -1;
   Place q(t->chunks, pos);
   if (!q.settle()) return -1;
+  const First first(p[0], nocase);
   for (;;) {
+    // The last candidate at or before the place, inside this chunk.
+    long k = first.last_in(q.c->storage, q.o + 1);
+    if (k < 0) { // none: on to the previous chunk's last character
+      pos -= q.o + 1;
+      q.o = 0;
+      if (pos < 0 || !q.prev()) return -1;
+      continue;
+    }
+    pos -= q.o - k;
+    q.o = k;
     if (match_at(q, p, m, nocase)) return pos;
     if (pos == 0 || !q.prev()) return -1;
     --pos;
