@@ -24,6 +24,9 @@ static int esc_warned;    /* the last key was an Esc that asked once more */
 static int message_shown; /* the prompt holds a message, not the key help */
 
 static const char help[] = "Ctrl-S save  Esc leave  Alt-S search  Alt-R replace  Alt-M mark";
+/* The field's prompt, which the border shows when the editor is entered:
+ * the key help, or what the reading of the file found. */
+static char first_prompt[BD_PROMPTMAX + 1];
 
 /* Shows a message in the border's prompt row until the next key. */
 static void say(sed_type sed, const char *text) {
@@ -113,7 +116,7 @@ int main(int argc, char **argv) {
   sedwin_ClassInit();
 
   menu = menu_Open();
-  menu_Printf(menu, "@f[]", NULL, ted_funcs);
+  menu_Printf(menu, "@fd[]", NULL, ted_funcs, first_prompt);
   menu_Flush(menu);
 
   sed = sed_Open(menu);
@@ -132,11 +135,12 @@ int main(int argc, char **argv) {
     err = errno;
   } else {
     if (n < 0)
-      say(sed, "New file: Ctrl-S creates it, Esc leaves.");
+      strcpy(first_prompt, "New file: Ctrl-S creates it, Esc leaves.");
     else if (ted_GetFileMode(sed) == TED_RAW)
-      say(sed, "Not UTF-8: edited and saved byte for byte. Ctrl-S save  Esc leave");
+      strcpy(first_prompt, "Not UTF-8: edited and saved byte for byte. Ctrl-S save  Esc leave");
     else
-      sed_Prompt(sed, help);
+      strcpy(first_prompt, help);
+    message_shown = strcmp(first_prompt, help) != 0;
     sed_Repaint(sed);
     sed_Go(sed);
   }
