@@ -159,7 +159,9 @@ void rows_removed(sed_type s) {
 
 void scroll_to_field(sed_type s, int n) {
   field_type f = field_at(s->menu, n);
-  if (!f) return;
+  // A text editor's field is the whole text: its view stays where it was, and
+  // the editor scrolls it to the text cursor itself.
+  if (!f || (f->funcs && f->funcs->vsize == FIELD_VTED)) return;
   int top, bottom, left, right;
   field_rect(f, &top, &bottom, &left, &right);
   int h = sed_rows(s), w = sed_cols(s);
