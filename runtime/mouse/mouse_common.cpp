@@ -3,6 +3,7 @@
 #include "mouse_common.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "px_sled.h"
 
@@ -20,8 +21,9 @@ int field_under(sed_type s, const mouse_struct *rec) {
   const ofont_struct *f = s->w.font;
   const int cw = f ? std::max<int>(1, f->width) : 1;
   const int ch = f ? std::max<int>(1, f->height) : 1;
-  const int col = rec->x / cw + s->scol;
-  const int row = rec->y / ch + s->srow;
+  const long col = rec->x / cw + static_cast<long>(s->scol);
+  const long row = rec->y / ch + static_cast<long>(s->srow);
+  if (col > SHRT_MAX || row > SHRT_MAX) return -1; // beyond every field
   const crect_struct cell{static_cast<short>(col), static_cast<short>(col), static_cast<short>(row),
                           static_cast<short>(row)};
   return sed_FindFieldInArea(s, &cell, SED_DOWN, 0);

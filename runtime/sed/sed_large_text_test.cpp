@@ -10,6 +10,7 @@
 
 #include "../testing/rt_fixture.h"
 #include "px_border.h"
+#include "px_spc.h"
 
 using namespace rtt;
 
@@ -164,6 +165,33 @@ TEST_F(LargeText, ExtentAndPagingAtTheFarEnd) {
   EXPECT_EQ(0, sed_GetScrollRow(sed));
   EXPECT_EQ(0, sed_GetScrollCol(sed));
   EXPECT_EQ("L00000    ", screen(1, 1, 10));
+}
+
+// A click on a row of a sed scrolled 65,536 rows down lands on that row,
+// which holds no field, not on the field of row 0.
+TEST_F(RuntimeTest, AClickFarDownTheTextFindsNoFieldOfTheFirstRows) {
+  menu_type m = menu_Open();
+  static field_funcs_struct none[1] = {{nullptr, nullptr, nullptr, nullptr, nullptr, 0}};
+  menu_Printf(m, "@f[###]  @f[###]", nullptr, none, nullptr, none);
+  menu_Flush(m);
+  const std::string lines(70000, '\n');
+  ASSERT_EQ(1, tb_InsertAt(m->tb, tb_Length(m->tb), lines.data(), 70000, 0));
+  m->flags |= MENU_DIRTY;
+  sed_type s = sed_Open(m);
+  ASSERT_NE(nullptr, s);
+  struct Case {
+    int srow, scol, x, y, field;
+  } cases[] = {{0, 0, 6, 0, 1}, {65536, 0, 6, 0, 0}, {0, 65536, 6, 0, 0}, {65536, 65536, 6, 0, 0}};
+  for (const Case &c : cases) {
+    sed_GotoField(s, 0);
+    sed_Scroll(s, c.srow - sed_GetScrollRow(s), c.scol - sed_GetScrollCol(s));
+    mouse_struct rec{static_cast<short>(c.x), static_cast<short>(c.y), MOU_LHOLD, &s->w, 0};
+    sedmou_Click(&s->w, 6, &rec);
+    mouse_struct up{static_cast<short>(c.x), static_cast<short>(c.y), 0, &s->w, 0};
+    sedmou_Click(&s->w, 6, &up);
+    EXPECT_EQ(c.field, sed_GetFieldNo(s)) << c.srow << "," << c.scol;
+  }
+  sed_Close(s);
 }
 
 } // namespace
