@@ -75,7 +75,10 @@ int ted_Trim(sed_type sed); /* 1 when trailing blanks were removed */
 #define TED_NOCASE 0x08  /* letters compared without regard to case */
 int ted_Search(sed_type sed, const char *pattern, int flags);
 /* The search (replace 0) or search-and-replace dialog on the two buffers;
- * returns the dialog's go result. */
+ * returns the dialog's go result. Each buffer holds TED_PATTERN_SIZE bytes;
+ * the fields refuse (with a beep) what would not fit, and a buffer is written
+ * only when the dialog is accepted. -1, with nothing shown, when a buffer is
+ * missing or holds more than 50 characters. */
 #define TED_PATTERN_SIZE 51 /* 50 characters and the NUL */
 int ted_SearchDialog(int replace, char *pattern, char *replacement);
 /* The pattern and replacement kept from one search to the next. */

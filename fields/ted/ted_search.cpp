@@ -385,9 +385,9 @@ int ted_Search(sed_type s, const char *pattern, int flags) {
 int ted_SearchDialog(int replace, char *pattern, char *replacement) {
   // A buffer holding more than a field takes would be cut to the field and
   // stored back shortened: such a call is refused before anything shows.
-  if (!pattern || std::strlen(pattern) > static_cast<size_t>(kPatternMax)) return -1;
-  if (replace && (!replacement || std::strlen(replacement) > static_cast<size_t>(kPatternMax)))
-    return -1;
+  // (Nothing past a buffer's size is read.)
+  if (!pattern || !ended(pattern)) return -1;
+  if (replace && (!replacement || !ended(replacement))) return -1;
   menu_type m = menu_Open();
   if (!m) return -1;
   if (!menu_Printf(m, "%s  : @fw20[@[50,#]]", "Search", pattern, entry_funcs) ||
