@@ -158,6 +158,30 @@ TEST_F(SedBob, TheScrollBarOfTheBorderScrollsTheSedAndItsBobs) {
   expect_at_field("scrolled to the top");
 }
 
+// Scrolled 65,536 rows or columns past its field, a bob is not brought back
+// into view by a 16-bit window coordinate; scrolled back, it is at its field.
+TEST_F(SedBob, ABobScrolledFarOutOfItsParentStaysOut) {
+  make_parent(make_bob(BOB_DEPENDENT, true));
+  const std::string lines(70000, '\n');
+  menu_type m = sed_GetMenu(parent);
+  ASSERT_EQ(1, tb_InsertAt(m->tb, tb_Length(m->tb), lines.data(), 70000, 0));
+  m->flags |= MENU_DIRTY;
+  sed_Repaint(parent);
+  const std::string blank = std::string(19, ' ') + "\n";
+  struct Case {
+    int srow, scol;
+  } cases[] = {{65539, 0}, {0, 65536}, {65539, 65536}};
+  for (const Case &c : cases) {
+    sed_Scroll(parent, c.srow - sed_GetScrollRow(parent), c.scol - sed_GetScrollCol(parent));
+    sed_Repaint(parent);
+    EXPECT_EQ(blank + blank + blank + blank + blank, px::memdisp::text(2, 2, 19, 5))
+        << c.srow << "," << c.scol;
+  }
+  sed_Scroll(parent, -sed_GetScrollRow(parent), -sed_GetScrollCol(parent));
+  expect_at_field("scrolled back");
+  EXPECT_EQ("row 03 ...┌────┐...", screen(2, 5, 19));
+}
+
 TEST_F(SedBob, ABobAttachedToAScrolledSedGoesWhereItsFieldShows) {
   menu_type m = menu_Open();
   for (int r = 0; r < 8; ++r)
