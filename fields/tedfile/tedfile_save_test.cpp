@@ -133,6 +133,24 @@ TEST_F(TedSave, AFailedSaveLeavesTheFileAndTheTextModified) {
   }
 }
 
+// The file's bytes in *buf (its storage reused from one call to the next).
+const std::string &read_into(const std::string &path, std::string *buf) {
+  buf->clear();
+  int fd = open(path.c_str(), O_RDONLY);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0) {
+    if (fd >= 0) close(fd);
+    return *buf;
+  }
+  buf->resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (ssize_t n; got < buf->size() && (n = read(fd, buf->data() + got, buf->size() - got)) > 0;)
+    got += static_cast<size_t>(n);
+  buf->resize(got);
+  close(fd);
+  return *buf;
+}
+
 // A text of about `size` bytes in UTF-8 with line drawing and accents, its
 // lines numbered and marked with `tag`.
 std::string big_text(size_t size, char tag) {
@@ -197,10 +215,11 @@ TEST_F(TedSave, ASaveKilledAtAnyMomentLeavesTheOldFileOrTheNewOne) {
   std::mt19937 rng(12345);
   std::uniform_real_distribution<double> moment(0.0, whole * 1.1);
   int kept = 0, replaced = 0;
+  std::string buffer;
   for (int i = 0; i < 300; ++i) {
     int next = 1 - on_disk;
     run(next, moment(rng));
-    std::string now = slurp(target);
+    const std::string &now = read_into(target, &buffer);
     if (now == texts[on_disk]) {
       ++kept;
     } else {
