@@ -53,7 +53,7 @@ void ted_Enter(sed_type s) {
   if (!s->movemethod || s->movemethod == sed_DefaultMove) s->movemethod = ted_Follow;
   if (!s->w.mouse) s->w.mouse = sedmou_Ted; // a handler the program set stays
   menu_type m = sed_GetMenu(s);
-  if (wrapping(t)) m->fixwidth = static_cast<short>(t->wrapwidth);
+  if (wrapping(t)) m->fixwidth = t->wrapwidth;
   win_SetCursorAttr(&s->w, disp_CursorAttr(s->w.attr));
   set_cursor_style(s, t);
   move_to(s, s->textrow, s->textcol);

@@ -38,7 +38,7 @@ void ted_SetWrapWidth(sed_type s, int width) {
   int old = t->wrapwidth;
   relayout(s, t, [&](textbuf b) { tb_SetWrapWidth(b, width); });
   if (wrapping(t))
-    m->fixwidth = static_cast<short>(t->wrapwidth);
+    m->fixwidth = t->wrapwidth;
   else if (m->fixwidth == old)
     m->fixwidth = -1; // the width forced by the old wrapping
   m->flags |= MENU_DIRTY;
