@@ -115,11 +115,13 @@ void ted_SetModified(sed_type sed, int modified);
 void ted_SetWrapWidth(sed_type sed, int width); /* TB_NOWRAP (32000): no wrapping */
 void ted_SetTabSize(sed_type sed, int size);
 void ted_SetMaxSize(sed_type sed, long size); /* characters; 0 or less: no limit */
-void ted_SetMoveMethod(sed_type sed, move_fptr fn); /* NULL: the sed's own */
+/* NULL: the sed's own (sed_DefaultMove), which ted_Enter replaces by ted_Follow. */
+void ted_SetMoveMethod(sed_type sed, move_fptr fn);
 
 /* ---- Mouse --------------------------------------------------------------------------
  * A click places the text cursor, a drag marks a stream block, the wheel
- * scrolls the view. */
+ * scrolls the view. ted_Enter installs sedmou_Ted on a sed that has no mouse
+ * handler; a handler the program set (sed_SetMouse) is kept. */
 int sedmou_Ted(win_type win, int code, mouse_struct *rec);
 
 #ifdef __cplusplus
