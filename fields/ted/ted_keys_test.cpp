@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fields/ted/testing/ted_fixture.h"
+#include "px_border.h"
 
 using namespace tedt;
 
@@ -161,6 +162,81 @@ TEST_F(TedKeys, TypingShowsOnTheScreen) {
   EXPECT_EQ("     ", screen(0, 1, 5));
   EXPECT_EQ("second", screen(0, 2, 6));
   EXPECT_EQ((std::pair{2, 0}), cursor());
+}
+
+struct RepaintCase {
+  const char *start;
+  int wrap;
+  const char *keys;
+};
+
+TEST_F(TedKeys, EditsRepaintWhatTheyChange) {
+  // After each edit the screen must be what a full repaint paints.
+  const std::vector<RepaintCase> cases = {
+      {"abc\ndef\nghi", TB_NOWRAP, "{RIGHT}xy"},
+      {"abc\ndef\nghi", TB_NOWRAP, "{RIGHT}{ENTER}"},
+      {"abc\ndef\nghi", TB_NOWRAP, "{DOWN}{BACKSPACE}"},
+      {"abc\ndef\nghi", TB_NOWRAP, "{END}{DEL}{DEL}"},
+      {"a\tb\tc\ndef", TB_NOWRAP, "{RIGHT}{RIGHT}{DEL}"},
+      {"abcdef\n\tx\ty", TB_NOWRAP, "{RIGHT}{RIGHT}{DOWN}q{TAB}"},
+      {"aaaa bbbb cccc dddd eeee", 10, "xx "},
+      {"aaaa bbbb cccc dddd eeee", 10, "{DOWN} "},
+      {"aaaa bbbb cccc dddd eeee", 10, "{DEL}{DEL}{DEL}{DEL}{DEL}"},
+      {"aaaa bbbb cccc dddd eeee", 10, "{DOWN}{BACKSPACE}"},
+      {"aaaa bbbb cccc dddd eeee", 10, "{END}{ENTER}"},
+  };
+  for (const RepaintCase &c : cases) {
+    for (bool insert : {true, false}) {
+      open(c.start, 6, 20);
+      if (c.wrap != TB_NOWRAP) ted_SetWrapWidth(sed, c.wrap);
+      if (!insert) menu->tb->flags &= ~TB_INSERT;
+      run(c.keys);
+      std::string scr = screen(0, 0, 20, 6), at = attrs(0, 0, 20, 6);
+      sed_RepaintFlags(sed, SED_PAINTALL);
+      EXPECT_EQ(screen(0, 0, 20, 6), scr) << c.start << " / " << c.keys << " insert " << insert;
+      EXPECT_EQ(attrs(0, 0, 20, 6), at) << c.start << " / " << c.keys;
+      sed_Close(sed);
+    }
+  }
+}
+
+TEST_F(TedKeys, WordsForwardAndBack) {
+  open("ab  cd\n\tef gh");
+  ted_SetMoveMethod(sed, ted_Follow);
+  const std::vector<std::pair<int, int>> forward = {{0, 4}, {1, 4}, {1, 7}, {1, 9}};
+  for (auto want : forward) {
+    ted_Word(sed, 1);
+    EXPECT_EQ(want, cursor());
+  }
+  EXPECT_EQ(0, ted_Word(sed, 1)); // at the text's end
+  const std::vector<std::pair<int, int>> back = {{1, 7}, {1, 4}, {0, 4}, {0, 0}};
+  for (auto want : back) {
+    ted_Word(sed, -1);
+    EXPECT_EQ(want, cursor());
+  }
+}
+
+// A move method that notes the border's prompt row each time it is called.
+std::vector<std::string> g_prompts;
+int noting_move(sed_type s, int row, int col) {
+  g_prompts.push_back(px::memdisp::text(2, 12, 30, 1));
+  return ted_Follow(s, row, col);
+}
+
+TEST_F(TedKeys, TextEndSaysItIsSearching) {
+  open("a\nb\nc", 10, 40);
+  sed_SetBorder(sed, bd_prompt);
+  sed_SetPosition(sed, 1, 1);
+  ted_SetMoveMethod(sed, noting_move);
+  sed_Repaint(sed);
+  g_prompts.clear();
+  run("{CTRL_END}");
+  EXPECT_EQ((std::pair{2, 1}), cursor());
+  bool seen = false;
+  for (const std::string &p : g_prompts)
+    seen = seen || p.find("Searching for end of text.") != std::string::npos;
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(std::string::npos, screen(0, 12, 44).find("Searching")) << "cleared after";
 }
 
 TEST_F(TedKeys, TheViewFollowsTheCursorInStepsOfFiveColumns) {
