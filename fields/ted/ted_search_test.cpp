@@ -186,6 +186,26 @@ TEST_F(TedSearch, DialogLeftWithEscKeepsTheBuffers) {
   EXPECT_STREQ("keep", ted_SearchBuffer);
 }
 
+std::string click(int x, int y) {
+  const std::string p = "(" + std::to_string(x) + "," + std::to_string(y);
+  return "{M}" + p + ",1){M}" + p + ",4){M}" + p + ",0)";
+}
+
+TEST_F(TedSearch, AClickOutsideTheDialogEndsItAlone) {
+  ASSERT_NE(0, hard_InitMouse());
+  open("one two\n");
+  sed_SetMouse(sed, sedmou_Ted);
+  std::strcpy(ted_SearchBuffer, "two");
+  // The click on the ted ends the dialog, not accepted; the ted goes on
+  // running in its own loop (it must not be run again from inside the
+  // dialog) and ends with the Esc.
+  EXPECT_EQ(0, run("{ALT_S}zz" + click(3, 1) + "{FN10}{ESC}"));
+  EXPECT_STREQ("two", ted_SearchBuffer);
+  ASSERT_EQ(1u, snaps().size());
+  EXPECT_EQ(std::string::npos, snaps()[0].find("Search  :")) << "the dialog is gone";
+  EXPECT_EQ(std::string::npos, snaps()[0].find("Pattern not found."));
+}
+
 // ---- ALT_S ------------------------------------------------------------------------
 
 TEST_F(TedSearch, AltSFindsForwardAndSaysWhenNothingIsFound) {
@@ -292,6 +312,25 @@ TEST_F(TedSearch, EmptyPatternIsRefused) {
   EXPECT_EQ("abc", text());
   EXPECT_EQ(std::make_pair(0, 1), cursor());
   EXPECT_EQ(2u, beeps());
+}
+
+TEST_F(TedSearch, ReplaceStopsWhereTheReplacementWouldPassTheSizeLimit) {
+  open("ab ab\n");
+  ted_SetMaxSize(sed, 7);
+  // The first fits (7 characters with the line end), the second would not:
+  // the run stops with a beep and the match stays.
+  run("{ALT_R}ab{ENTER}xyz{ENTER}G{ESC}");
+  EXPECT_EQ("xyz ab", text());
+  EXPECT_EQ(1u, beeps());
+}
+
+TEST_F(TedSearch, ReplaceMatchesAcrossAWrap) {
+  open("aaaa bbbb cccc dd\n");
+  ted_SetWrapWidth(sed, 10);
+  ASSERT_EQ(1, tb_FindLine(tb(), 1));
+  ASSERT_EQ(10, tb()->linestart) << "the second row starts at cccc";
+  run("{ALT_R}bbbb c{ENTER}X{ENTER}y{ESC}");
+  EXPECT_EQ("aaaa Xccc dd", text());
 }
 
 TEST_F(TedSearch, ReplacementIsInsertedInOverwriteModeToo) {
