@@ -90,7 +90,7 @@ bool have_vim() {
   if (std::system("command -v vim >/dev/null 2>&1") == 0) return true;
   if (geteuid() != 0) return false;
   std::fprintf(stderr, "bench_tedfile: installing vim for the comparison\n");
-  std::system("DEBIAN_FRONTEND=noninteractive apt-get install -y -qq vim-nox >/dev/null 2>&1");
+  std::system("DEBIAN_FRONTEND=noninteractive apt-get install -y -qq vim >/dev/null 2>&1");
   return std::system("command -v vim >/dev/null 2>&1") == 0;
 }
 

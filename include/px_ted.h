@@ -90,9 +90,15 @@ extern char ted_ReplaceBuffer[TED_PATTERN_SIZE];
  * display's character set is decoded to it and written back as UTF-8; any
  * other file is edited as raw bytes and written back byte for byte. Line ends
  * are kept as they are (a CR before a newline stays a character of the line).
+ * A file that does not end in a newline is written back without one (the
+ * text still ends in its final line end; the file mode remembers it). Bytes
+ * 0x00-0x7F are themselves in both modes, and only the exact UTF-8 form of a
+ * display character 0x80-0xFF decodes to it, so that reading and writing
+ * back always gives the same bytes.
  *
  * ted_Read replaces the text with the stream's (characters read, or -1 on a
- * read error or when memory ran out: the text is then as it was before);
+ * read error, the size limit or when memory ran out: the text, the cursor
+ * and the mode are then as they were before; errno tells why);
  * ted_Write writes the text line by line (bytes written, or -1 on a write
  * error); join 0 ends every wrapped line with a newline. */
 long ted_Read(sed_type sed, FILE *stream);
@@ -100,7 +106,12 @@ long ted_Write(sed_type sed, FILE *stream, int join);
 /* The same by path. ted_SaveFile writes a temporary file beside the file,
  * flushes and syncs it and renames it over the file (keeping its mode), so
  * that the file is always either the old or the new text; on any failure the
- * file and the text are unchanged, -1 is returned and errno tells why. */
+ * file and the text are unchanged, -1 is returned and errno tells why. A
+ * symbolic link is saved through to the file it names, a file the caller may
+ * not write to is not replaced, and a new file gets 0666 less the umask.
+ * ted_ReadFile reads regular files only (a directory fails with EISDIR, a
+ * FIFO or device with EINVAL). Reading or saving leaves the text unmodified
+ * (ted_IsModified 0). */
 long ted_ReadFile(sed_type sed, const char *path);
 long ted_SaveFile(sed_type sed, const char *path, int join);
 #define TED_UTF8 0 /* how the text is written: decoded display characters */

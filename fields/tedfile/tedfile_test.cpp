@@ -172,6 +172,7 @@ TEST_F(TedFile, AFailedReadLeavesTextCursorAndModeAsTheyWere) {
   ASSERT_EQ(1, sed->movemethod(sed, 1, 2));
   ted_SetModified(sed, 1);
   mkdir(path("subdir").c_str(), 0755);
+  ASSERT_EQ(0, mkfifo(path("fifo").c_str(), 0644));
   spit(path("locked"), "secret\n");
   chmod(path("locked").c_str(), 0);
 
@@ -189,7 +190,8 @@ TEST_F(TedFile, AFailedReadLeavesTextCursorAndModeAsTheyWere) {
     int err;
   } cases[] = {{"missing file", path("nothing"), ENOENT},
                {"directory", path("subdir"), EISDIR},
-               {"empty name", "", ENOENT}};
+               {"empty name", "", ENOENT},
+               {"FIFO without a writer", path("fifo"), EINVAL}};
   for (const Case &c : cases) {
     errno = 0;
     EXPECT_EQ(-1, ted_ReadFile(sed, c.file.c_str())) << c.name;
