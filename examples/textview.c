@@ -4,8 +4,9 @@
  * window that fills the display. Ctrl-S saves the file (safely: the file on
  * disk is always either the old or the new text), Esc leaves; Esc with unsaved
  * changes asks once more before it leaves. A file that does not exist yet is
- * created by the first save; a file marked read-only is not overwritten. The
- * border's prompt row says what happened and what the keys do.
+ * created by the first save; a file marked read-only is not overwritten.
+ * Besides the editor's own keys, Ctrl-X, Ctrl-C and Ctrl-V cut, copy and
+ * paste. The border's prompt row says what happened and what the keys do.
  *
  *   textview FILE
  *
@@ -23,7 +24,8 @@ static const char *path;
 static int esc_warned;    /* the last key was an Esc that asked once more */
 static int message_shown; /* the prompt holds a message, not the key help */
 
-static const char help[] = "Ctrl-S save  Esc leave  Alt-S search  Alt-R replace  Alt-M mark";
+static const char help[] =
+    "Ctrl-S save  Esc leave  Alt-S find  Alt-R replace  Alt-M mark  ^X ^C ^V";
 /* The field's prompt, which the border shows when the editor is entered:
  * the key help, or what the reading of the file found. */
 static char first_prompt[BD_PROMPTMAX + 1];
@@ -58,9 +60,31 @@ static void save(sed_type sed) {
   say(sed, msg);
 }
 
+/* The editor cuts with Grey-, copies with Grey+ and pastes with Ins; most
+ * terminals send the keypad's minus and plus as the plain characters, so
+ * Ctrl-X, Ctrl-C and Ctrl-V stand for them: the key is handed back to the
+ * editor as the next one it reads. */
+static int clipboard_key(int key) {
+  switch (key) {
+  case KEY_CTRL_X:
+    return KEY_GREYMINUS;
+  case KEY_CTRL_C:
+    return KEY_GREYPLUS;
+  case KEY_CTRL_V:
+    return KEY_INS;
+  }
+  return 0;
+}
+
 /* The special function: offered every key before the editor handles it;
  * nonzero when it used the key. */
 static int textview_keys(sed_type sed, int key) {
+  int clip = clipboard_key(key);
+
+  if (clip) {
+    kb_SetPending(0, clip);
+    return 1;
+  }
   if (key == KEY_CTRL_S) {
     esc_warned = 0;
     save(sed);

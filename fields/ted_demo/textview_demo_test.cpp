@@ -118,9 +118,15 @@ const Session kSessions[] = {
     {"Utf8AndCrLfKept", "\xC3\x85se\r\nline\r\n", false, "{END}{LEFT}\xC3\xA9{CTRL_S}{ESC}", 0,
      "\xC3\x85se\xC3\xA9\r\nline\r\n", nullptr},
     {"KeyHelpOnEntry", "text\n", false, "", 75, "text\n",
-     "Ctrl-S save  Esc leave  Alt-S search  Alt-R replace  Alt-M mark"},
+     "Ctrl-S save  Esc leave  Alt-S find  Alt-R replace  Alt-M mark  ^X ^C ^V"},
     // A message stays until the next key, which brings the key help back.
     {"KeyHelpAfterAMessage", "text\n", false, "x{CTRL_S}{RIGHT}", 75, "xtext\n", "Ctrl-S save"},
+    // Ctrl-X, Ctrl-C and Ctrl-V stand for the keypad's cut and copy keys and Ins
+    // (a block covers the character under the cursor too).
+    {"CutAndPasteWithControlKeys", "abc def\n", false,
+     "{ALT_M}{RIGHT}{RIGHT}{CTRL_X}{END}{CTRL_V}{CTRL_S}{ESC}", 0, " defabc\n", nullptr},
+    {"CopyAndPasteWithControlKeys", "abc def\n", false,
+     "{ALT_M}{RIGHT}{CTRL_C}{END}{CTRL_V}{CTRL_S}{ESC}", 0, "abc defab\n", nullptr},
     {"NewFileSaysSo", std::nullopt, false, "", 75, "", "New file: Ctrl-S creates it, Esc leaves."},
 };
 
