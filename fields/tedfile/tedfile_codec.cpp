@@ -25,8 +25,8 @@ struct Tables {
 };
 
 // Code point of a two- or three-byte sequence read without checks; the
-// caller compares the bytes with the form of the code found, which rules
-// out every malformed or overlong sequence.
+// caller checks the continuation bytes and the length of the form of the
+// code found, which rules out every malformed or overlong sequence.
 char32_t loose_point(const unsigned char *p, int len) {
   if (len == 2) return (char32_t(p[0] & 0x1F) << 6) | (p[1] & 0x3F);
   return (char32_t(p[0] & 0x0F) << 12) | (char32_t(p[1] & 0x3F) << 6) | (p[2] & 0x3F);
@@ -68,11 +68,13 @@ unsigned char code_at(const Tables &t, const unsigned char *p, size_t avail, int
   int len = lead_length(p[0]);
   *used = len;
   if (len == 0 || static_cast<size_t>(len) > avail) return 0;
+  if ((p[1] & 0xC0) != 0x80 || (len == 3 && (p[2] & 0xC0) != 0x80)) return 0;
   char32_t cp = loose_point(p, len);
   if (cp >= t.dec.size() || t.dec[cp] == 0) return 0;
-  const Form &f = t.enc[t.dec[cp] - 0x80];
-  if (f.len != len || std::memcmp(f.bytes, p, len) != 0) return 0;
-  return t.dec[cp];
+  // With continuation bytes in place, the sequence is the code's own form
+  // unless it is an overlong one, which is longer than the form.
+  unsigned char c = t.dec[cp];
+  return t.enc[c - 0x80].len == len ? c : 0;
 }
 
 // Bytes before the first one at or above 0x80 (ASCII runs are taken eight
