@@ -79,7 +79,7 @@ int ted_Type(sed_type s, const char *text, long length) {
   }
   int first = row;
   if (wrapping(t) && (text[0] == ' ' || text[0] == '\t') && first > 0) --first;
-  int paintcol = inl ? t->curcol : col;
+  int paintcol = inl ? t->curcol : 0; // beyond the line end the padding shows too
   // Inside a tab's columns: blanks before the tab up to the cursor, so that
   // the text lands at the cursor's column.
   long blanks = 0, blanks_at = -1;
@@ -107,7 +107,11 @@ int ted_Type(sed_type s, const char *text, long length) {
   move_to(s, nrow, ncol);
   if (repaints(t)) {
     bool nl = std::memchr(text, '\n', static_cast<size_t>(length)) != nullptr;
-    if (rest || nl)
+    // Typing below the text added the lines up to the row: they show from
+    // the old last line down.
+    bool grew = t->chunks->newlines != newlines;
+    if (grew && !nl) first = static_cast<int>(std::min<long>(first, std::max(0L, newlines - 1)));
+    if (rest || nl || grew)
       repaint_below(s, first);
     else if (first < row)
       repaint_rows(s, first, row);

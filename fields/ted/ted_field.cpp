@@ -37,6 +37,16 @@ void set_cursor_style(sed_type s, textbuf t) {
   win_SetCursorType(&s->w, (t->flags & TB_INSERT) ? 2 : 5);
 }
 
+// Whether Backspace, having stepped left from row, stands on a character
+// to delete: one of the line, or the line end of the line above (which joins
+// the two). Beyond the line end, where a cursor that may stand anywhere
+// steps through blank space, there is none: deleting the line end there
+// would join the next line to this one.
+bool before_cursor(sed_type s, textbuf t, int row) {
+  if (tb_FindPosition(t, s->textrow, s->textcol) != 1) return false;
+  return s->textrow != row || tb_CharAt(t, t->cursor) != '\n';
+}
+
 int type_char(sed_type s, int c) {
   char ch = static_cast<char>(c);
   return ted_Type(s, &ch, 1);
@@ -90,9 +100,12 @@ void ted_Key(sed_type s) {
       r = move_to(s, s->textrow + 1, 0);
     }
     break;
-  case KEY_BACKSPACE:
-    if ((r = ted_MoveBy(s, 0, -1, 1))) ted_Delete(s, s->textrow, s->textcol, 1);
+  case KEY_BACKSPACE: {
+    int row = s->textrow;
+    if ((r = ted_MoveBy(s, 0, -1, 1)) && before_cursor(s, t, row))
+      ted_Delete(s, s->textrow, s->textcol, 1);
     break;
+  }
   case KEY_TAB:
     typing = true;
     r = type_char(s, '\t');

@@ -99,6 +99,27 @@ TEST_F(TedKeys, PastBeyondTheTextThenTypingMakesTheLines) {
   EXPECT_EQ("<none>", line(101));
 }
 
+TEST_F(TedKeys, PastBackspaceInBlankSpaceOnlyMoves) {
+  open("ab\ncd");
+  ted_SetMoveMethod(sed, ted_Past);
+  run("{END}{RIGHT}{RIGHT}{BACKSPACE}{BACKSPACE}");
+  EXPECT_EQ("ab\ncd", text()) << "no line end deleted, no line joined";
+  EXPECT_EQ((std::pair{0, 2}), cursor());
+  run("{BACKSPACE}");
+  EXPECT_EQ("a\ncd", text());
+  run("{DOWN}{HOME}{BACKSPACE}"); // column 0: nowhere to step
+  EXPECT_EQ("a\ncd", text());
+}
+
+TEST_F(TedKeys, TypingBelowTheTextShowsTheNewLines) {
+  open("ab\ncd");
+  menu->tb->eolfill = '~'; // line ends made visible
+  ted_SetMoveMethod(sed, ted_Past);
+  sed_RepaintFlags(sed, SED_PAINTALL);
+  run("{DOWN}{DOWN}{DOWN}{DOWN}{RIGHT}{RIGHT}{RIGHT}x");
+  EXPECT_EQ("ab~  \ncd~  \n~    \n~    \n   x~\n", screen(0, 0, 5, 5));
+}
+
 TEST_F(TedKeys, FollowOverWrappedLines) {
   // At wrap width 10 the text lays out as "aaaa bbbb " and "cccc dd".
   const std::vector<MoveCase> cases = {
