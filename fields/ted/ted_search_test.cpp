@@ -3,9 +3,13 @@
 // refusal; the search and replace dialog and its fields, which refuse text
 // that does not fit; the ALT_S and ALT_R runs driven by key scripts, their
 // prompts and answers.
-#include <cstring>
-
 #include "ted_search_fixture.h"
+
+#include <rapidcheck.h>
+#include <rapidcheck/gtest.h>
+
+#include <algorithm>
+#include <cstring>
 
 using namespace tst;
 
@@ -18,6 +22,7 @@ protected:
     ted_SearchBuffer[0] = '\0';
     ted_ReplaceBuffer[0] = '\0';
   }
+  void search_case(); // one case of the property against std::string
 };
 
 constexpr int F = TED_FORWARD, AFTER = TED_AFTER, BEFORE = TED_BEFORE, NOCASE = TED_NOCASE;
@@ -100,6 +105,58 @@ TEST_F(TedSearch, MatchesRunAcrossChunkBoundaries) {
   EXPECT_EQ(place_of(t, last - 1), cursor());
   EXPECT_EQ(1, ted_Search(sed, "Needle", 0));
   EXPECT_EQ(place_of(t, coloured), cursor());
+}
+
+std::string folded(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+  return s;
+}
+
+// Random texts of a few letters in both cases, long enough to take several
+// chunks and cut further by changes of colour, against std::string's find
+// and rfind from a random cursor.
+void TedSearch::search_case() {
+  const auto letter = rc::gen::element('a', 'b', 'A', 'B', ' ', '\n');
+  const std::string body = *rc::gen::container<std::string>(letter);
+  const int copies = *rc::gen::inRange(1, 30);
+  std::string text;
+  for (int i = 0; i < copies; ++i)
+    text += body;
+  if (text.empty()) text = "a";
+  open(text + "\n", 6, 30, ted_Past);
+  RC_ASSERT(text == this->text());
+  textbuf t = tb();
+  const long n = static_cast<long>(text.size());
+  for (int cuts = *rc::gen::inRange(0, 6); cuts > 0; --cuts) {
+    long at = *rc::gen::inRange(0L, n);
+    chunk_SetAttr(t->chunks, at, *rc::gen::inRange(1L, 40L), *rc::gen::inRange(1, 255));
+  }
+  t->line = -1;
+  const std::string pattern =
+      *rc::gen::resize(4, rc::gen::nonEmpty(rc::gen::container<std::string>(letter)));
+  const bool forward = *rc::gen::arbitrary<bool>(), nocase = *rc::gen::arbitrary<bool>();
+  const long from = *rc::gen::inRange(0L, n + 1);
+  const auto start = place_of(t, from);
+  ted_Past(sed, start.first, start.second);
+
+  const std::string hay = nocase ? folded(text) : text, needle = nocase ? folded(pattern) : pattern;
+  size_t at = forward ? hay.find(needle, static_cast<size_t>(from))
+                      : hay.rfind(needle, static_cast<size_t>(from));
+  int found = ted_Search(sed, pattern.c_str(), (forward ? F : 0) | (nocase ? NOCASE : 0));
+  RC_ASSERT(found == (at != std::string::npos ? 1 : 0));
+  RC_ASSERT(cursor() == (found ? place_of(t, static_cast<long>(at)) : start));
+}
+
+// The fixture's tear-down runs after a case that ended normally; one that
+// failed (or was discarded) tears down here, so the next case starts afresh.
+RC_GTEST_FIXTURE_PROP(TedSearch, SearchAgreesWithAStringSearch, ()) {
+  try {
+    search_case();
+  } catch (...) {
+    TearDown();
+    throw;
+  }
 }
 
 int refuse_moves(sed_type, int, int) { return 0; }
