@@ -145,6 +145,9 @@ int main(int argc, char **argv) {
   menu_Printf(menu, "@f[]", nullptr, ted_funcs);
   menu_Flush(menu);
   sed_type sed = sed_Open(menu);
+  sed_SetPosition(sed, 0, 0);
+  sed_SetHeight(sed, 25);
+  sed_SetWidth(sed, 80);
   ted_SetMoveMethod(sed, ted_Follow);
   textbuf tb = menu->tb;
   tb->flags |= TB_INSERT;
@@ -160,6 +163,13 @@ int main(int argc, char **argv) {
     std::perror("bench_tedfile: ted_ReadFile");
     return 1;
   }
+
+  // What a user waits for after the load: the menu's extent found again and
+  // the first screen painted.
+  t0 = Clock::now();
+  sed_Repaint(sed);
+  double paint = since(t0);
+  bool painted = px::memdisp::text(0, 0, 11, 1).rfind("L0000000000", 0) == 0;
 
   t0 = Clock::now();
   ted_TextEnd(sed);
@@ -188,10 +198,11 @@ int main(int argc, char **argv) {
               chars, lines, ted_GetFileMode(sed) == TED_UTF8 ? "UTF-8" : "raw");
   std::printf("  %-34s %9.3f s\n", "cat FILE > /dev/null", cat);
   row("ted_ReadFile", load, cat);
+  row(painted ? "sed_Repaint after the load" : "sed_Repaint (NOTHING SHOWN)", paint, cat);
   row(at_end ? "ted_TextEnd (to the last line)" : "ted_TextEnd (MISSED the last line)", last, cat);
   row(edited ? "1,000 edits (ted_Type, ted_Delete)" : "1,000 edits (SOME FAILED)", edit, cat);
   row(bytes >= 0 ? "ted_SaveFile" : "ted_SaveFile (FAILED)", save, cat);
-  row("all four", load + last + edit + save, cat);
+  row("all the steps", load + paint + last + edit + save, cat);
   std::printf("  heap after loading: %.2f x the file (%.1f MB); peak resident growth while "
               "loading: %.2f x\n",
               double(heap1 - heap0) / size, double(heap1 - heap0) / 1e6,
