@@ -2,6 +2,7 @@
 // the hooks through which the text buffer reaches a menu's rows and width.
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "../rt_internal.h"
 
@@ -22,6 +23,61 @@ void hook_set_rows(void *menu, int rows) {
 int hook_width(void *menu) { return static_cast<menu_type>(menu)->width; }
 void hook_set_width(void *menu, int w) { static_cast<menu_type>(menu)->width = std::max(0, w); }
 void hook_dirty(void *menu) { static_cast<menu_type>(menu)->flags |= MENU_DIRTY; }
+
+// The widest line of a text without wrapping, in one pass over the chunks:
+// the runs between newlines are measured whole, tabs reach the next stop.
+struct WidthScan {
+  long tab, col = 0, widest = 0;
+};
+int scan_run(void *ctx, const void *elements, long n, int) {
+  auto *w = static_cast<WidthScan *>(ctx);
+  const char *p = static_cast<const char *>(elements), *end = p + n;
+  const bool tabs = std::memchr(p, '\t', static_cast<size_t>(n)) != nullptr;
+  while (p < end) {
+    const auto *nl = static_cast<const char *>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    const char *stop = nl ? nl : end;
+    for (const char *q = p; q < stop;) {
+      if (!tabs) {
+        w->col += stop - q;
+        break;
+      }
+      const auto *tab =
+          static_cast<const char *>(std::memchr(q, '\t', static_cast<size_t>(stop - q)));
+      if (!tab) {
+        w->col += stop - q;
+        break;
+      }
+      w->col += tab - q;
+      w->col += w->tab - w->col % w->tab;
+      q = tab + 1;
+    }
+    if (!nl) break;
+    w->widest = std::max(w->widest, w->col);
+    w->col = 0;
+    p = nl + 1;
+  }
+  return 1;
+}
+
+// Rows (laid-out lines) and the widest line of the text.
+void text_extent(textbuf t, int *rows, int *width) {
+  int lines = tb_FindLine(t, INT_MAX / 2);
+  if (lines < 0) lines = -lines;
+  *rows = lines + 1;
+  long widest = 0;
+  if (t->wrapwidth < 1 || t->wrapwidth > 31999) {
+    WidthScan w{t->tabsize >= 1 && t->tabsize <= 32 ? t->tabsize : 4};
+    chunk_Walk(t->chunks, 0, scan_run, &w);
+    widest = std::max(w.widest, w.col);
+  } else {
+    // Wrapped lines are as the text buffer lays them out.
+    for (int r = 0; r < *rows; ++r) {
+      if (tb_FindLine(t, r) != 1) break;
+      widest = std::max(widest, t->linewidth - ((t->flags & TB_NEWLINE) ? 1 : 0));
+    }
+  }
+  *width = static_cast<int>(std::min<long>(widest, INT_MAX));
+}
 
 void free_parts(menu_type m) {
   if (m->tb) tb_Close(m->tb);
@@ -107,16 +163,8 @@ void menu_RecalcExtent(menu_type m) {
   check_menu(m, RERR_MENU);
   if (!(m->flags & MENU_DIRTY)) return;
   m->flags &= static_cast<unsigned char>(~MENU_DIRTY);
-  textbuf t = m->tb;
-  int lines = tb_FindLine(t, INT_MAX / 2);
-  if (lines < 0) lines = -lines;
-  int rows = lines + 1, width = 0;
-  for (int r = 0; r < rows; ++r) {
-    if (tb_FindLine(t, r) != 1) break;
-    long w = t->linewidth - ((t->flags & TB_NEWLINE) ? 1 : 0);
-    width = std::max<long>(width, w);
-  }
-  // A final empty line after the last newline is not a text row of its own.
+  int rows, width;
+  text_extent(m->tb, &rows, &width);
   m->textrows = std::max(1, rows);
   int frows = 0;
   for (int i = 0; i < m->nfields; ++i) {
