@@ -80,6 +80,37 @@ TEST_F(TedEdit, TrimKeepsVisibleBlanks) {
   EXPECT_EQ(0, ted_Trim(sed));
 }
 
+TEST_F(TedEdit, OutOfMemoryLeavesTheTextAsItWas) {
+  // Each allocation of a typing step failing in turn: the step answers 0
+  // with text and cursor as they were, or it went through whole.
+  const std::string start = std::string(600, 'a') + "\n\tb\n" + std::string(600, 'c');
+  int refused = 0;
+  for (long n = 1;; ++n) {
+    ASSERT_LT(n, 500);
+    open(start, 6, 20);
+    ted_SetMoveMethod(sed, ted_Past);
+    ted_Past(sed, 1, 2); // inside the tab
+    mem_FailNth(n);
+    int r = ted_Type(sed, "xy\nz", 4);
+    bool failed = mem_Attempts() >= n;
+    mem_FailOff();
+    if (!failed) {
+      EXPECT_EQ(1, r);
+      EXPECT_EQ(std::string(600, 'a') + "\n  xy\nz\tb\n" + std::string(600, 'c'), text());
+      EXPECT_GT(refused, 0) << "the step allocates";
+      break;
+    }
+    if (r == 0) {
+      EXPECT_EQ(start, text()) << n;
+      EXPECT_EQ((std::pair{1, 2}), cursor()) << n;
+      ++refused;
+    } else {
+      EXPECT_EQ(std::string(600, 'a') + "\n  xy\nz\tb\n" + std::string(600, 'c'), text()) << n;
+    }
+    sed_Close(sed);
+  }
+}
+
 TEST_F(TedEdit, LayoutSettingsKeepTheCursorOnItsCharacter) {
   open("aaaa bbbb cccc\n\tx");
   ted_Follow(sed, 0, 11);
