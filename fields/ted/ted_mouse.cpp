@@ -33,8 +33,7 @@ void cell_of(sed_type s, const mouse_struct *rec, int *row, int *col) {
 // than stepping on to the next line as a key would.
 void place(sed_type s, textbuf t, int row, int col) {
   if (move_method(s) == ted_Follow) {
-    int last = -tb_FindLine(t, 0x7fffffff);
-    if (tb_FindLine(t, row) != 1) row = last;
+    if (int found = tb_FindLine(t, row); found != 1) row = -found; // the last line
     if (tb_FindLine(t, row) == 1) col = std::min<long>(col, std::max(0L, t->linewidth - 1));
   }
   t->goalcol = col;
