@@ -20,7 +20,7 @@ extern "C" {
 #define TB_TAG_CHUNK 300   /* chunk record */
 #define TB_TAG_STORAGE 301 /* chunk storage */
 #define TB_TAG_LIST 302    /* chunk-list header */
-#define TB_TAG_INDEX 303   /* chunk-list lookup pages (the seek index needs none now) */
+#define TB_TAG_INDEX 303   /* chunk-list seek index nodes */
 #define TB_TAG_BUFFER 1013 /* text buffer record */
 
 /* ---- Chunk list ---------------------------------------------------------- */
@@ -39,11 +39,7 @@ typedef struct chunk_struct {
   unsigned char attr;      /* attribute of every element of the chunk */
   unsigned char spare;
   unsigned short newlines; /* newline characters held (lists of element size 1) */
-  /* Seek index, kept by the list: the chunks also form a balanced search
-     tree in list order, each node holding the elements and newlines of its
-     subtree, so that a seek by offset or by line is logarithmic. */
-  struct chunk_struct *up, *left, *right;
-  long treelen, treenl;
+  void *leaf;              /* the seek-index node holding the chunk (kept by the list) */
 } chunk_struct, *chunk;
 
 typedef struct chunklist_struct {
@@ -59,9 +55,9 @@ typedef struct chunklist_struct {
   long newlines; /* newline characters in the list (element size 1) */
   long nchunks;
   long nmarks;           /* chunks with a line mark set */
-  void *lookup;          /* the seek index: the root chunk of the tree */
-  long nlookup;          /* chunks in the seek index (all of them) */
-  long caplookup;        /* unused, 0 */
+  void *lookup;          /* the seek index's root node; NULL without an index */
+  long nlookup;          /* chunks in the seek index (all of them, or 0 without one) */
+  long caplookup;        /* nodes of the seek index */
   unsigned long changes; /* counts the edits made: a reader compares it with a value it kept */
 } chunklist_struct, *chunklist;
 

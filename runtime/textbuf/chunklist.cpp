@@ -2,15 +2,18 @@
 // attribute with at most `largest` elements. Positions are element offsets
 // from the start of the list; the list remembers the chunk where the last
 // search stopped (with its offset and the newlines before it), so positions
-// in it or its neighbours are found at once, and others through a balanced
-// tree over the chunks (the seek index below) in logarithmic time. Every
+// in it or its neighbours are found at once, and others through the seek
+// index (chunk_index.h) in a few steps whatever the text's size. Every
 // operation either completes or, when memory fails, leaves the elements as
 // they were and reports it.
+#include "chunk_index.h"
 #include "textbuf_internal.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+using namespace tb;
 
 namespace {
 
@@ -69,99 +72,6 @@ bool grow(chunklist l, chunk c, long need) {
   return true;
 }
 
-// ---- Seek index ----------------------------------------------------------
-// The chunks also form a treap in list order (a binary search tree by
-// position, a heap by a priority hashed from the chunk's address, so it stays
-// balanced whatever the order of the edits). Each node holds the elements and
-// newlines of its subtree, so a seek by offset or by newline descends from
-// the root in logarithmic time, and a chunk whose counts changed updates only
-// its ancestors. The index lives in the chunks themselves and needs no memory
-// of its own, so it can never be left behind by a failed allocation.
-
-chunk root(chunklist l) { return static_cast<chunk>(l->lookup); }
-long tree_len(const chunk_struct *c) { return c ? c->treelen : 0; }
-long tree_nl(const chunk_struct *c) { return c ? c->treenl : 0; }
-
-uint64_t priority(const chunk_struct *c) {
-  auto x = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(c));
-  x += 0x9E3779B97F4A7C15ull; // splitmix64's finaliser
-  x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
-  x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
-  return x ^ (x >> 31);
-}
-
-void pull(chunk c) {
-  c->treelen = c->used + tree_len(c->left) + tree_len(c->right);
-  c->treenl = c->newlines + tree_nl(c->left) + tree_nl(c->right);
-}
-
-// After a chunk's used or newlines count changed: its subtree sums and those
-// of its ancestors.
-void resized(chunk c) {
-  for (; c; c = c->up)
-    pull(c);
-}
-
-// Puts child where c hangs in the tree (or at the root).
-void replace_child(chunklist l, chunk c, chunk child) {
-  if (child) child->up = c->up;
-  if (!c->up)
-    l->lookup = child;
-  else if (c->up->left == c)
-    c->up->left = child;
-  else
-    c->up->right = child;
-}
-
-// Lifts x above its parent, keeping the order; the sums of the two are
-// recomputed, those above them stay as they were.
-void rotate_up(chunklist l, chunk x) {
-  chunk p = x->up;
-  replace_child(l, p, x);
-  if (p->left == x) {
-    p->left = x->right;
-    if (p->left) p->left->up = p;
-    x->right = p;
-  } else {
-    p->right = x->left;
-    if (p->right) p->right->up = p;
-    x->left = p;
-  }
-  p->up = x;
-  pull(p);
-  pull(x);
-}
-
-// Enters c, already linked into the list, into the tree beside its list
-// neighbours.
-void index_insert(chunklist l, chunk c) {
-  c->left = c->right = c->up = nullptr;
-  pull(c);
-  if (!root(l)) {
-    l->lookup = c;
-  } else if (c->prev && !c->prev->right) {
-    c->prev->right = c;
-    c->up = c->prev;
-  } else { // the next chunk is the leftmost of prev's right subtree: no left child
-    c->next->left = c;
-    c->up = c->next;
-  }
-  resized(c->up);
-  while (c->up && priority(c) > priority(c->up))
-    rotate_up(l, c);
-  ++l->nlookup;
-}
-
-void index_remove(chunklist l, chunk c) {
-  while (c->left && c->right)
-    rotate_up(l, priority(c->left) > priority(c->right) ? c->left : c->right);
-  chunk up = c->up;
-  replace_child(l, c, c->left ? c->left : c->right);
-  resized(up);
-  c->up = c->left = c->right = nullptr;
-  --l->nlookup;
-}
-
 void link_after(chunklist l, chunk after, chunk c) {
   c->prev = after;
   c->next = after ? after->next : l->first;
@@ -174,11 +84,11 @@ void link_after(chunklist l, chunk after, chunk c) {
   else
     l->first = c;
   ++l->nchunks;
-  index_insert(l, c);
+  index_link(l, c);
 }
 
 void unlink_chunk(chunklist l, chunk c) {
-  index_remove(l, c);
+  index_unlink(l, c);
   if (c->prev)
     c->prev->next = c->next;
   else
@@ -198,49 +108,56 @@ void set_current(chunklist l, chunk c, long start, long lines) {
   l->curlines = c ? lines : 0;
 }
 
-// The chunk holding pos (the last one for pos == length) by a descent from
-// the root; made current with its start.
+// The chunk holding pos (the last one for pos == length) through the index,
+// or without one by a walk from the nearest of the ends and the remembered
+// chunk; made current with its start.
 chunk descend_to_pos(chunklist l, long pos) {
-  chunk x = root(l);
-  long base = 0, lines = 0;
-  for (;;) {
-    __builtin_prefetch(x->right); // fetched while the left child is read
-    long left = tree_len(x->left);
-    if (pos < base + left) {
-      x = x->left;
-      continue;
-    }
-    base += left;
-    lines += tree_nl(x->left);
-    if (pos < base + x->used || !x->right) break;
-    base += x->used;
-    lines += x->newlines;
-    x = x->right;
+  long start, lines;
+  if (chunk c = index_find_pos(l, pos, &start, &lines)) {
+    set_current(l, c, start, lines);
+    return c;
   }
-  set_current(l, x, base, lines);
-  return x;
+  chunk c = l->current;
+  if (!c || pos < l->curpos / 2) {
+    set_current(l, c = l->first, 0, 0);
+  } else if (pos > l->curpos + (l->length - l->curpos) / 2) {
+    c = l->last;
+    set_current(l, c, l->length - c->used, l->newlines - c->newlines);
+  }
+  while (pos < l->curpos) {
+    c = c->prev;
+    set_current(l, c, l->curpos - c->used, l->curlines - c->newlines);
+  }
+  while (pos >= l->curpos + c->used && c->next) {
+    set_current(l, c->next, l->curpos + c->used, l->curlines + c->newlines);
+    c = c->next;
+  }
+  return c;
 }
 
-// The chunk holding the k-th newline (1 <= k <= newlines), made current.
+// The chunk holding the k-th newline (1 <= k <= newlines), likewise.
 chunk descend_to_newline(chunklist l, long k) {
-  chunk x = root(l);
-  long base = 0, lines = 0;
-  for (;;) {
-    __builtin_prefetch(x->right);
-    long left = tree_nl(x->left);
-    if (k <= lines + left) {
-      x = x->left;
-      continue;
-    }
-    base += tree_len(x->left);
-    lines += left;
-    if (k <= lines + x->newlines || !x->right) break;
-    base += x->used;
-    lines += x->newlines;
-    x = x->right;
+  long start, lines;
+  if (chunk c = index_find_newline(l, k, &start, &lines)) {
+    set_current(l, c, start, lines);
+    return c;
   }
-  set_current(l, x, base, lines);
-  return x;
+  chunk c = l->current;
+  if (!c || k <= l->curlines / 2) {
+    set_current(l, c = l->first, 0, 0);
+  } else if (k > l->curlines + (l->newlines - l->curlines) / 2) {
+    c = l->last;
+    set_current(l, c, l->length - c->used, l->newlines - c->newlines);
+  }
+  while (k <= l->curlines) {
+    c = c->prev;
+    set_current(l, c, l->curpos - c->used, l->curlines - c->newlines);
+  }
+  while (k > l->curlines + c->newlines && c->next) {
+    set_current(l, c->next, l->curpos + c->used, l->curlines + c->newlines);
+    c = c->next;
+  }
+  return c;
 }
 
 // Ensures a chunk boundary at pos. False when the needed chunk cannot be had.
@@ -256,7 +173,7 @@ bool split_at(chunklist l, long pos) {
   t->newlines = static_cast<unsigned short>(count_newlines(l, t->storage, tail));
   c->used = static_cast<unsigned short>(o);
   c->newlines = static_cast<unsigned short>(c->newlines - t->newlines);
-  resized(c);
+  index_resized(l, c);
   if (c->linemark >= 0 && c->markoff >= o) {
     t->linemark = c->linemark; // the mark moves with its line start
     t->markoff = static_cast<unsigned short>(c->markoff - o);
@@ -280,7 +197,7 @@ bool try_merge(chunklist l, chunk a, chunk b) {
   }
   a->used = static_cast<unsigned short>(a->used + b->used);
   a->newlines = static_cast<unsigned short>(a->newlines + b->newlines);
-  resized(a);
+  index_resized(l, a);
   if (l->current == b) l->current = a; // callers reset the current chunk afterwards
   unlink_chunk(l, b);
   free_chunk(b);
@@ -329,7 +246,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
     std::memcpy(c->storage + bytes_of(l, o), src, bytes_of(l, n));
     c->used = static_cast<unsigned short>(c->used + n);
     c->newlines = static_cast<unsigned short>(c->newlines + nl);
-    resized(c);
+    index_resized(l, c);
   } else {
     chunk tail = nullptr;
     if (inside) { // split c at o so that the text goes between two chunks
@@ -375,7 +292,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
         std::memcpy(c->storage + bytes_of(l, c->used), tail->storage, bytes_of(l, tail->used));
         c->used = static_cast<unsigned short>(c->used + tail->used);
         c->newlines = static_cast<unsigned short>(c->newlines + tail->newlines);
-        resized(c);
+        index_resized(l, c);
         if (tail->linemark >= 0 && c->linemark < 0) {
           c->linemark = tail->linemark;
           c->markoff = static_cast<unsigned short>(o + tail->markoff);
@@ -393,7 +310,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
       long knl = count_newlines(l, p, take_l);
       left->used = static_cast<unsigned short>(left->used + take_l);
       left->newlines = static_cast<unsigned short>(left->newlines + knl);
-      resized(left);
+      index_resized(l, left);
       p += bytes_of(l, take_l);
     }
     chunk after = left;
@@ -415,7 +332,7 @@ long insert(chunklist l, long pos, const unsigned char *src, long n, int attr, b
       long knl = count_newlines(l, p, take_r);
       right->used = static_cast<unsigned short>(right->used + take_r);
       right->newlines = static_cast<unsigned short>(right->newlines + knl);
-      resized(right);
+      index_resized(l, right);
     }
   }
   l->length += n;
@@ -500,6 +417,7 @@ chunklist chunk_Open(unsigned esize, unsigned largest, unsigned smallest) {
 
 void chunk_Close(chunklist l) {
   if (!l) return;
+  index_drop(l);
   for (chunk c = l->first; c;) {
     chunk nx = c->next;
     free_chunk(c);
@@ -572,7 +490,7 @@ long chunk_Put(chunklist l, long pos, void *elements, long n, int mode, int attr
       std::memcpy(dst, src + bytes_of(l, done), bytes_of(l, k));
       long after = count_newlines(l, dst, k);
       c->newlines = static_cast<unsigned short>(c->newlines - before + after);
-      if (after != before) resized(c);
+      if (after != before) index_resized(l, c);
       delta += after - before;
       done += k;
       c = c->next;
@@ -611,7 +529,7 @@ long chunk_Delete(chunklist l, long pos, long n) {
       unlink_chunk(l, c);
       free_chunk(c);
     } else {
-      resized(c);
+      index_resized(l, c);
     }
     c = nx;
     o = 0;

@@ -1,6 +1,7 @@
 // Random edits against plain models: the text buffer against a string of
 // characters with a string of attributes (lines found by a direct reading of
 // the line rule), and the chunk list with wide elements against a vector.
+#include "textbuf_internal.h"
 #include "textbuf_testutil.h"
 
 #include <rapidcheck.h>
@@ -368,6 +369,70 @@ RC_GTEST_PROP(TextbufProperty, WideElementListMatchesAVector, ()) {
       p += c->used;
     }
     RC_ASSERT(p == static_cast<long>(v.size()));
+  }
+  chunk_Close(l);
+}
+
+// A list of tiny chunks (three elements each), so that thousands of them
+// make a seek index several levels deep: bulk inserts split nodes at every
+// level, bulk deletes empty and free them; seeks by offset and by newline
+// are checked against a string after every step.
+RC_GTEST_PROP(TextbufProperty, DeepSeekIndexMatchesAString, ()) {
+  chunklist l = chunk_Open(1, 3, 1);
+  RC_ASSERT(l != nullptr);
+  std::string v;
+  int steps = *rc::gen::inRange(1, 40);
+  for (int s = 0; s < steps; ++s) {
+    long len = static_cast<long>(v.size());
+    int op = *rc::gen::inRange(0, 5);
+    long pos = *rc::gen::inRange(0L, len + 1);
+    if (op <= 1) { // often large: thousands of chunks at once
+      long n = *rc::gen::element(1L, 7L, 400L, 6000L, 14000L);
+      std::string e(static_cast<size_t>(n), 'x');
+      for (auto &ch : e)
+        ch = *rc::gen::element('x', 'y', '\n');
+      RC_ASSERT(chunk_Put(l, pos, e.data(), n, op == 0 ? CHUNK_INSERT : CHUNK_INSERT_NEXT, 0) == n);
+      v.insert(static_cast<size_t>(pos), e);
+    } else if (op == 2) {
+      long n = *rc::gen::element(1L, 5L, 300L, 9000L, 40000L);
+      long want = pos < len ? std::min(n, len - pos) : 0;
+      RC_ASSERT(chunk_Delete(l, pos, n) == want);
+      v.erase(static_cast<size_t>(pos), static_cast<size_t>(want));
+    } else if (op == 3) {
+      std::string e = *rc::gen::container<std::string>(rc::gen::element('q', '\n'));
+      long n = static_cast<long>(e.size());
+      RC_ASSERT(chunk_Put(l, pos, e.data(), n, CHUNK_OVERWRITE, 0) == n);
+      v.replace(static_cast<size_t>(pos), static_cast<size_t>(std::min(n, len - pos)), e);
+    } else {
+      long n = *rc::gen::inRange(1L, 3000L);
+      RC_ASSERT(chunk_SetAttr(l, pos, n, *rc::gen::inRange(0, 2)) == 1);
+    }
+    auto idx = index_sound(l);
+    if (!idx) RC_FAIL(idx.message());
+    if (l->nchunks >= 5000) RC_ASSERT(l->nlookup == l->nchunks); // a seek built the index
+    len = static_cast<long>(v.size());
+    RC_ASSERT(chunk_Length(l) == len);
+    std::vector<long> nls;
+    for (long i = 0; i < len; ++i)
+      if (v[static_cast<size_t>(i)] == '\n') nls.push_back(i);
+    RC_ASSERT(l->newlines == static_cast<long>(nls.size()));
+    for (int i = 0; i < 10 && len > 0; ++i) {
+      long at = *rc::gen::inRange(0L, len);
+      void *run;
+      int a;
+      RC_ASSERT(chunk_Run(l, at, &run, &a) > 0);
+      RC_ASSERT(*static_cast<char *>(run) == v[static_cast<size_t>(at)]);
+      long before = static_cast<long>(std::lower_bound(nls.begin(), nls.end(), at) - nls.begin());
+      RC_ASSERT(chunk_NewlinesBefore(l, at) == before);
+      if (!nls.empty()) {
+        long k = *rc::gen::inRange(1L, static_cast<long>(nls.size()) + 1);
+        RC_ASSERT(chunk_FindNewline(l, k) == nls[static_cast<size_t>(k - 1)]);
+      }
+    }
+    long o;
+    chunk last = chunk_Seek(l, len, &o);
+    RC_ASSERT(last == l->last);
+    if (last) RC_ASSERT(o == static_cast<long>(last->used));
   }
   chunk_Close(l);
 }

@@ -615,10 +615,12 @@ TEST_F(TextBuffer, FarLinesOfALargeText) {
 }
 
 TEST_F(TextBuffer, MemoryFailureKeepsTheSeekIndex) {
-  // A text of some 450 chunks, so that the seek index is a tree of many
-  // levels; each allocation of each edit in its middle fails in turn. A
-  // failed edit leaves text, attributes, index and edit counter as they were;
-  // either way lines are then found where the text has them.
+  // A text of some 450 chunks, so that it has a seek index of full nodes;
+  // each allocation of each edit in its middle fails in turn, alone or with
+  // every later one. A failed edit leaves text, attributes and edit counter
+  // as they were. A failed index node alone leaves the edit done (the index
+  // dropped and built again by the next seek). Either way the index is then
+  // sound and lines are found where the text has them.
   std::string base;
   for (int i = 0; base.size() < 200000; ++i)
     base += "row " + std::to_string(i) + " of a long text\n";
@@ -632,37 +634,50 @@ TEST_F(TextBuffer, MemoryFailureKeepsTheSeekIndex) {
       {"short insert", [](textbuf t) { return tb_InsertAt(t, 150007, "ab\ncd", 5, 3) == 1; }},
       {"attribute", [](textbuf t) { return chunk_SetAttr(t->chunks, 50011, 2500, 4) == 1; }},
   };
-  for (auto &op : ops) {
-    int refused = 0;
-    for (long nth = 1; nth < 40; ++nth) {
-      SCOPED_TRACE(testing::Message() << op.name << " failing attempt " << nth);
-      FakeMenu fm;
-      tb_InsertAt(fm.tb, 0, base.data(), static_cast<long>(base.size()), 0);
-      std::string t0 = text_of(fm.tb), a0 = attrs_of(fm.tb);
-      unsigned long c0 = fm.tb->chunks->changes;
-      mem_FailNth(nth);
-      bool ok = op.run(fm.tb);
-      bool failed = mem_Attempts() >= nth;
-      mem_FailOff();
-      ASSERT_TRUE(well_formed(fm.tb));
-      if (!ok) {
-        ASSERT_TRUE(failed);
-        ++refused;
-        EXPECT_EQ(t0, text_of(fm.tb));
-        EXPECT_EQ(a0, attrs_of(fm.tb));
-        EXPECT_EQ(c0, fm.tb->chunks->changes);
+  for (auto &op : ops)
+    for (bool from : {false, true}) {
+      int refused = 0, dropped = 0;
+      for (long nth = 1; nth < 40; ++nth) {
+        SCOPED_TRACE(testing::Message()
+                     << op.name << (from ? " failing from attempt " : " failing attempt ") << nth);
+        FakeMenu fm;
+        tb_InsertAt(fm.tb, 0, base.data(), static_cast<long>(base.size()), 0);
+        std::string t0 = text_of(fm.tb), a0 = attrs_of(fm.tb);
+        unsigned long c0 = fm.tb->chunks->changes;
+        if (from)
+          mem_FailFrom(nth);
+        else
+          mem_FailNth(nth);
+        bool ok = op.run(fm.tb);
+        bool failed = mem_Attempts() >= nth;
+        mem_FailOff();
+        ASSERT_TRUE(well_formed(fm.tb));
+        if (!ok) {
+          ASSERT_TRUE(failed);
+          ++refused;
+          EXPECT_EQ(t0, text_of(fm.tb));
+          EXPECT_EQ(a0, attrs_of(fm.tb));
+          EXPECT_EQ(c0, fm.tb->chunks->changes);
+        } else if (failed) {
+          ++dropped; // the allocation that failed was an index node's
+        }
+        std::string now = text_of(fm.tb);
+        for (long row : {0L, 2000L, 5000L, 8000L}) {
+          long start = 0;
+          for (long r = 0; r < row; ++r)
+            start = static_cast<long>(now.find('\n', static_cast<size_t>(start))) + 1;
+          ASSERT_EQ(1, tb_FindLine(fm.tb, static_cast<int>(row)));
+          EXPECT_EQ(start, fm.tb->linestart);
+        }
+        EXPECT_NE(nullptr, fm.tb->chunks->lookup);
+        EXPECT_TRUE(well_formed(fm.tb));
+        if (!failed) break;
       }
-      std::string now = text_of(fm.tb);
-      for (long row : {0L, 2000L, 5000L, 8000L}) {
-        long start = 0;
-        for (long r = 0; r < row; ++r)
-          start = static_cast<long>(now.find('\n', static_cast<size_t>(start))) + 1;
-        ASSERT_EQ(1, tb_FindLine(fm.tb, static_cast<int>(row)));
-        EXPECT_EQ(start, fm.tb->linestart);
+      EXPECT_GT(refused, 0) << op.name;
+      if (!from) {
+        EXPECT_GT(dropped, 0) << op.name;
       }
-      if (!failed) break;
     }
-    EXPECT_GT(refused, 0) << op.name;
-  }
 }
+
 } // namespace

@@ -3,6 +3,7 @@
 // that turn a buffer into plain strings of characters and attributes.
 #pragma once
 
+#include "chunk_index.h"
 #include "px_support.h"
 #include "px_textbuf.h"
 #include "support/testing/fatal_trap.h"
@@ -84,35 +85,62 @@ inline std::string attrs_of(textbuf tb) {
   return s;
 }
 
-// The seek index: a tree whose in-order walk is the list, with sound parent
-// links and subtree sums, holding every chunk; and the remembered
-// chunk's start and newlines before it as the list has them.
+// The seek index: leaves at one depth holding the chunks in list order,
+// sound parent links, every entry's counts those of what lies below it, the
+// node and chunk counts the list keeps; or no index at all (which a failed
+// allocation leaves). And the remembered chunk's start and newlines before
+// it as the list has them.
 inline ::testing::AssertionResult index_sound(chunklist l) {
+  using tb::IndexNode;
+  const auto *root = static_cast<const IndexNode *>(l->lookup);
+  if (!root && l->nlookup != 0)
+    return ::testing::AssertionFailure() << "no index, yet chunks in it";
   std::vector<chunk> order;
+  long nodes = 0;
+  int leafdepth = -1;
   struct Sums {
     long len, nl;
   };
-  std::function<Sums(chunk, chunk)> walk = [&](chunk c, chunk up) -> Sums {
-    if (!c) return {0, 0};
-    if (c->up != up) throw std::string("broken parent link");
-    Sums a = walk(c->left, c);
-    order.push_back(c);
-    Sums b = walk(c->right, c);
-    Sums s{a.len + b.len + c->used, a.nl + b.nl + c->newlines};
-    if (c->treelen != s.len || c->treenl != s.nl) throw std::string("subtree sums");
+  std::function<Sums(const IndexNode *, const IndexNode *, int)> walk =
+      [&](const IndexNode *n, const IndexNode *up, int depth) -> Sums {
+    ++nodes;
+    if (n->up != up) throw std::string("broken parent link");
+    if (n->n < 1 || n->n > tb::kIndexWidth) throw std::string("node of ") + std::to_string(n->n);
+    Sums s{0, 0};
+    for (int i = 0; i < n->n; ++i) {
+      Sums below{0, 0};
+      if (n->leaf) {
+        if (leafdepth >= 0 && depth != leafdepth) throw std::string("leaves at two depths");
+        leafdepth = depth;
+        auto c = static_cast<chunk>(n->child[i]);
+        if (c->leaf != n) throw std::string("chunk names another leaf");
+        order.push_back(c);
+        below = {c->used, c->newlines};
+      } else {
+        below = walk(static_cast<const IndexNode *>(n->child[i]), n, depth + 1);
+      }
+      if (n->len[i] != below.len || n->nl[i] != below.nl) throw std::string("entry counts");
+      s.len += below.len;
+      s.nl += below.nl;
+    }
     return s;
   };
-  try {
-    walk(static_cast<chunk>(l->lookup), nullptr);
-  } catch (const std::string &e) {
-    return ::testing::AssertionFailure() << "seek index: " << e;
+  if (root) {
+    try {
+      Sums all = walk(root, nullptr, 0);
+      if (all.len != l->length || all.nl != l->newlines) throw std::string("root counts");
+    } catch (const std::string &e) {
+      return ::testing::AssertionFailure() << "seek index: " << e;
+    }
+    if (static_cast<long>(order.size()) != l->nchunks || l->nlookup != l->nchunks)
+      return ::testing::AssertionFailure()
+             << "seek index holds " << order.size() << " of " << l->nchunks << " chunks";
+    if (nodes != l->caplookup)
+      return ::testing::AssertionFailure() << nodes << " index nodes, " << l->caplookup << " kept";
   }
-  if (static_cast<long>(order.size()) != l->nchunks || l->nlookup != l->nchunks)
-    return ::testing::AssertionFailure()
-           << "seek index holds " << order.size() << " of " << l->nchunks << " chunks";
   long pos = 0, lines = 0, i = 0;
   for (chunk c = l->first; c; c = c->next, ++i) {
-    if (order[static_cast<size_t>(i)] != c)
+    if (root && order[static_cast<size_t>(i)] != c)
       return ::testing::AssertionFailure() << "seek index out of list order at chunk " << i;
     if (c == l->current && (l->curpos != pos || l->curlines != lines))
       return ::testing::AssertionFailure() << "current chunk at " << l->curpos << " is at " << pos;
