@@ -50,6 +50,15 @@ TEST_F(TedSave, SavingKeepsTheModeFollowsLinksAndLeavesNoTemporaryFile) {
   chmod(path("kept").c_str(), 0640);
   EXPECT_EQ("new text \xE2\x94\x80\n", save("kept"));
   EXPECT_EQ(0640u, mode_of(path("kept")));
+  if (geteuid() == 0) { // only root can save a file that stays another user's
+    ASSERT_EQ(0, chown(path("kept").c_str(), 65534, 65534));
+    save("kept");
+    struct stat owner;
+    ASSERT_EQ(0, stat(path("kept").c_str(), &owner));
+    EXPECT_EQ(65534u, owner.st_uid);
+    EXPECT_EQ(65534u, owner.st_gid);
+    EXPECT_EQ(0640u, mode_of(path("kept")));
+  }
 
   mode_t old = umask(027);
   EXPECT_EQ("new text \xE2\x94\x80\n", save("fresh"));
