@@ -66,6 +66,13 @@ void ted_Enter(sed_type s) {
   if (wrapping(t)) m->fixwidth = t->wrapwidth;
   win_SetCursorAttr(&s->w, disp_CursorAttr(s->w.attr));
   set_cursor_style(s, t);
+  // A text replaced since the last run may have left the cursor beyond it:
+  // one that keeps to the text goes to the last line's end then.
+  if (s->movemethod == ted_Follow && tb_FindLine(t, s->textrow) != 1) {
+    s->textrow = tb_LineNumber(t);
+    s->textcol = std::min<int>(s->textcol, static_cast<int>(std::max(0L, t->linewidth - 1)));
+    t->goalcol = s->textcol;
+  }
   move_to(s, s->textrow, s->textcol);
   tb_FindPosition(t, s->textrow, s->textcol);
   ted_SetCursor(s, s->textrow, s->textcol);

@@ -120,6 +120,16 @@ TEST_F(TedKeys, TypingBelowTheTextShowsTheNewLines) {
   EXPECT_EQ("ab~  \ncd~  \n~    \n~    \n   x~\n", screen(0, 0, 5, 5));
 }
 
+TEST_F(TedKeys, EnteringAfterTheTextShrankPutsTheCursorOnIt) {
+  open("one\ntwo\nthree");
+  run("{CTRL_END}");
+  tb_Reset(menu->tb); // the text replaced behind the editor's back
+  tb_Write(menu, 0, 0, "ab", ' ', 2, 0, 0, 3);
+  run("c");
+  EXPECT_EQ("abc", text());
+  EXPECT_EQ((std::pair{0, 3}), cursor());
+}
+
 TEST_F(TedKeys, FollowOverWrappedLines) {
   // At wrap width 10 the text lays out as "aaaa bbbb " and "cccc dd".
   const std::vector<MoveCase> cases = {
