@@ -102,34 +102,31 @@ size_t cut_tail(const unsigned char *p, size_t n) {
   return 0;
 }
 
-bool decodable(const unsigned char *p, size_t n) {
-  const Tables &t = tables();
-  size_t i = 0;
-  while (i < n) {
-    i += ascii_run(p + i, n - i);
-    if (i >= n) break;
-    int used;
-    if (!code_at(t, p + i, n - i, &used)) return false;
-    i += static_cast<size_t>(used);
-  }
-  return true;
-}
-
-size_t decode_in_place(unsigned char *p, size_t n) {
+bool decode(const unsigned char *src, size_t n, unsigned char *dst, size_t *out) {
   const Tables &t = tables();
   size_t i = 0, o = 0;
   while (i < n) {
-    size_t k = ascii_run(p + i, n - i);
-    if (o != i) std::memmove(p + o, p + i, k);
+    size_t k = ascii_run(src + i, n - i);
+    std::memcpy(dst + o, src + i, k);
     i += k;
     o += k;
     if (i >= n) break;
     int used;
-    unsigned char c = code_at(t, p + i, n - i, &used);
-    p[o++] = c ? c : p[i]; // not reached for a decodable text; keeps the byte if it is
-    i += c ? static_cast<size_t>(used) : 1;
+    unsigned char c = code_at(t, src + i, n - i, &used);
+    if (!c) return false;
+    dst[o++] = c;
+    i += static_cast<size_t>(used);
   }
-  return o;
+  *out = o;
+  return true;
+}
+
+size_t encoded_size(const unsigned char *src, size_t n) {
+  const Tables &t = tables();
+  size_t size = n;
+  for (size_t i = 0; i < n; ++i)
+    if (src[i] >= 0x80) size += t.enc[src[i] - 0x80].len - 1u;
+  return size;
 }
 
 size_t encode(const unsigned char *src, size_t n, unsigned char *dst) {

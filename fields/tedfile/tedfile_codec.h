@@ -21,15 +21,15 @@ constexpr unsigned char kModeMask = 0x01;
 // (0-2): a reader moves them to the front of the next block so that no
 // block boundary splits a sequence.
 size_t cut_tail(const unsigned char *p, size_t n);
-// Whether every character of p[0..n) has a display code.
-bool decodable(const unsigned char *p, size_t n);
-// Decodes p[0..n) in place (it must be decodable) and returns the number of
-// display characters; decoding never makes the text longer.
-size_t decode_in_place(unsigned char *p, size_t n);
+// Decodes src[0..n) into dst (room for n bytes: decoding never makes the
+// text longer); false as soon as a character has no display code. *out gets
+// the number of display characters.
+bool decode(const unsigned char *src, size_t n, unsigned char *dst, size_t *out);
 // Most bytes one display character encodes to.
 constexpr size_t kMaxEncoded = 3;
-// Encodes n display characters into dst (room for n * kMaxEncoded bytes);
-// the number of bytes written.
+// Encodes n display characters into dst (room for n * kMaxEncoded bytes, or
+// for encoded_size); the number of bytes written.
 size_t encode(const unsigned char *src, size_t n, unsigned char *dst);
+size_t encoded_size(const unsigned char *src, size_t n);
 
 } // namespace px::tedfile

@@ -2,8 +2,9 @@
 // (UTF-8 or raw bytes) and the modified flag.
 //
 // A read takes the whole stream into memory before the text is touched, in
-// blocks that never split a character, and finds out on the way whether the
-// file decodes to display characters. The blocks then go into a new text
+// blocks that never split a character, decoding them to display characters
+// as long as the file allows it (a file that turns out not to be decodable
+// has its blocks encoded back to their bytes). The blocks then go into a new text
 // buffer in large pieces (each freed once it is in); only when every piece is
 // in does the new text take the place of the old, so a read error, the size
 // limit or a lack of memory leaves the text, the cursor and the mode as they
@@ -32,15 +33,29 @@ struct Block {
 };
 
 struct Loaded {
-  std::vector<Block> blocks;
+  std::vector<Block> blocks; // decoded while the file is decodable, else raw
   bool utf8 = true;
   int last = -1; // the file's last byte, -1 for an empty file
 };
 
-// Reads the stream to its end; false on a read error (errno set).
+// The file turned out not to be decodable: the blocks decoded so far go back
+// to their bytes (encoding is the exact inverse of decoding).
+void back_to_bytes(Loaded &ld) {
+  ld.utf8 = false;
+  for (Block &b : ld.blocks) {
+    size_t n = encoded_size(b.bytes.get(), b.len);
+    std::unique_ptr<unsigned char[]> raw(new unsigned char[n]);
+    b.len = encode(b.bytes.get(), b.len, raw.get());
+    b.bytes = std::move(raw);
+  }
+}
+
+// Reads the stream to its end, decoding each block while every character so
+// far has a display code; false on a read error (errno set).
 bool read_all(FILE *stream, Loaded &ld) {
   unsigned char carry[2];
   size_t ncarry = 0;
+  std::unique_ptr<unsigned char[]> scratch(new unsigned char[kBlock]);
   for (;;) {
     Block b;
     b.bytes.reset(new unsigned char[kBlock]);
@@ -58,8 +73,14 @@ bool read_all(FILE *stream, Loaded &ld) {
     b.len -= ncarry;
     std::memcpy(carry, b.bytes.get() + b.len, ncarry);
     if (b.len > 0) {
-      if (ld.utf8 && !decodable(b.bytes.get(), b.len)) ld.utf8 = false;
       ld.last = b.bytes[b.len - 1];
+      size_t n;
+      if (ld.utf8 && decode(b.bytes.get(), b.len, scratch.get(), &n)) {
+        std::swap(b.bytes, scratch); // the block's own buffer is the next scratch
+        b.len = n;
+      } else if (ld.utf8) {
+        back_to_bytes(ld);
+      }
       ld.blocks.push_back(std::move(b));
     }
     if (end) return true;
@@ -79,7 +100,7 @@ textbuf build_text(textbuf old, Loaded &ld, long *chars) {
   *chars = 0;
   for (size_t i = 0; i < ld.blocks.size(); ++i) {
     Block &b = ld.blocks[i];
-    size_t n = ld.utf8 ? decode_in_place(b.bytes.get(), b.len) : b.len;
+    size_t n = b.len;
     *chars += static_cast<long>(n);
     // The buffer's own final newline stands for the file's last one.
     if (i + 1 == ld.blocks.size() && ld.last == '\n') --n;
