@@ -167,6 +167,52 @@ TEST_F(LargeText, ExtentAndPagingAtTheFarEnd) {
   EXPECT_EQ("L00000    ", screen(1, 1, 10));
 }
 
+// Lines with tabs and long runs, seen from views that start left of, inside
+// and far right of them: the cells are those of the text with its tabs
+// expanded, and past a line end the row shows the line end's attribute.
+TEST_F(RuntimeTest, FarRightColumnsOfLinesWithTabs) {
+  const std::string lines[] = {"ab\tc" + std::string(3000, 'x') + "\tyz\t\tq",
+                               std::string(2999, 'm') + "\t" + std::string(40, 'n'), "\t\tend"};
+  menu_type m = menu_Open();
+  long at = 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string l = lines[i] + "\n";
+    ASSERT_EQ(1, tb_InsertAt(m->tb, at, l.data(), static_cast<long>(l.size()), i == 1 ? 0x4f : 0));
+    at += static_cast<long>(l.size());
+  }
+  m->flags |= MENU_DIRTY;
+  sed_type s = sed_Open(m);
+  ASSERT_NE(nullptr, s);
+  sed_SetHeight(s, 3);
+  sed_SetWidth(s, 20);
+  sed_Repaint(s);
+  auto expand = [](const std::string &l) {
+    std::string out;
+    for (char c : l)
+      if (c == '\t')
+        out.append(4 - out.size() % 4, ' ');
+      else
+        out += c;
+    return out;
+  };
+  for (int scol : {0, 3, 1500, 3001, 3003, 3005, 3010, 3040, 9000}) {
+    sed_Scroll(s, 0, scol - sed_GetScrollCol(s));
+    std::string want;
+    for (const std::string &l : lines) {
+      const std::string e = expand(l) + std::string(scol + 20, ' ');
+      want += e.substr(static_cast<size_t>(scol), 20) + "\n";
+    }
+    EXPECT_EQ(want, px::memdisp::text(0, 0, 20, 3)) << "scrolled to " << scol;
+    std::string coloured;
+    for (int i = 0; i < 20; ++i)
+      coloured += "4f";
+    if (static_cast<size_t>(scol) > expand(lines[1]).size()) {
+      EXPECT_EQ(coloured, attrs(0, 1, 20)) << "the line end's colour past it, at " << scol;
+    }
+  }
+  sed_Close(s);
+}
+
 // A click on a row of a sed scrolled 65,536 rows down lands on that row,
 // which holds no field, not on the field of row 0.
 TEST_F(RuntimeTest, AClickFarDownTheTextFindsNoFieldOfTheFirstRows) {

@@ -3,6 +3,7 @@
 // fields drawn over them, one field alone, shadow painting, and the repaint
 // with flags (WMSG_SHOW) that refreshes fields from their variables first.
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,22 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
     if (n <= 0) break;
     n = std::min(n, end - pos);
     const char *p = static_cast<const char *>(e);
+    // A run that ends left of the buffer's cells, with no tab or line end
+    // in it, only moves the column.
+    if (col + n <= rb.c0 && !std::memchr(p, '\t', static_cast<size_t>(n)) &&
+        !std::memchr(p, '\n', static_cast<size_t>(n))) {
+      col += static_cast<int>(n);
+      pos += n;
+      continue;
+    }
     for (long i = 0; i < n && col < right; ++i) {
       char c = p[i];
       if (c == '\n') {
         int la = bg(s, a);
         rb.put(col, t->eolfill ? static_cast<char>(t->eolfill) : ' ', la);
-        for (int k = col + 1; k < right; ++k)
+        // Only the cells of the buffer: a view scrolled far right would
+        // otherwise walk every column from the line end to it.
+        for (int k = std::max(col + 1, rb.c0); k < right; ++k)
           rb.put(k, ' ', la);
         col = right;
         ended = true;
@@ -87,7 +98,7 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
       if (c == '\t') {
         int next = (col / tab + 1) * tab;
         rb.put(col, t->tabfill ? static_cast<char>(t->tabfill) : ' ', bg(s, a));
-        for (int k = col + 1; k < next; ++k)
+        for (int k = std::max(col + 1, rb.c0); k < next; ++k)
           rb.put(k, ' ', bg(s, a));
         col = next;
         continue;
@@ -99,7 +110,7 @@ void paint_text(sed_type s, RowBuf &rb, int row) {
     pos += n;
   }
   if (!ended)
-    for (int k = col; k < right; ++k)
+    for (int k = std::max(col, rb.c0); k < right; ++k)
       rb.put(k, ' ', s->w.attr);
   if (t->blockmode != TB_NOBLOCK)
     for (int k = rb.c0; k < right; ++k)
