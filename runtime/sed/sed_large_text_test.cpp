@@ -167,6 +167,22 @@ TEST_F(LargeText, ExtentAndPagingAtTheFarEnd) {
   EXPECT_EQ("L00000    ", screen(1, 1, 10));
 }
 
+// Asked for as many rows or columns as a large text has, a sed gets the
+// largest window the 16-bit boxes allow, not a wrapped-around size.
+TEST_F(LargeText, HeightAndWidthAskedForTheWholeText) {
+  for (int n : {40000, 70000, kLines}) {
+    sed_SetHeight(sed, n);
+    sed_SetWidth(sed, n);
+    EXPECT_EQ(16000, sed_GetHeight(sed)) << n;
+    EXPECT_EQ(16000, sed_GetWidth(sed)) << n;
+  }
+  sed_SetHeight(sed, 10);
+  sed_SetWidth(sed, 20);
+  sed_Scroll(sed, 99990, 99990);
+  sed_Repaint(sed);
+  EXPECT_EQ(expected(99990, 99990), px::memdisp::text(1, 1, 20, 10));
+}
+
 // Lines with tabs and long runs, seen from views that start left of, inside
 // and far right of them: the cells are those of the text with its tabs
 // expanded, and past a line end the row shows the line end's attribute.
