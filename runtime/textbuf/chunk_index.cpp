@@ -21,6 +21,7 @@ IndexNode *new_node(chunklist l, bool leaf) {
   auto *n = static_cast<IndexNode *>(mem_Alloc(TB_TAG_INDEX, sizeof(IndexNode)));
   if (!n) return nullptr;
   n->up = nullptr;
+  n->slot = 0;
   n->n = 0;
   n->leaf = leaf;
   ++l->caplookup;
@@ -45,6 +46,12 @@ int slot_of(const IndexNode *n, const void *child) {
   return 0; // cannot happen while the links are right
 }
 
+// The entry of node n in its parent p, through the hint n keeps.
+int slot_in(const IndexNode *p, IndexNode *n) {
+  if (n->slot >= p->n || p->child[n->slot] != n) n->slot = slot_of(p, n);
+  return n->slot;
+}
+
 void adopt(IndexNode *n, int i) {
   if (n->leaf)
     static_cast<chunk>(n->child[i])->leaf = n;
@@ -55,7 +62,7 @@ void adopt(IndexNode *n, int i) {
 // Adds to the entries above n, from its parent's entry for it to the root.
 void add_up(IndexNode *n, long dlen, long dnl) {
   for (IndexNode *p = n->up; p; n = p, p = p->up) {
-    int i = slot_of(p, n);
+    int i = slot_in(p, n);
     p->len[i] += dlen;
     p->nl[i] += dnl;
   }
@@ -107,7 +114,7 @@ void roomy_neighbours(const IndexNode *n, IndexNode **left, IndexNode **right) {
   *left = *right = nullptr;
   const IndexNode *p = n->up;
   if (!p) return;
-  int j = slot_of(p, n);
+  int j = slot_in(p, const_cast<IndexNode *>(n));
   if (j + 1 < p->n && static_cast<IndexNode *>(p->child[j + 1])->n < kIndexWidth)
     *right = static_cast<IndexNode *>(p->child[j + 1]);
   if (j > 0 && static_cast<IndexNode *>(p->child[j - 1])->n < kIndexWidth)
@@ -224,8 +231,8 @@ void index_link(chunklist l, chunk c) {
   // unchanged; it is dropped then (seeks still work, walking the chunks).
   IndexNode *spare[kMaxSplits + 1];
   int need = 0;
-  IndexNode *left, *right;
-  roomy_neighbours(n, &left, &right);
+  IndexNode *left = nullptr, *right = nullptr;
+  if (n->n == kIndexWidth) roomy_neighbours(n, &left, &right);
   if (!left && !right)
     for (IndexNode *k = n; k && k->n == kIndexWidth; k = k->up)
       need += k->up ? 1 : 2;

@@ -18,6 +18,7 @@ constexpr int kIndexWidth = 64; // entries per node
 
 struct IndexNode {
   IndexNode *up; // parent, NULL at the root
+  int slot;      // where its entry in the parent was last seen (a hint)
   int n;         // entries in use
   bool leaf;     // entries are chunks (else nodes)
   long len[kIndexWidth];
