@@ -77,8 +77,17 @@ int ted_Type(sed_type s, const char *text, long length) {
       attr = c->attr;
     }
   }
+  // With wrapping, a text holding a blank or a line end may split the word
+  // the line starts with, and the part before the split may then fit on the
+  // line above.
   int first = row;
-  if (wrapping(t) && (text[0] == ' ' || text[0] == '\t') && first > 0) --first;
+  if (wrapping(t) && first > 0)
+    for (long i = 0; i < length; ++i)
+      if (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+          static_cast<unsigned char>(text[i]) == t->blank) {
+        --first;
+        break;
+      }
   int paintcol = inl ? t->curcol : 0; // beyond the line end the padding shows too
   // Inside a tab's columns: blanks before the tab up to the cursor, so that
   // the text lands at the cursor's column.
@@ -93,9 +102,10 @@ int ted_Type(sed_type s, const char *text, long length) {
     if (!ok) return 0;
   }
   tb_FindLine(t, row);
-  bool rest =
-      !(t->flags & TB_INSERT) ||
-      (wrapping(t) && (tb_FindLine(t, row) == 1 ? t->linewidth : 0) + length >= t->wrapwidth);
+  // The rest of the line shows differently in overwrite mode, and with
+  // wrapping, where the lines below may be laid out anew (the width a text
+  // adds is not its length: the tabs behind it may move to further stops).
+  bool rest = !(t->flags & TB_INSERT) || wrapping(t);
   long newlines = t->chunks->newlines;
   if (!tb_Write(m, row, col, text, ' ', length, attr, 0, mode)) {
     if (blanks) tb_DeleteAt(t, blanks_at, blanks);
@@ -110,7 +120,7 @@ int ted_Type(sed_type s, const char *text, long length) {
     // Typing below the text added the lines up to the row: they show from
     // the old last line down.
     bool grew = t->chunks->newlines != newlines;
-    if (grew && !nl) first = static_cast<int>(std::min<long>(first, std::max(0L, newlines - 1)));
+    if (grew) first = static_cast<int>(std::min<long>(first, std::max(0L, newlines - 1)));
     if (rest || nl || grew)
       repaint_below(s, first);
     else if (first < row)

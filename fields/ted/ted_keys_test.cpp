@@ -199,6 +199,7 @@ struct RepaintCase {
   const char *start;
   int wrap;
   const char *keys;
+  bool past = false;
 };
 
 TEST_F(TedKeys, EditsRepaintWhatTheyChange) {
@@ -215,11 +216,18 @@ TEST_F(TedKeys, EditsRepaintWhatTheyChange) {
       {"aaaa bbbb cccc dddd eeee", 10, "{DEL}{DEL}{DEL}{DEL}{DEL}"},
       {"aaaa bbbb cccc dddd eeee", 10, "{DOWN}{BACKSPACE}"},
       {"aaaa bbbb cccc dddd eeee", 10, "{END}{ENTER}"},
+      {"aaa\tbb", 9, "z"},                              // the tab moves on: "bb" wraps
+      {"aaaa aaaaaaaaaaaa", 9, "{DOWN}{RIGHT}{ENTER}"}, // "a" goes up a line
+      {"aaaa aaaaaaaaaaaa", 9, "{DOWN}{RIGHT} "},
+      {"aaa", TB_NOWRAP, "{END}{ALT_M}{DEL}"}, // a block of the final line end
+      {"ab\ncd", TB_NOWRAP, "{ALT_M}{CTRL_END}{DOWN}{DOWN}{DOWN}{ENTER}", true},
+      {"ab\ncd", TB_NOWRAP, "{DOWN}{DOWN}{DOWN}{RIGHT}x", true},
   };
   for (const RepaintCase &c : cases) {
     for (bool insert : {true, false}) {
       open(c.start, 6, 20);
       if (c.wrap != TB_NOWRAP) ted_SetWrapWidth(sed, c.wrap);
+      if (c.past) ted_SetMoveMethod(sed, ted_Past);
       if (!insert) menu->tb->flags &= ~TB_INSERT;
       run(c.keys);
       std::string scr = screen(0, 0, 20, 6), at = attrs(0, 0, 20, 6);
