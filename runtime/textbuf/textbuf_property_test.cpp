@@ -241,7 +241,7 @@ RC_GTEST_PROP(TextbufProperty, RandomEditsMatchAStringModel, ()) {
   }
 }
 
-// A text long enough for seek checkpoints: random edits far apart, each
+// A text long enough for a seek index: random edits far apart, each
 // followed by seeks to random lines checked against the model.
 RC_GTEST_PROP(TextbufProperty, LongTextEditsKeepSeeksRight, ()) {
   install_hooks();
