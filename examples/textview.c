@@ -103,24 +103,50 @@ static int textview_keys(sed_type sed, int key) {
   return 0;
 }
 
+/* The window's title: the path in the display's character set, on one row.
+ * A longer path shows its end (the file's name) after "...", so that the
+ * title never takes the rows the text needs. */
+static const char *title_of(const char *p, char *title, size_t size) {
+  size_t len = strlen(p), start = len, keep;
+  size_t chars = 0;
+
+  keep = (size_t)(disp_Cols() > 12 ? disp_Cols() - 8 : 4);
+  if (keep > size - 4) keep = size - 4;
+  /* Back from the end over whole UTF-8 characters, keep of them at most. */
+  while (start > 0 && chars < keep) {
+    --start;
+    if (((unsigned char)p[start] & 0xC0) != 0x80) ++chars;
+  }
+  if (start == 0) {
+    px_Utf8ToCp437(title, size, p);
+  } else {
+    memcpy(title, "...", 3);
+    px_Utf8ToCp437(title + 3, size - 3, p + start);
+  }
+  return title;
+}
+
 /* Sizes the window to fill the display, border included. The width comes
  * first: the border word-wraps its title to the width it has when the title
  * is set, and the title's rows belong to the top margin. The margins are what
  * the outer box has beyond the content box. */
 static void fill_display(sed_type sed, const char *title) {
-  int left, right, top, bottom;
+  int left, right, top, bottom, cols, rows;
 
   left = sed->w.cbox.x0;
   right = (sed->w.box.x1 - sed->w.box.x0) - sed->w.cbox.x1;
-  sed_SetWidth(sed, disp_Cols() - left - right);
+  cols = disp_Cols() - left - right;
+  sed_SetWidth(sed, cols > 0 ? cols : 1); /* a tiny terminal still gets a cell */
   sed_SetBorderTitle(sed, title);
   top = sed->w.cbox.y0;
   bottom = (sed->w.box.y1 - sed->w.box.y0) - sed->w.cbox.y1;
-  sed_SetHeight(sed, disp_Rows() - top - bottom);
+  rows = disp_Rows() - top - bottom;
+  sed_SetHeight(sed, rows > 0 ? rows : 1);
   sed_SetPosition(sed, 0, 0); /* the outer corner */
 }
 
 int main(int argc, char **argv) {
+  char title[256];
   menu_type menu;
   sed_type sed;
   long n;
@@ -148,7 +174,7 @@ int main(int argc, char **argv) {
 
   sed_SetBorder(sed, bd_std);
   sed_SetBorderColor(sed, 0x1b);
-  fill_display(sed, path);
+  fill_display(sed, title_of(path, title, sizeof title));
   sed_SetSpecial(sed, textview_keys);
   /* A click places the cursor, a drag marks a block, the wheel scrolls. */
   sed_SetMouse(sed, sedmou_Ted);

@@ -177,6 +177,33 @@ TEST_F(TextviewDemo, StoppedMidSessionMatchesTheGoldenDump) {
             slurp(dir_ / "notes.txt"));
 }
 
+TEST_F(TextviewDemo, TheTitleIsThePathOnOneRow) {
+  // A path longer than the border shows its end; one in UTF-8 shows its letters.
+  std::string deep;
+  for (int i = 0; i < 1000; ++i)
+    deep += "./";
+  struct Case {
+    std::string path, file, title;
+  } cases[] = {
+      {deep + "notes.txt", "notes.txt", "\xE2\x94\x82..././"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e.txt",
+       "Gr\xC3\xBC\xC3\x9F"
+       "e.txt",
+       "\xE2\x94\x82Gr\xC3\xBC\xC3\x9F"
+       "e.txt   "},
+  };
+  for (const Case &c : cases) {
+    spew(dir_ / c.file, "abc\n");
+    Outcome r = run("x{CTRL_S}", "'" + c.path + "'");
+    EXPECT_EQ(75, r.status) << r.err;
+    EXPECT_EQ(0u, dump_row(r.dump, 1).rfind(c.title, 0)) << dump_row(r.dump, 1);
+    EXPECT_NE(std::string::npos, dump_row(r.dump, 1).find(c.file + " ")) << dump_row(r.dump, 1);
+    EXPECT_EQ(0u, dump_row(r.dump, 3).rfind("\xE2\x94\x82 \xE2\x94\x82xabc", 0)) << r.dump;
+    EXPECT_EQ("xabc\n", slurp(dir_ / c.file));
+  }
+}
+
 TEST_F(TextviewDemo, CommandLinesThatEndAtOnce) {
   fs::create_directory(dir_ / "adir");
   struct Case {
