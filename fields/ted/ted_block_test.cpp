@@ -84,6 +84,8 @@ TEST_F(TedBlock, PartialRepaintsMatchAFullRepaint) {
       "{RIGHT}{RIGHT}{ALT_C}{DOWN}{DOWN}{RIGHT}{RIGHT}{UP}{LEFT}",
       "{DOWN}{RIGHT}{RIGHT}{ALT_C}{DOWN}{RIGHT}{UP}{UP}{LEFT}{LEFT}{LEFT}", // turned over
       "{RIGHT}{ALT_C}{DOWN}{RIGHT}{ALT_C}",                                 // removed
+      "{CTRL_END}{ALT_M}{DEL}",       // a block of the final line end: nothing to delete
+      "{CTRL_END}{ALT_M}{GREYMINUS}", // nor to cut
   };
   for (const std::string &keys : scripts) {
     open(kText, 6, 20);

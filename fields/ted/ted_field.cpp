@@ -119,12 +119,8 @@ void ted_Key(sed_type s) {
     break;
   case KEY_DEL:
     if (tb_BlockMode(s) != TB_NOBLOCK) {
-      long length = tb_Length(t);
       r = tb_BlockOp(s, nullptr, 0, TB_BDELETE);
-      if (tb_BlockMode(s) != TB_NOBLOCK)
-        tb_MarkBlock(s, TB_NOBLOCK);
-      else if (tb_Length(t) == length && repaints(t))
-        repaint_all(s); // nothing deleted (the final line end): the highlight goes all the same
+      if (tb_BlockMode(s) != TB_NOBLOCK) tb_MarkBlock(s, TB_NOBLOCK);
     } else {
       r = ted_Delete(s, s->textrow, s->textcol, 1);
     }

@@ -18,7 +18,8 @@ namespace {
 const char *const kKeys[] = {"{LEFT}",      "{RIGHT}", "{UP}",    "{DOWN}",      "{HOME}",
                              "{END}",       "{PGUP}",  "{PGDN}",  "{CTRL_HOME}", "{CTRL_END}",
                              "{BACKSPACE}", "{DEL}",   "{TAB}",   "{ENTER}",     "x",
-                             "yz",          " ",       "{ALT_M}", "{ALT_C}"};
+                             "yz",          " ",       "{ALT_M}", "{ALT_C}",     "{GREYPLUS}",
+                             "{GREYMINUS}", "{INS}"};
 
 class TedProperty : public TedTest {};
 

@@ -216,7 +216,9 @@ int tb_BlockOp(void *sed, void *target, int attr, int bits) {
     const tb_menuhooks &mh = menu_hooks();
     if (mh.dirty) mh.dirty(menu);
   }
-  if (changed && (t->flags & TB_REPAINT)) {
+  // A delete removes the block even when it held nothing to delete (the
+  // final line end alone): its highlighting goes then too.
+  if ((changed || (bits & TB_BDELETE)) && (t->flags & TB_REPAINT)) {
     if (h.repaint) h.repaint(sed);
     if ((bits & TB_BDELETE) && h.scrolled) h.scrolled(sed);
   }
