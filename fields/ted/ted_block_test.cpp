@@ -53,6 +53,18 @@ TEST_F(TedBlock, DelRemovesTheBlock) {
   }
 }
 
+TEST_F(TedBlock, ACursorOnTheTextStaysOnItWhenItsLineGoes) {
+  // Wrapped at 9: "aaaaaaaa " and "b"; deleting the block of "b" takes the
+  // second line away from under the cursor.
+  open("aaaaaaaa b", 6, 20);
+  ted_SetWrapWidth(sed, 9);
+  run("{DOWN}{ALT_C}{DEL}");
+  EXPECT_EQ("aaaaaaaa ", text());
+  EXPECT_EQ(0, cursor().first);
+  run("x");
+  EXPECT_EQ("aaaaaaaa x", text());
+}
+
 TEST_F(TedBlock, HighlightFollowsTheBlockEnd) {
   open(kText, 6, 20);
   run("{RIGHT}{ALT_M}{DOWN}{RIGHT}");

@@ -47,6 +47,26 @@ bool before_cursor(sed_type s, textbuf t, int row) {
   return s->textrow != row || tb_CharAt(t, t->cursor) != '\n';
 }
 
+// A cursor that keeps to the text, left off it by a change of the text
+// under it (a block deleted with the lines wrapped anew, a cut): back onto
+// the nearest place of the text.
+void keep_on_text(sed_type s, textbuf t) {
+  if (move_method(s) == ted_Past) return;
+  int row = s->textrow, col = s->textcol;
+  bool gone = false; // the cursor's line is gone: to the end of the text
+  if (int found = tb_FindLine(t, row); found != 1) {
+    row = -found;
+    tb_FindLine(t, row);
+    gone = true;
+  }
+  int end = static_cast<int>(std::max(0L, t->linewidth - 1));
+  col = gone ? end : std::min(col, end);
+  if (row == s->textrow && col == s->textcol) return;
+  t->goalcol = col;
+  tb_FindPosition(t, row, col);
+  ted_SetCursor(s, row, col);
+}
+
 int type_char(sed_type s, int c) {
   char ch = static_cast<char>(c);
   return ted_Type(s, &ch, 1);
@@ -66,13 +86,8 @@ void ted_Enter(sed_type s) {
   if (wrapping(t)) m->fixwidth = t->wrapwidth;
   win_SetCursorAttr(&s->w, disp_CursorAttr(s->w.attr));
   set_cursor_style(s, t);
-  // A text replaced since the last run may have left the cursor beyond it:
-  // one that keeps to the text goes to the last line's end then.
-  if (s->movemethod == ted_Follow && tb_FindLine(t, s->textrow) != 1) {
-    s->textrow = tb_LineNumber(t);
-    s->textcol = std::min<int>(s->textcol, static_cast<int>(std::max(0L, t->linewidth - 1)));
-    t->goalcol = s->textcol;
-  }
+  // A text replaced since the last run may have left the cursor beyond it.
+  keep_on_text(s, t);
   move_to(s, s->textrow, s->textcol);
   tb_FindPosition(t, s->textrow, s->textcol);
   ted_SetCursor(s, s->textrow, s->textcol);
@@ -189,7 +204,9 @@ void ted_Key(sed_type s) {
   }
   (void)r;
   if (typing && !r) beep();
-  if (sed_IsValid(s)) sed_SetBaton(s, SED_STAY);
+  if (!sed_IsValid(s)) return;
+  keep_on_text(s, t);
+  sed_SetBaton(s, SED_STAY);
 }
 
 void ted_Show(sed_type s, int fieldno) {

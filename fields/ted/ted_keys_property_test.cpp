@@ -1,4 +1,4 @@
-// Random keys into a small ted over random texts (tabs, blank lines, long
+// Random keys and mouse events into a small ted over random texts (tabs, blank lines, long
 // lines), with and without wrapping, in insert and overwrite mode, with both
 // move methods: the screen is always what a full repaint paints, the text
 // cursor is always in the view, and a cursor that keeps to the text stands
@@ -21,7 +21,13 @@ const char *const kKeys[] = {"{LEFT}",      "{RIGHT}", "{UP}",    "{DOWN}",     
                              "yz",          " ",       "{ALT_M}", "{ALT_C}",     "{GREYPLUS}",
                              "{GREYMINUS}", "{INS}"};
 
-class TedProperty : public TedTest {};
+class TedProperty : public TedTest {
+protected:
+  void SetUp() override {
+    TedTest::SetUp();
+    ASSERT_NE(0, hard_InitMouse());
+  }
+};
 
 TEST_F(TedProperty, RandomKeysKeepScreenAndCursorRight) {
   EXPECT_TRUE(rc::check([this] {
@@ -35,8 +41,22 @@ TEST_F(TedProperty, RandomKeysKeepScreenAndCursorRight) {
     bool past = *rc::gen::arbitrary<bool>();
     std::string script;
     int count = *rc::gen::inRange(0, 40);
-    for (int i = 0; i < count; ++i)
-      script += kKeys[*rc::gen::inRange<size_t>(0, std::size(kKeys))];
+    auto ev = [](int x, int y, int flags) {
+      return "{M}(" + std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(flags) +
+             ")";
+    };
+    for (int i = 0; i < count; ++i) {
+      size_t k = *rc::gen::inRange<size_t>(0, std::size(kKeys) + 3);
+      int x = *rc::gen::inRange(0, 12), y = *rc::gen::inRange(0, 5);
+      if (k < std::size(kKeys))
+        script += kKeys[k];
+      else if (k == std::size(kKeys)) // a click
+        script += ev(x, y, MOU_LHOLD) + ev(x, y, 0);
+      else if (k == std::size(kKeys) + 1) // a drag from there to the middle
+        script += ev(x, y, MOU_LHOLD) + ev(6, 2, MOU_LDRAG) + ev(6, 2, 0);
+      else
+        script += ev(x, y, *rc::gen::arbitrary<bool>() ? MOU_WHEELUP : MOU_WHEELDOWN);
+    }
 
     RC_LOG() << "text [" << start << "] wrap " << wrap << " insert " << insert << " past " << past
              << " keys " << script << "\n";
@@ -45,22 +65,28 @@ TEST_F(TedProperty, RandomKeysKeepScreenAndCursorRight) {
     if (wrap) ted_SetWrapWidth(sed, 9);
     if (past) ted_SetMoveMethod(sed, ted_Past);
     if (!insert) menu->tb->flags &= ~TB_INSERT;
-    run(script);
-
-    int row = sed->textrow, col = sed->textcol, srow = sed->srow, scol = sed->scol;
-    RC_ASSERT(row >= srow && row < srow + 5);
-    RC_ASSERT(col >= scol && col < scol + 12);
-    if (!past) {
-      textbuf t = menu->tb;
-      RC_ASSERT(tb_FindLine(t, row) == 1);
-      RC_ASSERT(col <= std::max(0L, t->linewidth - 1));
+    // Every key was read: a run that ended early or waited for more keys
+    // leaves input or throws.
+    bool read_all = true;
+    try {
+      run(script);
+      read_all = px::memdisp::pending() == 0;
+    } catch (const rtt::KeysEnded &) {
+      read_all = false;
     }
+    int row = sed->textrow, col = sed->textcol, srow = sed->srow, scol = sed->scol;
+    textbuf t = menu->tb;
+    bool on_text = past || (tb_FindLine(t, row) == 1 && col <= std::max(0L, t->linewidth - 1));
     std::string scr = screen(0, 0, 12, 5), at = attrs(0, 0, 12, 5);
     sed_RepaintFlags(sed, SED_PAINTALL);
-    RC_ASSERT(screen(0, 0, 12, 5) == scr);
-    RC_ASSERT(attrs(0, 0, 12, 5) == at);
-    sed_Close(sed);
+    bool painted = screen(0, 0, 12, 5) == scr && attrs(0, 0, 12, 5) == at;
+    sed_Close(sed); // closed before any assertion, so that a failed case leaves nothing behind
     sed = nullptr;
+    RC_ASSERT(read_all);
+    RC_ASSERT(row >= srow && row < srow + 5);
+    RC_ASSERT(col >= scol && col < scol + 12);
+    RC_ASSERT(on_text);
+    RC_ASSERT(painted);
   }));
 }
 
