@@ -80,4 +80,12 @@ TEST_F(TedForm, CtrlPgDnLeavesTheTedAndAnAbortKeepsTheVariable) {
   EXPECT_STREQ("xyzkeep", g_note);
 }
 
+TEST_F(TedForm, TrimReachesTheTedsInside) {
+  std::strcpy(g_note, "ab  \ncd\t");
+  make();
+  EXPECT_EQ(1, ted_Trim(parent));
+  EXPECT_EQ("ab", rtt::line_text(sed_GetMenu(ted), 0));
+  EXPECT_EQ("cd", rtt::line_text(sed_GetMenu(ted), 1));
+}
+
 } // namespace
