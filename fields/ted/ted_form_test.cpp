@@ -88,4 +88,26 @@ TEST_F(TedForm, TrimReachesTheTedsInside) {
   EXPECT_EQ("cd", rtt::line_text(sed_GetMenu(ted), 1));
 }
 
+TEST_F(TedForm, AClickOnTheTedPlacesItsCursor) {
+  ASSERT_NE(0, hard_InitMouse());
+  std::strcpy(g_name, "");
+  std::strcpy(g_note, "hello\nworld");
+  make();
+  sed_SetMouse(parent, sedmou_Click);
+  sed_SetMouse(ted, sedmou_Ted);
+  auto click = [](int x, int y) {
+    const std::string p = "(" + std::to_string(x) + "," + std::to_string(y);
+    return "{M}" + p + ",1){M}" + p + ",4){M}" + p + ",0)";
+  };
+  // From the name field a click on "world" after its "r": typing lands there.
+  keys("N" + click(3, 3) + "!{ESC}");
+  sed_Go(parent);
+  EXPECT_STREQ("N", g_name);
+  EXPECT_STREQ("hello\nwor!ld", g_note);
+  // Run again (the form starts on the ted), the cursor is where it was left.
+  keys("?{ESC}");
+  sed_Go(parent);
+  EXPECT_STREQ("hello\nwor!?ld", g_note);
+}
+
 } // namespace
