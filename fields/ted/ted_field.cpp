@@ -63,8 +63,7 @@ void keep_on_text(sed_type s, textbuf t) {
   col = gone ? end : std::min(col, end);
   if (row == s->textrow && col == s->textcol) return;
   t->goalcol = col;
-  tb_FindPosition(t, row, col);
-  ted_SetCursor(s, row, col);
+  move_to(s, row, col);
 }
 
 int type_char(sed_type s, int c) {
