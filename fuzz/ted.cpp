@@ -5,7 +5,8 @@
 // the written text read back and written again gives the same bytes.
 //
 // Input: byte 0 the settings, bytes 1-2 the length of the file part (little
-// endian, cut to what is there), then the file part, then the keys.
+// endian, cut to what is there and to 4096), then the file part, then the
+// keys. The keys may grow a file's text to 12,000 characters.
 //   settings bit 0: ted_Past instead of ted_Follow
 //            bit 1: the file through ted_ReadFile (a temporary file) instead
 //                   of ted_Read on a memory stream
@@ -46,6 +47,12 @@ constexpr int kKeys[] = {
 constexpr int kNKeys = sizeof kKeys / sizeof kKeys[0];
 
 constexpr size_t kVarSize = 48;
+// The most characters a file's text may grow to by the keys (pasting a block
+// again and again doubles it): edits far into one long line rescan the line
+// from its start, so an unbounded text makes an input slow without finding
+// more.
+constexpr long kTextLimit = 12000;
+constexpr size_t kFileMax = 4096;
 struct Variable {
   char value[kVarSize];
   unsigned char guard[16];
@@ -122,6 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   const int settings = data[0];
   size_t flen = data[1] | (size_t(data[2]) << 8);
   if (flen > size - 3) flen = size - 3;
+  if (flen > kFileMax) flen = kFileMax;
   const std::string file(reinterpret_cast<const char *>(data + 3), flen);
   const uint8_t *keys = data + 3 + flen;
   const size_t nkeys = size - 3 - flen;
@@ -150,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else if (!read_text(sed, file)) {
       std::abort();
     }
+    ted_SetMaxSize(sed, kTextLimit);
   }
 
   px::fuzzdemo::feed(keys, nkeys, kKeys, kNKeys);
