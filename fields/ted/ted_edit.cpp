@@ -101,7 +101,6 @@ int ted_Type(sed_type s, const char *text, long length) {
     t->flags = static_cast<unsigned char>((t->flags & ~TB_INSERT) | ins);
     if (!ok) return 0;
   }
-  tb_FindLine(t, row);
   // The rest of the line shows differently in overwrite mode, and with
   // wrapping, where the lines below may be laid out anew (the width a text
   // adds is not its length: the tabs behind it may move to further stops).
