@@ -17,6 +17,7 @@
 #include <random>
 #include <string>
 
+#include "bench/bench_util.h"
 #include "px_memdisp.h"
 #include "px_ted.h"
 #include "px_textbuf.h"
@@ -31,22 +32,7 @@ double since(Clock::time_point t0) {
 
 // Lines of 10 to 110 characters of lower-case words.
 std::string make_text(size_t size) {
-  static const char *words[] = {"field", "screen", "menu",  "attribute", "row",  "column",
-                                "text",  "buffer", "chunk", "line",      "mark", "block"};
-  std::mt19937 rng(99);
-  std::string s, line;
-  s.reserve(size + 200);
-  while (s.size() < size) {
-    line.clear();
-    size_t want = 10 + rng() % 100;
-    while (line.size() < want) {
-      line += words[rng() % 12];
-      line += ' ';
-    }
-    line.back() = '\n';
-    s += line;
-  }
-  return s;
+  return px::bench::word_text(static_cast<long>(size), 99, false);
 }
 
 // The floor: memmem through all of the text for a word it does not hold.

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "px_memdisp.h"
 #include "px_ted.h"
 #include "px_textbuf.h"
@@ -34,22 +35,8 @@ double since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-size_t heap_in_use() {
-  struct mallinfo2 mi = mallinfo2();
-  return mi.uordblks + mi.hblkhd;
-}
-
-long status_kb(const char *key) {
-  FILE *f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long v = -1;
-  size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, key, n) == 0) v = std::atol(line + n);
-  std::fclose(f);
-  return v;
-}
+using px::bench::heap_in_use;
+using px::bench::status_kb;
 
 double run_seconds(const std::string &cmd) {
   auto t0 = Clock::now();

@@ -7,6 +7,7 @@
 // and the memory the buffer holds against the text's size.
 //
 //   bench_textbuf_20mb [megabytes] [file]
+#include "bench/bench_util.h"
 #include "px_support.h"
 #include "px_textbuf.h"
 
@@ -24,24 +25,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-long status_kb(const char *key) {
-  FILE *f = std::fopen("/proc/self/status", "r");
-  if (!f) return -1;
-  char line[256];
-  long v = -1;
-  size_t n = std::strlen(key);
-  while (std::fgets(line, sizeof line, f))
-    if (std::strncmp(line, key, n) == 0) v = std::atol(line + n);
-  std::fclose(f);
-  return v;
-}
-
-size_t heap_in_use() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+using px::bench::Clock;
+using px::bench::heap_in_use;
+using px::bench::seconds_since;
+using px::bench::status_kb;
 
 // The stand-in menu: the buffer and the extent the writes keep.
 struct Menu {
@@ -63,25 +50,10 @@ void install_hooks() {
 // Writes about `bytes` of words, lines of 10 to 110 characters, some tabs.
 long generate(FILE *f, long bytes) {
   if (!f) return -1;
-  std::mt19937 rng(12345);
-  static const char *words[] = {"field", "screen", "menu",  "attribute", "row",  "column",
-                                "text",  "buffer", "chunk", "line",      "mark", "block"};
-  std::string line;
-  long total = 0;
-  while (total < bytes) {
-    line.clear();
-    size_t want = 10 + rng() % 100;
-    if (rng() % 8 == 0) line += '\t';
-    while (line.size() < want) {
-      line += words[rng() % 12];
-      line += ' ';
-    }
-    line.back() = '\n';
-    std::fwrite(line.data(), 1, line.size(), f);
-    total += static_cast<long>(line.size());
-  }
+  std::string text = px::bench::word_text(bytes, 12345, true);
+  std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
-  return total;
+  return static_cast<long>(text.size());
 }
 
 } // namespace

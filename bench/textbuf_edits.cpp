@@ -12,6 +12,7 @@
 // the largest size; the last line says whether it did.
 //
 //   bench_textbuf_edits [megabytes ...]
+#include "bench/bench_util.h"
 #include "px_support.h"
 #include "px_textbuf.h"
 
@@ -26,33 +27,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds_since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
-
-size_t heap_in_use() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
+using px::bench::Clock;
+using px::bench::heap_in_use;
+using px::bench::seconds_since;
 
 // About `bytes` of words in lines of 10 to 110 characters, some tabs.
-std::string generate(long bytes) {
-  std::mt19937 rng(12345);
-  static const char *words[] = {"field", "screen", "menu",  "attribute", "row",  "column",
-                                "text",  "buffer", "chunk", "line",      "mark", "block"};
-  std::string text, line;
-  text.reserve(static_cast<size_t>(bytes) + 200);
-  while (static_cast<long>(text.size()) < bytes) {
-    line.clear();
-    size_t want = 10 + rng() % 100;
-    if (rng() % 8 == 0) line += '\t';
-    while (line.size() < want) {
-      line += words[rng() % 12];
-      line += ' ';
-    }
-    line.back() = '\n';
-    text += line;
-  }
-  return text;
-}
+std::string generate(long bytes) { return px::bench::word_text(bytes, 12345, true); }
 
 // Seek to a random line, insert a word at its third character, delete it.
 // Returns the seconds per edit, or a negative figure when an edit went wrong.
