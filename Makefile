@@ -9,6 +9,8 @@ MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Until the designer exists, `make run` starts the newest demo program.
 DEMO    ?= order_form
+# Command-line arguments of the program `make run` starts (textview takes a file name).
+ARGS    ?=
 FUZZ_SECONDS ?= 20
 # New build folders use Ninja when it is there (one status line on a terminal);
 # a folder keeps the generator it was first configured with.
@@ -44,7 +46,7 @@ test-asan: deps
 
 run: configure
 	@scripts/quiet-build.sh $(BUILD) $(JOBS) $(RUN_TARGET)
-	@exec $(RUN_PROGRAM)
+	@exec $(RUN_PROGRAM) $(ARGS)
 
 # Builds only the libraries; DESTDIR, when given, is put before PREFIX.
 install: configure
