@@ -168,6 +168,43 @@ bool typed_with_ctrl(uint8_t b) {
   }
 }
 
+// The keypad's digits 0-9 and their PC scan codes (the digits the keypad
+// types with Num Lock on: the character with the key's own scan code).
+constexpr uint8_t kPadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49};
+
+// A keypad key of the application keypad, by the final byte of its ESC O
+// (or CSI 1;m) sequence: its PC code plain, with Ctrl and with Alt (the
+// enhanced keyboard's codes for the grey keys; Shift reads as the plain key,
+// the shift state tells it apart). A code 0 with Ctrl or Alt means "as a
+// typed character with those modifiers".
+struct PadKey {
+  uint8_t final;
+  uint16_t plain, ctrl, alt;
+};
+constexpr PadKey kPadKeys[] = {
+    {'m', KEY_GREYMINUS, 0x8E00, 0x4A00}, // -
+    {'k', KEY_GREYPLUS, 0x9000, 0x4E00},  // +
+    {'j', KEY_PRTSC, 0x9600, 0x3700},     // * (the PC's grey star shares PrtSc's code)
+    {'o', 0x352F, 0x9500, 0xA400},        // /
+    {'M', KEY_ENTER, 0x1C0A, 0x1C00},     // Enter, as Enter with the same modifiers
+    {'X', 0x0D3D, 0, 0},                  // =, which the PC keypad has not: as typed
+    {'l', 0x332C, 0, 0},                  // , (VT100 keypad)
+    {'n', 0x532E, 0x532E, 0x532E},        // .
+};
+
+// The key of an application keypad sequence's final byte, 0 when the final
+// names no keypad key. The digits and the point type their characters
+// whatever the modifiers, so that the keypad keeps typing numbers.
+uint16_t keypad_key(uint8_t f, uint8_t mods) {
+  if (f >= 'p' && f <= 'y') return uint16_t(kPadScan[f - 'p'] << 8 | ('0' + f - 'p'));
+  for (const PadKey &k : kPadKeys) {
+    if (k.final != f) continue;
+    const uint16_t with = mods & kModAlt ? k.alt : mods & kModCtrl ? k.ctrl : k.plain;
+    return with ? with : char_key(k.plain & 0xFF, mods);
+  }
+  return 0;
+}
+
 // The key a Unicode key code with modifiers stands for (CSI u and
 // CSI 27;m;c~ report keys so); 0 when there is none.
 uint16_t unicode_key(long cp, uint8_t mods) {
@@ -186,16 +223,12 @@ uint16_t unicode_key(long cp, uint8_t mods) {
     break;
   }
   if (cp >= 57399 && cp <= 57427) { // kitty's keypad keys
-    static constexpr uint8_t kPadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                             0x4C, 0x4D, 0x47, 0x48, 0x49};
-    static constexpr uint16_t kPadChar[7] = {0x532E, 0x352F, 0x372A, 0x4A2D,
-                                             0x4E2B, 0x1C0D, 0x0D3D};
+    // 0-9, then . / * - + Enter = , as the application keypad's finals.
+    static constexpr char kPadFinal[] = "pqrstuvwxynojmkMXl";
     static constexpr int kPadNamed[11] = {Left, Right, Up,  Down, PgUp,  PgDn,
                                           Home, End,   Ins, Del,  Center};
     const long i = cp - 57399;
-    if (i < 10) return uint16_t(kPadScan[i] << 8 | ('0' + i));
-    if (i < 17) return kPadChar[i - 10];
-    if (i == 17) return 0x332C;
+    if (i < 18) return keypad_key(uint8_t(kPadFinal[i]), mods);
     return named_key(kPadNamed[i - 18], mods);
   }
   if (cp >= 0x20 && cp < 0x7F) return char_key(int(cp), mods);
@@ -522,18 +555,26 @@ InputEvent KeyDecoder::decode_csi(const uint8_t *p, size_t n) {
     return key(used, 0x0F00, uint8_t(mods | kModShift));
   default: {
     int nk = final_key(f);
-    if (nk < 0) return ignore(used); // focus reports and anything unknown
-    return key(used, named_key(nk, mods), mods);
+    if (nk >= 0) return key(used, named_key(nk, mods), mods);
+    // The application keypad with modifiers in the CSI form, CSI 1 ; m final.
+    // Only that form: CSI 0 n and the like are replies, not keys.
+    if (pr.count >= 2 && pr.get(0, 1) == 1)
+      if (uint16_t k = keypad_key(f, mods)) return key(used, k, mods);
+    return ignore(used); // focus reports and anything unknown
   }
   }
 }
 
 InputEvent KeyDecoder::decode_ss3(const uint8_t *p, size_t n) {
-  // p[0] = ESC, p[1] = 'O'; old terminals put a modifier digit in between.
+  // p[0] = ESC, p[1] = 'O'; a modifier may stand in between, alone
+  // (ESC O 5 P, old terminals) or after a 1 (ESC O 1;5 m): the last number.
   size_t i = 2;
-  long m = 1;
+  long m = 1, cur = -1;
   while (i < n && ((p[i] >= '0' && p[i] <= '9') || p[i] == ';')) {
-    if (p[i] != ';') m = (p[i] - '0');
+    if (p[i] == ';')
+      cur = -1;
+    else
+      m = cur = (cur < 0 ? 0 : cur) * 10 + (p[i] - '0');
     if (++i >= 8) return ignore(i);
   }
   if (i >= n) return need_more();
@@ -542,31 +583,7 @@ InputEvent KeyDecoder::decode_ss3(const uint8_t *p, size_t n) {
   uint8_t mods = mods_of(m);
   int nk = final_key(f);
   if (nk >= 0) return key(used, named_key(nk, mods), mods);
-  switch (f) { // application keypad
-  case 'M':
-    return key(used, 0x1C0D, mods);
-  case 'j':
-    return key(used, 0x372A, mods);
-  case 'k':
-    return key(used, 0x4E2B, mods);
-  case 'm':
-    return key(used, 0x4A2D, mods);
-  case 'l':
-    return key(used, 0x332C, mods);
-  case 'n':
-    return key(used, 0x532E, mods);
-  case 'o':
-    return key(used, 0x352F, mods);
-  case 'X':
-    return key(used, 0x0D3D, mods);
-  default:
-    break;
-  }
-  if (f >= 'p' && f <= 'y') {
-    static constexpr uint8_t kPadScan[10] = {0x52, 0x4F, 0x50, 0x51, 0x4B,
-                                             0x4C, 0x4D, 0x47, 0x48, 0x49};
-    return key(used, uint16_t(kPadScan[f - 'p'] << 8 | ('0' + f - 'p')), mods);
-  }
+  if (uint16_t k = keypad_key(f, mods)) return key(used, k, mods); // application keypad
   if (f < 0x20 || f > 0x7E) return ignore(i);
   return ignore(used);
 }

@@ -24,32 +24,35 @@ struct Family {
   bool meta_esc, modify_other_keys, kitty_keys, bracketed_paste;
   MouseForm mouse;
   bool cursor_shape;
+  bool keypad_app; // ESC = on entering, ESC > on leaving
 };
 
 constexpr MouseForm kAll = MouseForm::all;
 
 // In the order they are matched: a name that starts another comes after it.
 constexpr Family kFamilies[] = {
-    // name        alt          1036   >4;2m  >1u    ?2004  mouse  DECSCUSR
-    {"xterm-kitty", Alt::dec, false, false, true, true, kAll, true},
-    {"kitty", Alt::dec, false, false, true, true, kAll, true},
-    {"foot", Alt::dec, true, false, true, true, kAll, true},
-    {"alacritty", Alt::dec, false, false, true, true, kAll, true},
-    {"wezterm", Alt::dec, false, true, true, true, kAll, true},
-    {"tmux", Alt::dec, false, true, false, true, kAll, true},
-    {"screen", Alt::dec, false, false, false, false, kAll, false},
-    {"rxvt", Alt::dec, false, false, false, true, kAll, true},
-    {"vte", Alt::dec, false, false, false, true, kAll, true},
-    {"gnome", Alt::dec, false, false, false, true, kAll, true},
-    {"konsole", Alt::dec, false, false, false, true, kAll, true},
-    {"xterm", Alt::dec, true, true, false, true, kAll, true},
-    // The Linux console: none of xterm's keyboard modes, clicks only.
-    {"linux", Alt::terminfo, false, false, false, false, MouseForm::clicks, false},
+    // name        alt          1036   >4;2m  >1u    ?2004  mouse  DECSCUSR DECKPAM
+    {"xterm-kitty", Alt::dec, false, false, true, true, kAll, true, true},
+    {"kitty", Alt::dec, false, false, true, true, kAll, true, true},
+    {"foot", Alt::dec, true, false, true, true, kAll, true, true},
+    {"alacritty", Alt::dec, false, false, true, true, kAll, true, true},
+    {"wezterm", Alt::dec, false, true, true, true, kAll, true, true},
+    {"tmux", Alt::dec, false, true, false, true, kAll, true, true},
+    {"screen", Alt::dec, false, false, false, false, kAll, false, true},
+    {"rxvt", Alt::dec, false, false, false, true, kAll, true, true},
+    {"vte", Alt::dec, false, false, false, true, kAll, true, true},
+    {"gnome", Alt::dec, false, false, false, true, kAll, true, true},
+    {"konsole", Alt::dec, false, false, false, true, kAll, true, true},
+    {"xterm", Alt::dec, true, true, false, true, kAll, true, true},
+    // The Linux console: none of xterm's keyboard modes, clicks only, and the
+    // keypad left numeric (its application keypad sends ESC O S for the minus
+    // key and ESC O l for the plus key, which read as F4 and a comma).
+    {"linux", Alt::terminfo, false, false, false, false, MouseForm::clicks, false, false},
 };
 
 // Any other TERM: the part of xterm's modes that most terminals take; what
 // terminfo knows of the terminal narrows it (see caps_for).
-constexpr Family kUnknown = {"", Alt::terminfo, false, false, false, true, kAll, false};
+constexpr Family kUnknown = {"", Alt::terminfo, false, false, false, true, kAll, false, false};
 
 bool is_family(const char *term, const char *name) {
   const size_t n = std::strlen(name);
@@ -84,6 +87,7 @@ TermCaps caps_for(const char *term, bool under_tmux, const TerminfoFacts &ti, bo
   c.bracketed_paste = f.bracketed_paste;
   c.mouse = f.mouse;
   c.cursor_shape = f.cursor_shape;
+  c.keypad_app = f.keypad_app;
   if (f.alt == Alt::dec || (!known && !ti.found)) {
     c.alt_on = "\x1b[?1049h";
     c.alt_off = "\x1b[?1049l";
@@ -94,6 +98,7 @@ TermCaps caps_for(const char *term, bool under_tmux, const TerminfoFacts &ti, bo
   if (!known && ti.found) {
     c.bracketed_paste = ti.bracketed_paste;
     c.cursor_shape = ti.cursor_shape;
+    c.keypad_app = ti.keypad_app;
     if (ti.extended_mouse || ti.kmous.rfind("\x1b[<", 0) == 0)
       c.mouse = MouseForm::all;
     else
@@ -126,6 +131,7 @@ ModeStrings mode_strings(const TermCaps &c) {
   if (c.modify_other_keys) m.enter += "\x1b[>4;2m";
   if (c.kitty_keys) m.enter += "\x1b[>1u";
   if (c.bracketed_paste) m.enter += "\x1b[?2004h";
+  if (c.keypad_app) m.enter += "\x1b=";
   m.enter += "\x1b[0m";
   switch (c.mouse) {
   case MouseForm::none:
@@ -140,6 +146,7 @@ ModeStrings mode_strings(const TermCaps &c) {
     break;
   }
   m.leave = m.mouse_off;
+  if (c.keypad_app) m.leave += "\x1b>";
   if (c.bracketed_paste) m.leave += "\x1b[?2004l";
   if (c.kitty_keys) m.leave += "\x1b[<u";
   if (c.modify_other_keys) m.leave += "\x1b[>4m";

@@ -23,6 +23,7 @@ struct TermCaps {
   bool modify_other_keys = false; // >4;2m: Ctrl and Alt keys reported apart
   bool kitty_keys = false;        // >1u pushed, <u popped: the kitty disambiguate mode
   bool bracketed_paste = false;   // ?2004
+  bool keypad_app = false;        // DECKPAM: the keypad sends ESC O sequences, not characters
   MouseForm mouse = MouseForm::none;
   bool cursor_shape = false; // DECSCUSR
   int colors = -1;           // terminfo's count; -1 when unknown (taken as 16 or more)
@@ -32,7 +33,8 @@ struct TermCaps {
 
 // The bytes that switch the modes on and off: entering (alternate screen,
 // autowrap, cursor hidden, the line-drawing set made available, Alt as Esc,
-// modifyOtherKeys, the kitty mode pushed, bracketed paste, pen reset),
+// modifyOtherKeys, the kitty mode pushed, bracketed paste, the application
+// keypad, pen reset),
 // leaving (each undone in reverse, the terminal's own pen, character set,
 // cursor shape and cursor, the normal screen), and mouse reporting.
 struct ModeStrings {

@@ -111,11 +111,12 @@ TEST(TermCaps, GlyphsFollowTheLocaleAndTerminfo) {
 }
 
 // The bytes on xterm are those the display always sent there, less the
-// kitty keyboard mode, so that restoring stays exactly as it was.
+// kitty keyboard mode, plus the application keypad (so that the grey minus
+// and plus keys arrive as keys), which leaving undoes first after the mouse.
 TEST(TermCaps, ModeStringsOnXtermAndTheLinuxConsole) {
   const ModeStrings x = mode_strings(caps_for("xterm-256color", false, no_entry(), true));
-  EXPECT_EQ(x.enter, "\x1b[?1049h\x1b[?7h\x1b[?25l\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b[0m");
-  EXPECT_EQ(x.leave, "\x1b[?1006l\x1b[?1003l\x1b[?2004l\x1b[>4m\x1b[?1036l\x1b[0m\x1b[0 q"
+  EXPECT_EQ(x.enter, "\x1b[?1049h\x1b[?7h\x1b[?25l\x1b[?1036h\x1b[>4;2m\x1b[?2004h\x1b=\x1b[0m");
+  EXPECT_EQ(x.leave, "\x1b[?1006l\x1b[?1003l\x1b>\x1b[?2004l\x1b[>4m\x1b[?1036l\x1b[0m\x1b[0 q"
                      "\x1b[?25h\x1b[?1049l");
   EXPECT_EQ(x.mouse_on, "\x1b[?1003h\x1b[?1006h");
   const ModeStrings l = mode_strings(caps_for("linux", false, entry("", "\x1b[M"), true));

@@ -73,6 +73,7 @@ TerminfoFacts terminfo_facts(int fd) {
   f.cursor_shape = has_cap("Ss");
   f.extended_mouse = has_cap("XM");
   f.bracketed_paste = has_cap("BE");
+  f.keypad_app = str_cap("smkx").find("\x1b=") != std::string::npos;
   return f;
 }
 

@@ -18,6 +18,7 @@ struct TerminfoFacts {
   bool cursor_shape = false;    // Ss: DECSCUSR
   bool extended_mouse = false;  // XM: the SGR mouse form
   bool bracketed_paste = false; // BE
+  bool keypad_app = false;      // smkx switches the keypad to its application mode (ESC =)
 };
 
 // The facts for $TERM, with fd as the terminal's output (terminfo takes the

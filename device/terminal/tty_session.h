@@ -1,10 +1,10 @@
 // The process's hold on its terminal: raw mode, the modes switched on while
 // the display is open (those of term_caps.h the terminal takes: alternate
 // screen, Alt as Esc, modifyOtherKeys, the kitty keyboard protocol's
-// disambiguate mode, bracketed paste, mouse reporting) and
-// their undoing on every way out: close, exit, SIGTERM, SIGINT, SIGQUIT, a
-// crash signal, and SIGTSTP from outside (which stops the process with the
-// terminal restored; SIGCONT takes it back).
+// disambiguate mode, bracketed paste, the application keypad, mouse
+// reporting) and their undoing on every way out: close, exit, SIGTERM,
+// SIGINT, SIGQUIT, a crash signal, and SIGTSTP from outside (which stops the
+// process with the terminal restored; SIGCONT takes it back).
 #pragma once
 #include <string>
 
