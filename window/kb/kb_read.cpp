@@ -45,13 +45,19 @@ int read_one(dig_struct *d) {
     s.flags &= ~KBF_MOUSEIN;
     return k;
   }
-  s.stored = ev;
+  store_event(ev);
   const int r = s.running ? wmgr_MouseEvent(&ev, 0) : KEY_IGNORE;
   if (r != KEY_IGNORE) s.flags |= KBF_MOUSEIN;
   return r;
 }
 
 } // namespace
+
+void store_event(const moupos_struct &ev) {
+  State &s = st();
+  s.stored = ev;
+  s.stored.event = static_cast<short>(ev.event & ~(MOU_WHEELUP | MOU_WHEELDOWN));
+}
 
 int refresh_step() {
   State &s = st();

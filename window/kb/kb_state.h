@@ -59,6 +59,11 @@ void fill_record(win_type win, const moupos_struct &ev, mouse_struct *rec);
 // nothing of it.
 int refresh_step();
 
+// Keeps a device event as the stored one, the state of the mouse the refresh
+// replays: a wheel turn belongs to its moment only and is left out, so that a
+// refresh after a dialog or a repaint does not turn the wheel once more.
+void store_event(const moupos_struct &ev);
+
 // Recording and playback: stops them and gives the device back its slots.
 void record_reset(dig_struct *d);
 

@@ -69,7 +69,7 @@ int mouse_Read(win_type win, mouse_struct *rec) {
   if (k != KEY_MOUSE) return k;
   // The stored event follows the mouse, so that the refresh after a drag
   // tells the windows where the pointer is now and that the button is up.
-  s.stored = ev;
+  store_event(ev);
   mouse_struct tmp{};
   fill_record(win, ev, rec ? rec : &tmp);
   return MOU_HERE;
