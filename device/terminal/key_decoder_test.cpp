@@ -148,6 +148,66 @@ TEST(KeyDecoder, RecordedSequences) {
   }
 }
 
+// The application keypad (ESC =): tmux 3.3a and xterm send ESC O final,
+// with modifiers ESC O m final (old xterm), ESC O 1;m final or CSI 1;m final.
+// The grey keys are keys of their own, Ctrl and Alt with them the PC's codes;
+// digits and the point type their characters whatever the modifiers.
+TEST(KeyDecoder, ApplicationKeypad) {
+  const uint8_t S = kModShift, A = kModAlt, C = kModCtrl;
+  const Case cases[] = {
+      {"KP-", "\x1bOm", 0x4A2D, 0},
+      {"KP+", "\x1bOk", 0x4E2B, 0},
+      {"KP*", "\x1bOj", 0x372A, 0},
+      {"KP/", "\x1bOo", 0x352F, 0},
+      {"KP Enter", "\x1bOM", 0x1C0D, 0},
+      {"KP=", "\x1bOX", 0x0D3D, 0},
+      {"KP.", "\x1bOn", 0x532E, 0},
+      {"KP0", "\x1bOp", 0x5230, 0},
+      {"KP1", "\x1bOq", 0x4F31, 0},
+      {"KP5", "\x1bOu", 0x4C35, 0},
+      {"KP9", "\x1bOy", 0x4939, 0},
+      {"S-KP-", "\x1bO2m", 0x4A2D, S},
+      {"C-KP- (old xterm)", "\x1bO5m", 0x8E00, C},
+      {"C-KP-", "\x1bO1;5m", 0x8E00, C},
+      {"C-KP- (CSI)", "\x1b[1;5m", 0x8E00, C},
+      {"M-KP- (CSI)", "\x1b[1;3m", 0x4A00, A},
+      {"C-KP+", "\x1b[1;5k", 0x9000, C},
+      {"M-KP+", "\x1bO3k", 0x4E00, A},
+      {"C-KP*", "\x1b[1;5j", 0x9600, C},
+      {"M-KP/", "\x1b[1;3o", 0xA400, A},
+      {"C-KP Enter", "\x1b[1;5M", 0x1C0A, C},
+      {"M-KP Enter", "\x1bO1;3M", 0x1C00, A},
+      {"M-KP=", "\x1b[1;3X", 0x8300, A},
+      {"C-KP5", "\x1bO1;5u", 0x4C35, C}, // (CSI 1;5u is CSI u)
+      {"Super-C-S-KP7 (two-digit modifier)", "\x1bO1;14w", 0x4737, uint8_t(C | S)},
+      {"kitty KP-", "\x1b[57412u", 0x4A2D, 0},
+      {"kitty C-KP+", "\x1b[57413;5u", 0x9000, C},
+      {"kitty KP/", "\x1b[57410u", 0x352F, 0},
+      {"kitty KP,", "\x1b[57416u", 0x332C, 0},
+      // The main keyboard's minus and plus stay the characters.
+      {"-", "-", 0x0C2D, 0},
+      {"+", "+", 0x0D2B, 0},
+      // Not keypad keys: a status reply and a keypad final without the 1;m form.
+      {"CSI 0 n (status reply)", "\x1b[0n", 0, 0},
+      {"CSI m", "\x1b[m", 0, 0},
+      {"CSI 2;5 m", "\x1b[2;5m", 0, 0},
+  };
+  for (const Case &c : cases) {
+    Decoded d = run(c.bytes);
+    if (c.key == 0) {
+      EXPECT_TRUE(d.keys.empty()) << c.what;
+      continue;
+    }
+    ASSERT_EQ(d.keys.size(), 1u) << c.what;
+    EXPECT_EQ(d.keys[0], c.key) << c.what << std::hex << " got 0x" << d.keys[0];
+    EXPECT_EQ(d.mods[0], c.mods) << c.what;
+  }
+  // A keypad sequence split across reads waits for its final byte.
+  KeyDecoder dec;
+  const uint8_t part[] = {0x1b, 'O', '1', ';', '5'};
+  EXPECT_EQ(dec.decode(part, sizeof part, true).kind, InputEvent::NeedMore);
+}
+
 TEST(KeyDecoder, LoneEscWaitsForTheRestOnlyWhileMoreMayCome) {
   KeyDecoder d;
   const uint8_t esc[] = {0x1b};

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pty_terminal_testutil.h"
+#include "px_keys.h"
 #include "px_term.h"
 #include "terminal_display.h"
 
@@ -248,6 +249,51 @@ TEST(TermDisplay, KeysArriveDecoded) {
   o.pty.type("\x1b");
   EXPECT_EQ(o.d.wait_input(&o.d, 100), 0x011B);
   EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x011B);
+}
+
+// The keypad is in application mode while the display is open, so that its
+// grey minus and plus arrive as keys of their own and its digits still as
+// digits; closing gives the terminal back its numeric keypad. The Linux
+// console keeps the numeric keypad throughout.
+TEST(TermDisplay, KeypadInApplicationModeWhileOpen) {
+  struct Case {
+    VTermKey key;
+    int code;
+  } cases[] = {{VTERM_KEY_KP_MINUS, KEY_GREYMINUS},
+               {VTERM_KEY_KP_PLUS, KEY_GREYPLUS},
+               {VTERM_KEY_KP_MULT, KEY_PRTSC},
+               {VTERM_KEY_KP_5, 0x4C35},
+               {VTERM_KEY_KP_0, 0x5230},
+               {VTERM_KEY_KP_ENTER, KEY_ENTER}};
+  colour_env();
+  {
+    Open o(80, 25);
+    ASSERT_TRUE(o.ok);
+    o.pty.sync();
+    EXPECT_EQ(o.pty.vt.key_bytes(VTERM_KEY_KP_MINUS), "\x1bOm");
+    for (const Case &c : cases) {
+      o.pty.type(o.pty.vt.key_bytes(c.key));
+      EXPECT_EQ(o.d.wait_input(&o.d, 100), c.code) << c.key;
+      EXPECT_EQ(o.d.read_input(&o.d, nullptr), c.code) << c.key;
+    }
+    // Ctrl with the grey minus is not the grey minus.
+    o.pty.type("\x1b[1;5m");
+    EXPECT_EQ(o.d.read_input(&o.d, nullptr), 0x8E00);
+    o.d.control(&o.d, DCTL_RESTORE, nullptr, nullptr);
+    o.d.close(&o.d);
+    o.ok = false;
+    o.pty.sync();
+    EXPECT_EQ(o.pty.vt.key_bytes(VTERM_KEY_KP_MINUS), "-");
+    EXPECT_EQ(o.pty.vt.key_bytes(VTERM_KEY_KP_5), "5");
+  }
+  setenv("TERM", "linux", 1);
+  {
+    Open o(80, 25);
+    ASSERT_TRUE(o.ok);
+    o.pty.sync();
+    EXPECT_EQ(o.pty.vt.key_bytes(VTERM_KEY_KP_MINUS), "-");
+  }
+  colour_env();
 }
 
 // A paste whose end mark is lost must not keep every later key as text.
@@ -501,10 +547,12 @@ TEST(TermDisplay, StopRestoresAndContinueRepaints) {
   EXPECT_TRUE(WIFSTOPPED(status));
   std::string seen = read_until(master, kLeaveAlt);
   EXPECT_NE(seen.find(kLeaveAlt), std::string::npos);
+  EXPECT_NE(seen.find("\x1b>"), std::string::npos) << "numeric keypad while stopped";
   EXPECT_TRUE(echo_on(master));
   kill(pid, SIGCONT);
   seen = read_until(master, "child");
   EXPECT_NE(seen.find(kEnterAlt), std::string::npos);
+  EXPECT_NE(seen.find("\x1b="), std::string::npos) << "application keypad again";
   EXPECT_NE(seen.find("child"), std::string::npos) << "painted again";
   EXPECT_FALSE(echo_on(master));
   (void)!::write(master, "q", 1);

@@ -1,8 +1,8 @@
 // Test helper: libvterm as a reference terminal. Bytes are fed in chunks of
 // at most 4 KB (one huge write overflows libvterm's stack); cells, colours,
-// attributes and the cursor are read back. Sequences libvterm does not know
-// are listed in `unknown` (and DEC private modes it does not know are found
-// by unknown_dec_modes).
+// attributes and the cursor are read back, and the bytes a key sends. Sequences libvterm does not
+// know are listed in `unknown` (and DEC private modes it does not know are found by
+// unknown_dec_modes).
 #pragma once
 #include <vterm.h>
 
@@ -111,6 +111,15 @@ public:
     return p.row;
   }
   void resize(int cols, int rows) { vterm_set_size(vt_, rows, cols); }
+  // The bytes this terminal sends for a key in the modes it is in now (the
+  // keypad's application mode among them); replies still unread are dropped.
+  std::string key_bytes(VTermKey k, VTermModifier m = VTERM_MOD_NONE) {
+    char b[256];
+    while (vterm_output_read(vt_, b, sizeof b) > 0) {
+    }
+    vterm_keyboard_key(vt_, k, m);
+    return std::string(b, vterm_output_read(vt_, b, sizeof b));
+  }
 
   bool cursor_visible = true, cursor_blink = false, altscreen = false;
   std::vector<std::string> unknown; // sequences libvterm does not know, as read
