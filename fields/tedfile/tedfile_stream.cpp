@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "px_border.h"
 #include "px_ted.h"
 #include "px_textbuf.h"
 #include "tedfile_codec.h"
@@ -117,7 +118,9 @@ textbuf build_text(textbuf old, Loaded &ld, long *chars) {
 }
 
 // The cursor to the start of the text, through the move method when the
-// sed has one, and the view back to the top.
+// sed has one, and the view back to the top. The border is told that the
+// text's extent changed, so that its marks of more text above or below (and
+// its scroll bars) follow the new text before anything scrolls.
 void cursor_home(sed_type sed) {
   if (sed->srow || sed->scol) sed_Scroll(sed, -sed->srow, -sed->scol);
   if (sed->movemethod) {
@@ -126,6 +129,7 @@ void cursor_home(sed_type sed) {
     sed->textrow = 0;
     sed->textcol = 0;
   }
+  bd_Send(&sed->w, BMSG_SCROLLED, nullptr, nullptr);
 }
 
 // Writes through a buffer of encoded bytes; counts what went out.
