@@ -119,6 +119,33 @@ TEST(TermTmux, KeysAndMouseDecodedEndToEnd) {
   EXPECT_FALSE(t.running());
 }
 
+// The keypad: while the display is open tmux has the pane's keypad in
+// application mode, so that its grey minus and plus reach the program as the
+// PC's grey keys and its digits as digits; closing puts the keypad back.
+TEST(TermTmux, KeypadKeysEndToEnd) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  Tmux t;
+  const std::string exe = self_exe();
+  ASSERT_FALSE(exe.empty());
+  t.start("PX_TERM_DEMO=1 " + exe, 80, 25, false, true);
+  ASSERT_TRUE(t.shows({"ready"})) << t.capture();
+  EXPECT_EQ(t("display -p -t t '#{keypad_flag}'"), "1\n");
+  struct Step {
+    const char *keys;
+    const char *shown;
+  } steps[] = {
+      {"KP-", "K 4A2D"}, {"KP+", "K 4E2B"},     {"KP5", "K 4C35"}, {"KP*", "K 372A"},
+      {"KP0", "K 5230"}, {"KPEnter", "K 1C0D"}, {"-", "K 0C2D"},   {"+", "K 0D2B"},
+  };
+  for (const Step &s : steps) {
+    t(std::string("send-keys -t t ") + s.keys);
+    EXPECT_TRUE(t.shows({s.shown})) << s.keys << "\n" << t.capture();
+  }
+  t("send-keys -t t q");
+  EXPECT_EQ(t.wait_exit(), 0) << t.capture();
+  EXPECT_EQ(t("display -p -t t '#{keypad_flag}'"), "0\n");
+}
+
 // The address form demo with its standard output sent to a file: the form
 // shows on the terminal (through /dev/tty), takes typing, ends with Enter on
 // the last field, and the values it prints after the form land in the file,
