@@ -221,6 +221,7 @@ void ted_Show(sed_type s, int fieldno) {
     s->textrow = 0;
     s->textcol = 0;
     t->goalcol = 0;
+    scrolled(s); // a border's marks of more text follow the new text
   }
   t->flags |= TB_INSERT;
 }

@@ -1,9 +1,11 @@
 // The view of a ted scrolled by the wheel and then searched: the search and
 // replace dialogs leave the view on the cursor (a wheel turn is never turned
 // again when the screen under the mouse changes), and the match a replace run
-// asks about is on the screen.
+// asks about is on the screen; a border's mark of more text below follows a
+// variable's text loaded into the ted.
 #include "ted_search_fixture.h"
 
+#include <cstring>
 #include <string>
 
 #include "px_spc.h"
@@ -76,6 +78,34 @@ TEST_F(TedView, ReplaceFromAScrolledViewAsksAboutVisibleMatches) {
   // The run ends with the cursor back where it started, and the view on it.
   EXPECT_EQ(std::make_pair(2 * MOU_WHEELROWS, 0), cursor());
   EXPECT_TRUE(shown(2, "line 7")) << snaps()[2];
+}
+
+TEST_F(TedView, AVariablesTextShowsTheMarkOfMoreBelow) {
+  const std::string more = "\xE2\x96\xBC"; // the down arrow in the border's left column
+  static char var[1000];
+  for (int n : {100, 3}) {
+    std::string text;
+    for (int i = 1; i <= n; ++i)
+      text += "line " + std::to_string(i) + "\n";
+    std::memcpy(var, text.c_str(), text.size() + 1);
+    menu_type m = menu_Open();
+    ASSERT_EQ(1, menu_Printf(m, "@f[]", var, ted_funcs));
+    menu_Flush(m);
+    sed = sed_Open(m);
+    ted_SetMaxSize(sed, sizeof var);
+    sed_SetBorder(sed, bd_std);
+    sed_SetHeight(sed, kRows);
+    sed_SetWidth(sed, 30);
+    sed_SetPosition(sed, 0, 0);
+    sed_Repaint(sed);
+    snaps().clear();
+    run("{FN10}{ESC}");
+    ASSERT_EQ(1u, snaps().size());
+    // The last row of the view: the mark in the border's second column.
+    EXPECT_EQ(n > kRows, snap_row(0, kRows).rfind("\xE2\x94\x82" + more, 0) == 0) << n << " lines\n"
+                                                                                  << snaps()[0];
+    sed_Close(sed);
+  }
 }
 
 } // namespace
