@@ -91,6 +91,32 @@ TEST(TermCaps, ModesByTerminal) {
   }
 }
 
+// The application keypad: on in the families that send ESC O for it, never
+// on the Linux console (whose application keypad sends F-key sequences for
+// the grey keys), and for other terminals as terminfo's smkx says.
+TEST(TermCaps, ApplicationKeypadByTerminal) {
+  TerminfoFacts smkx = entry("", "");
+  smkx.keypad_app = true;
+  struct Case {
+    const char *term;
+    TerminfoFacts ti;
+    bool keypad;
+  } cases[] = {
+      {"xterm-256color", no_entry(), true},
+      {"tmux-256color", no_entry(), true},
+      {"screen", no_entry(), true},
+      {"linux", smkx, false},
+      {"odd", smkx, true},
+      {"vt100", entry("", ""), false},
+      {"putty", no_entry(), false},
+  };
+  for (const Case &c : cases) {
+    const ModeStrings m = mode_strings(caps_for(c.term, false, c.ti, true));
+    EXPECT_EQ(m.enter.find("\x1b=") != std::string::npos, c.keypad) << c.term;
+    EXPECT_EQ(m.leave.find("\x1b>") != std::string::npos, c.keypad) << c.term;
+  }
+}
+
 TEST(TermCaps, GlyphsFollowTheLocaleAndTerminfo) {
   TerminfoFacts ti = entry("", "");
   ti.acsc = "lqkx";
