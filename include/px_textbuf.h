@@ -145,7 +145,7 @@ typedef struct textbuf_struct {
 
 textbuf tb_Open(void);
 void tb_Close(textbuf tb);                         /* fatal error 170 for NULL */
-void tb_Reset(textbuf tb);                         /* back to one empty line */
+void tb_Reset(textbuf tb);                         /* back to one empty line, file mode UTF-8 */
 int tb_FindLine(textbuf tb, int n);                /* 1, or -(number of the last line) */
 int tb_FindPosition(textbuf tb, int row, int col); /* 1 when col lies inside line row */
 int tb_FindOffset(textbuf tb, long offset); /* current line := the one holding offset; its number */

@@ -269,6 +269,15 @@ TEST_F(TedFile, FileModeAndModifiedFlag) {
   EXPECT_EQ(1, ted_IsModified(sed));
   save();
   EXPECT_EQ(0, ted_IsModified(sed));
+
+  // A text started afresh in the same ted is a new document: it is written
+  // as UTF-8 with a final newline, whatever the file read before was.
+  load("raw \xE9 and no final newline");
+  ASSERT_EQ(TED_RAW, ted_GetFileMode(sed));
+  tb_Reset(tb);
+  tb_InsertAt(tb, 0, "\x82", 1, -1); // the display code of e acute
+  EXPECT_EQ(TED_UTF8, ted_GetFileMode(sed));
+  EXPECT_EQ("\xC3\xA9\n", save());
 }
 
 TEST_F(TedFile, WrappedLinesGetNewlinesUnlessJoined) {

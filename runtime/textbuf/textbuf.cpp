@@ -326,6 +326,7 @@ void tb_Reset(textbuf t) {
   t->anchoroff = t->endoff = 0;
   t->anchorrow = t->anchorcol = t->endrow = t->endcol = 0;
   t->goalcol = 0;
+  t->filemode = 0; // a new document: written as UTF-8, with a final newline
   seek_offset(t, 0);
   if (t->owner && menu_hooks().dirty) menu_hooks().dirty(t->owner);
 }
