@@ -7,6 +7,8 @@
  * created by the first save; a file marked read-only is not overwritten.
  * Besides the editor's own keys, Ctrl-X, Ctrl-C and Ctrl-V cut, copy and
  * paste. The border's prompt row says what happened and what the keys do.
+ * When the terminal goes away (its window closed, the connection lost) with
+ * unsaved changes, the text is saved beside the file as FILE.save.
  *
  *   textview FILE
  *
@@ -21,6 +23,7 @@
 #include "panelix.h"
 
 static const char *path;
+static sed_type editor;   /* the editor, for the hangup hook */
 static int esc_warned;    /* the last key was an Esc that asked once more */
 static int message_shown; /* the prompt holds a message, not the key help */
 
@@ -145,6 +148,15 @@ static void fill_display(sed_type sed, const char *title) {
   sed_SetPosition(sed, 0, 0); /* the outer corner */
 }
 
+/* The terminal went away: unsaved changes go to FILE.save beside the file
+ * (never over the file itself, which the user did not ask to save). */
+static void on_hangup(void) {
+  char rescue[4096];
+  if (!editor || !ted_IsModified(editor)) return;
+  if (snprintf(rescue, sizeof rescue, "%s.save", path) >= (int)sizeof rescue) return;
+  ted_SaveFile(editor, rescue, 0);
+}
+
 int main(int argc, char **argv) {
   char title[256];
   menu_type menu;
@@ -181,6 +193,8 @@ int main(int argc, char **argv) {
   ted_SetMoveMethod(sed, ted_Follow);
 
   n = ted_ReadFile(sed, path);
+  editor = sed;
+  pxterm_SetHangupHook(on_hangup);
   if (n < 0 && errno != ENOENT) {
     err = errno;
   } else {
@@ -194,6 +208,7 @@ int main(int argc, char **argv) {
     sed_Repaint(sed);
     sed_Go(sed);
   }
+  editor = NULL;
   sed_Close(sed);
   disp_Close();
 
