@@ -191,13 +191,22 @@ void numeric_fenter(sed_type s) {
   if (f && f->wcount > 0) sed_SetCursorPos(s, f->wcount - 1);
 }
 
+bool current_entry(sed_type s, Entry *e) {
+  e->f = sed_GetField(s, -1);
+  e->n = sed_GetFieldNo(s);
+  if (!e->f || e->f->wcount <= 0) return false;
+  e->len = e->f->wcount;
+  e->cur = std::clamp(sed_GetFieldPos(s), 0, e->len - 1);
+  e->r = record_of(e->f);
+  e->fresh = sed_GetBaton(s) == SED_FRESH || is_overflow_fill(e->f->record);
+  return true;
+}
+
 bool calc_key(sed_type s, int key, Calc kind) {
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f || f->wcount <= 0) return false;
-  int len = f->wcount;
-  int cur = std::clamp(sed_GetFieldPos(s), 0, len - 1);
-  std::string r = record_of(f);
+  Entry e;
+  if (!current_entry(s, &e)) return false;
+  const int n = e.n, len = e.len, cur = e.cur;
+  std::string &r = e.r;
   int c = key_char(key);
   bool del = key == KEY_BACKSPACE || (key == KEY_DEL && kind == Calc::signed_);
   bool digit = c >= 0 && is_digit(static_cast<char>(c));
@@ -206,11 +215,10 @@ bool calc_key(sed_type s, int key, Calc kind) {
   if (!del && !digit && !minus && !blank) return false;
   // The '*' fill of a value too wide for the field is replaced by the first
   // edit, as a fresh field is.
-  bool fresh = sed_GetBaton(s) == SED_FRESH || is_overflow_fill(f->record);
-  if (fresh && (digit || blank || del)) {
+  if (e.fresh && (digit || blank || del)) {
     r = cleared(len, cur);
     put_record(s, n, r);
-  } else if (fresh && minus) {
+  } else if (e.fresh && minus) {
     r.assign(static_cast<size_t>(len), ' ');
   }
   if (del) {

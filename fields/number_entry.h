@@ -33,6 +33,19 @@ bool in_ranges(long double value, const char *list);
 // The text with every thousands separator taken out.
 std::string without_separators(const char *text);
 
+// The current field as a digit-entry key sees it: its number, the record at
+// the writable length with the cursor inside it, and whether the record is
+// fresh (the first key after entering, or the '*' fill of a value too wide
+// for the field), so that the next edit starts it afresh.
+struct Entry {
+  field_type f = nullptr;
+  int n = -1, len = 0, cur = 0;
+  std::string r;
+  bool fresh = false;
+};
+// False when there is no current field with writable positions.
+bool current_entry(sed_type s, Entry *e);
+
 // Key sets of the calculator-style entry.
 enum class Calc { signed_, positive, separators };
 // Handles one key of calculator entry at the cursor; false when the key is
@@ -75,20 +88,30 @@ inline bool has_digit(const std::string &t) {
   return false;
 }
 
-// Reads a whole decimal text (blanks around it allowed) as a T; false when
-// it is not one or lies outside T's range.
-template <typename T> bool read_decimal(const std::string &text, T *out) {
+// Reads a text that is one number with blanks around it through a parser of
+// the strtol kind (parse(p, &end)); false when it is blank or holds anything
+// else. errno is cleared first, so that the caller can check it for ERANGE.
+template <typename V, typename Parse> bool read_whole(const std::string &text, V *v, Parse parse) {
   const char *p = text.c_str();
   while (*p == ' ')
     ++p;
   if (!*p) return false;
   errno = 0;
   char *end = nullptr;
-  long long v = std::strtoll(p, &end, 10);
-  if (end == p || errno == ERANGE) return false;
+  *v = parse(p, &end);
+  if (end == p) return false;
   while (*end == ' ')
     ++end;
-  if (*end) return false;
+  return !*end;
+}
+
+// Reads a whole decimal text (blanks around it allowed) as a T; false when
+// it is not one or lies outside T's range.
+template <typename T> bool read_decimal(const std::string &text, T *out) {
+  long long v;
+  if (!read_whole(text, &v, [](const char *p, char **end) { return std::strtoll(p, end, 10); }) ||
+      errno == ERANGE)
+    return false;
   if (v < static_cast<long long>(std::numeric_limits<T>::min()) ||
       v > static_cast<long long>(std::numeric_limits<T>::max()))
     return false;

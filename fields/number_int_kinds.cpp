@@ -108,17 +108,13 @@ std::string zero_filled(const std::string &r) {
 }
 
 bool read_hex(const std::string &text, int *out) {
-  const char *p = text.c_str();
-  while (*p == ' ')
-    ++p;
-  if (!*p) return false;
-  errno = 0;
-  char *end = nullptr;
-  unsigned long long v = std::strtoull(p, &end, 16);
-  if (end == p || errno == ERANGE || v > UINT_MAX || *p == '-') return false;
-  while (*end == ' ')
-    ++end;
-  if (*end) return false;
+  unsigned long long v;
+  // strtoull takes a "-" and negates; a sign is no hexadecimal digit here.
+  auto hex = [](const char *p, char **end) {
+    *end = const_cast<char *>(p);
+    return *p == '-' ? 0ull : std::strtoull(p, end, 16);
+  };
+  if (!read_whole(text, &v, hex) || errno == ERANGE || v > UINT_MAX) return false;
   *out = static_cast<int>(static_cast<unsigned>(v));
   return true;
 }
@@ -126,14 +122,12 @@ bool read_hex(const std::string &text, int *out) {
 void hex_fkey(sed_type s) {
   int key;
   if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f || f->wcount <= 0) return;
-  int len = f->wcount;
-  int cur = std::clamp(sed_GetFieldPos(s), 0, len - 1);
-  std::string r = record_of(f);
+  Entry e;
+  if (!current_entry(s, &e)) return;
+  const int n = e.n, len = e.len, cur = e.cur;
+  const bool fresh = e.fresh;
+  std::string &r = e.r;
   int c = key_char(key);
-  bool fresh = sed_GetBaton(s) == SED_FRESH || is_overflow_fill(f->record);
   if (key == KEY_BACKSPACE || key == KEY_DEL) {
     if (fresh) r.assign(static_cast<size_t>(len), '0');
     r.erase(static_cast<size_t>(cur), 1);

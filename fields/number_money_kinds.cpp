@@ -85,15 +85,13 @@ std::string cents_text(const char *record) {
 void cents_keys(sed_type s, bool separators) {
   int key;
   if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f || f->wcount <= 0) return;
-  int len = f->wcount;
-  int cur = std::clamp(sed_GetFieldPos(s), 0, len - 1);
-  std::string r = record_of(f);
+  Entry e;
+  if (!current_entry(s, &e)) return;
+  const int n = e.n, len = e.len, cur = e.cur;
+  const bool fresh = e.fresh;
+  std::string &r = e.r;
   int c = key_char(key);
   bool digit = c >= 0 && is_digit(static_cast<char>(c));
-  bool fresh = sed_GetBaton(s) == SED_FRESH || is_overflow_fill(f->record);
   // A cleared record: "0.00" at the right.
   std::string zero(static_cast<size_t>(len), '0');
   place_money(zero, separators);

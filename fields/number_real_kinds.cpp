@@ -38,18 +38,11 @@ std::string from_c(const std::string &t) {
 }
 
 template <typename T> bool read_real(const std::string &text, T *out) {
-  const char *p = text.c_str();
-  while (*p == ' ')
-    ++p;
-  if (!*p) return false;
-  errno = 0;
-  char *end = nullptr;
-  double v = std::strtod(p, &end);
+  double v;
+  if (!read_whole(text, &v, [](const char *p, char **end) { return std::strtod(p, end); }))
+    return false;
   // Underflow to a tiny or zero value reads; overflow does not.
-  if (end == p || (errno == ERANGE && std::isinf(v)) || !std::isfinite(v)) return false;
-  while (*end == ' ')
-    ++end;
-  if (*end) return false;
+  if ((errno == ERANGE && std::isinf(v)) || !std::isfinite(v)) return false;
   if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
   *out = static_cast<T>(v);
   return true;
@@ -176,14 +169,12 @@ std::string sci_zero(int width) {
 void sci_fkey(sed_type s) {
   int key;
   if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f || f->wcount <= 0) return;
-  int len = f->wcount;
-  int baton = sed_GetBaton(s);
-  bool fresh = baton == SED_FRESH || is_overflow_fill(f->record);
-  int part = baton == kExponent ? kExponent : kMantissa;
-  std::string r = record_of(f);
+  Entry entry;
+  if (!current_entry(s, &entry)) return;
+  const int n = entry.n, len = entry.len;
+  const bool fresh = entry.fresh;
+  int part = sed_GetBaton(s) == kExponent ? kExponent : kMantissa;
+  std::string &r = entry.r;
   int c = key_char(key);
   bool digit = c >= 0 && std::isdigit(c);
   bool point = c == '.' || (c >= 0 && c == static_cast<unsigned char>(fld_DecimalPoint));
