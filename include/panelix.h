@@ -24,6 +24,10 @@
 #include "px_fields.h"
 #include "px_spc.h"
 #include "px_ted.h"
+#include "px_sedwin.h"
+#include "px_fsym.h"
+#include "px_sfile.h"
+#include "px_cgen.h"
 /* clang-format on */
 
 #endif

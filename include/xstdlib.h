@@ -1,5 +1,7 @@
-/* Compatibility header named by generated code; everything it needs is in panelix.h. */
+/* Compatibility header named by generated code; the C library (stdlib.h) and panelix.h. */
 #ifndef XSTDLIB_H
 #define XSTDLIB_H
+#include <stdlib.h>
+
 #include "panelix.h"
 #endif

@@ -1,0 +1,99 @@
+/* Screen files: screens stored by name in a block file, one screen record
+ * (lines of text) per named block with tag 801.
+ *
+ * A record is the class line, the window part (geometry, colours, border,
+ * title, mouse handler, explode function), and for seds and sleds the menu
+ * part (text, fields with their names, data and nested bobs) and the sed
+ * line with its function names; a user-function object stores its value and
+ * function name. Functions and classes are stored by name and bound through
+ * the symbol lookup (px_fsym.h) when the screen is loaded; names the lookup
+ * does not know load with defaults and are written back unchanged.
+ *
+ * Every record is checked before anything is built from it: counts, sizes,
+ * attributes, geometry, nesting depth and line lengths. A damaged record
+ * fails that one load (sfile_Error says what and where); a screen that could
+ * not be read back is never saved. */
+#ifndef PX_SFILE_H
+#define PX_SFILE_H
+
+#include "px_bfile.h"
+#include "px_fsym.h"
+#include "px_sed.h"
+#include "px_window.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define SFILE_TITLE "TSYVER 3.2" /* title of the designer's screen files */
+#define SFILE_BLOCKSIZE 500
+#define SFILE_LINEMAX 1000 /* characters of one record line */
+#define SFILE_CHUNKMAX 1000 /* characters of one text chunk */
+#define SFILE_MAXDEPTH 20   /* bobs nested in bobs */
+#define SFILE_TAG 303       /* allocation tag of the object */
+
+/* Flags of the object. */
+#define SFILE_OWNTABLES 0x01 /* the lookup was built here (freed on close) */
+#define SFILE_KEEPVARS 0x02  /* set by a load that keeps the variables */
+#define SFILE_OWNFILE 0x04   /* the designer's own file: names beginning "_" bind */
+
+typedef struct sfile_struct {
+  bfile_type bf;
+  fsym_tables *tables; /* the lookup in use (own or the caller's) */
+  fsym_tables own;
+  unsigned char flags;
+  char line[SFILE_LINEMAX + 2];
+  char error[256]; /* why the last operation failed, "" after a success */
+} sfile_struct, *sfile_type;
+
+/* Opens (or, not read-only, creates with block size 500 and the title) a
+ * screen file. The lookup is the caller's tables when given, else built from
+ * symtab (NULL: fsym_LibraryTable). NULL when the file cannot be opened or
+ * is damaged, or memory ran out. */
+sfile_type sfile_Open(const char *filename, const fsyminit_struct *symtab, fsym_tables *tables,
+                      const char *title, int readonly);
+void sfile_Close(sfile_type sf);
+/* Names beginning with "_" are the designer's own hooks: they bind only in
+ * files marked as its own; elsewhere they stay unknown names (kept). */
+void sfile_SetOwnFile(sfile_type sf, int own);
+
+/* Loads a screen: the window (a sed, a sled or another class) named after the
+ * screen, or NULL (sfile_Error says why). Unless keepvars, every field gets a
+ * variable in one zero-filled block kept with the menu. */
+win_type sfile_LoadScreen(sfile_type sf, const char *name, int keepvars);
+/* Saves a screen under name (tag 801) followed by the time line; 1 when
+ * saved, 0 when refused or the write failed ("Unable to save screen." for a
+ * screen whose record could not be read back). */
+int sfile_SaveScreen(sfile_type sf, win_type win, const char *name);
+/* Reads a class line and the record behind it at the current place of the
+ * open named block; the window gets name (may be NULL) and its content
+ * origin at row, col. NULL on failure. */
+win_type sfile_ReadWindow(sfile_type sf, const char *name, int row, int col);
+/* Writes the class line and the record of win at the current place. 1 or 0. */
+int sfile_WriteWindow(sfile_type sf, win_type win);
+/* Writes text and a newline at the current place of the named block just
+ * written (settings lines behind a record). 1 or 0. */
+int sfile_WriteLine(sfile_type sf, const char *text);
+/* The message of the last failure, "" when the last operation succeeded. */
+const char *sfile_Error(sfile_type sf);
+
+/* Install the record reader and writer into the window classes. Load and
+ * save install them by themselves; these let a program do it beforehand. */
+void sfile_InstallReader(void);
+void sfile_InstallWriter(void);
+
+/* Checks the text of one record (class line to the end of the class part,
+ * with or without the time line) without building anything. Each line is
+ * handed to fn (may be NULL) with its number (from 1), the nesting depth and
+ * what it means. 1 when sound; 0 when damaged, with the first fault in error
+ * (errsize bytes, may be NULL). */
+typedef void (*sfile_LineFn)(void *ctx, int lineno, int depth, const char *line, int length,
+                             const char *meaning);
+int sfile_ScanRecord(const char *text, long length, sfile_LineFn fn, void *ctx, char *error,
+                     int errsize);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
