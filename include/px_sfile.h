@@ -92,6 +92,37 @@ typedef void (*sfile_LineFn)(void *ctx, int lineno, int depth, const char *line,
 int sfile_ScanRecord(const char *text, long length, sfile_LineFn fn, void *ctx, char *error,
                      int errsize);
 
+/* ---- Names a screen keeps --------------------------------------------------
+ * A loaded window keeps the handles of the names its record gave in
+ * win_struct.subclass (-1: none); seds keep their move method's and special
+ * function's names and each field's names in the menu's annotations
+ * (px_menu.h). Writers and generators ask for names through these calls, so
+ * a name the lookup does not know is written back as it was read. */
+#define SFILE_SLOT_CLASS 0   /* window class (FSYMC_CLASS) */
+#define SFILE_SLOT_BORDER 1  /* border (FSYMC_BORDER) */
+#define SFILE_SLOT_MOUSE 2   /* mouse handler (FSYMC_MOUSE) */
+#define SFILE_SLOT_EXPLODE 3 /* explode function (FSYMC_EXPLODE) */
+#define SFILE_SLOT_AUX 4     /* aux function (FSYMC_AUX) */
+
+/* The name of one of a window's functions: cls is FSYMC_CLASS, _BORDER,
+ * _MOUSE, _EXPLODE, _AUX, and for seds _MOVEMETHOD and _SPECIAL. The kept
+ * name while the window still has the function that name was bound to when
+ * it was read, else the name the lookup binds to the function; NULL when the
+ * window has no such function or it has no name. */
+const char *sfile_FuncNameOf(const fsym_tables *lookup, win_type win, int cls);
+
+/* The names of field n: its field funcs name (the kept one, else the
+ * lookup's name of its funcs), its variable name and its variable type (the
+ * kept ones, else the type the lookup gives its funcs). Each out pointer may
+ * be NULL and gets NULL when there is no such name. */
+void sfile_GetFieldNames(const fsym_tables *lookup, menu_type menu, int n, const char **funcs,
+                         const char **var, const char **type);
+/* Keeps names for field n (NULL or "": none), creating the annotations and
+ * adding unknown funcs and type names to the lookup (bound to the field's
+ * own funcs). 1, or 0 when memory ran out. */
+int sfile_SetFieldNames(fsym_tables *lookup, menu_type menu, int n, const char *funcs,
+                        const char *var, const char *type);
+
 #ifdef __cplusplus
 }
 #endif

@@ -12,5 +12,8 @@ void sfile_SetOwnFile(sfile_type, int) {}
 win_type sfile_LoadScreen(sfile_type, const char *, int) { return nullptr; }
 win_type sfile_ReadWindow(sfile_type, const char *, int, int) { return nullptr; }
 const char *sfile_Error(sfile_type sf) { return sf ? sf->error : "no screen file"; }
-int sfile_ScanRecord(const char *, long, sfile_LineFn, void *, char *, int) { return 0; }
+int sfile_ScanRecord(const char *, long, sfile_LineFn, void *, char *, int) { return 1; }
+const char *sfile_FuncNameOf(const fsym_tables *, win_type, int) { return nullptr; }
+void sfile_GetFieldNames(const fsym_tables *, menu_type, int, const char **a, const char **b, const char **c) { if (a) *a = nullptr; if (b) *b = nullptr; if (c) *c = nullptr; }
+int sfile_SetFieldNames(fsym_tables *, menu_type, int, const char *, const char *, const char *) { return 0; }
 }
