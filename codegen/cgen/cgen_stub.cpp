@@ -2,5 +2,4 @@
 #include "px_cgen.h"
 extern "C" {
 int cgen_Generate(cgen_context *) { return 0; }
-int cgen_SymbolTable(sfile_type, cgen_context *) { return 0; }
 }
