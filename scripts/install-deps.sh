@@ -4,7 +4,7 @@
 set -eu
 PKGS=(cmake make g++ clang libclang-rt-14-dev pkg-config libgtest-dev libgmock-dev
       libbenchmark-dev libncurses-dev libvterm-dev librapidcheck-dev tmux valgrind
-      ninja-build)
+      ninja-build chromium)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Two paths, one picture: each corpus screen marked for it is run twice with
+# the same key script on the memory display, once loaded from the screen
+# file by `tsy show` and once as the C program that `tsy gen --testcode
+# --ansi` writes, built with -Wall -Werror against an installed copy of the
+# library through pkg-config. The screen dumps and exit statuses must be the
+# same, and so must the values the fields' variables end with: `tsy show`
+# prints them, and each generated program is wrapped (its main renamed, the
+# file included) by a printer that reports its static variables at exit.
+#   two_paths.sh TSY CORPUS_DIR BUILD_DIR LIBDIR CC CMAKE PKG_CONFIG
+set -euo pipefail
+tsy=$1 dir=$2 build=$3 libdir=$4 cc=$5 cmake=$6 pkgconfig=$7
+work=$(mktemp -d "${TMPDIR:-/tmp}/panelix-twopaths.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+file=$dir/corpus.tsy
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+"$cmake" --install "$build" --prefix "$work/prefix" >"$work/install.log" ||
+  { cat "$work/install.log"; echo "FAIL: install"; exit 1; }
+export PKG_CONFIG_PATH=$work/prefix/$libdir/pkgconfig
+flags=$("$pkgconfig" --cflags --libs panelix)
+
+# The printer of one generated file: every "static TYPE x_NAME[81];" it
+# declares, printed by its type as "NAME = VALUE" in declaration order.
+printer() { # NAME GENERATED.c
+  local name=$1 src=$2
+  echo "static void print_$name(void) {"
+  sed -n 's/^static \(.*[^ ]\) *x_\([A-Za-z_0-9]*\)\[81\];$/\1|\2/p' "$src" |
+    while IFS='|' read -r type var; do
+      case $type in
+      char) echo "  printf(\"$var = %s\\n\", x_$var);" ;;
+      int | boolean) echo "  printf(\"$var = %d\\n\", x_$var[0]);" ;;
+      long) echo "  printf(\"$var = %ld\\n\", x_$var[0]);" ;;
+      double) echo "  printf(\"$var = %.17g\\n\", x_$var[0]);" ;;
+      float) echo "  printf(\"$var = %.9g\\n\", (double)x_$var[0]);" ;;
+      "struct tm")
+        echo "  printf(\"$var = %04d-%02d-%02d %02d:%02d:%02d\\n\", x_$var[0].tm_year + 1900," \
+          "x_$var[0].tm_mon + 1, x_$var[0].tm_mday, x_$var[0].tm_hour, x_$var[0].tm_min," \
+          "x_$var[0].tm_sec);" ;;
+      *) echo "  printf(\"$var = (type $type)\\n\");" ;;
+      esac
+    done
+  echo "  fflush(stdout);"
+  echo "}"
+}
+
+screens=()
+while read -r name compare keys; do
+  [ "$compare" = 1 ] || continue
+  if ! "$tsy" gen "$file" "$name" --testcode --ansi --name "scr_$name" -o "$work/$name.c" \
+    2>"$work/$name.gen.err"; then
+    fail "$name: tsy gen: $(cat "$work/$name.gen.err")"
+    continue
+  fi
+  {
+    echo "#define main main_$name"
+    echo "#include \"$name.c\""
+    echo "#undef main"
+    printer "$name" "$work/$name.c"
+    echo "int run_$name(void) { atexit(print_$name); return main_$name(); }"
+  } >"$work/wrap_$name.c"
+  screens+=("$name")
+done <"$dir/corpus.list"
+[ ${#screens[@]} -gt 0 ] || { echo "FAIL: no screen to compare"; exit 1; }
+
+# One program for every screen: main picks the screen by name.
+{
+  echo "#include <string.h>"
+  for s in "${screens[@]}"; do echo "int run_$s(void);"; done
+  echo "int main(int argc, char **argv) {"
+  for s in "${screens[@]}"; do
+    echo "  if (argc > 1 && strcmp(argv[1], \"$s\") == 0) return run_$s();"
+  done
+  echo "  return 2;"
+  echo "}"
+} >"$work/screens.c"
+# shellcheck disable=SC2086
+if ! (cd "$work" && "$cc" -std=c11 -Wall -Werror -o screens screens.c wrap_*.c $flags) \
+  >"$work/cc.log" 2>&1; then
+  head -60 "$work/cc.log"
+  echo "FAIL: the generated programs do not compile"
+  exit 1
+fi
+
+run() { # OUT_PREFIX KEYS COMMAND...
+  local out=$1 keys=$2 rc=0
+  shift 2
+  env -u PANELIX_BLINK PANELIX_DISPLAY=memory PANELIX_KEYS="$keys" PANELIX_SCREEN="$out.dump" \
+    "$@" >"$out.out" 2>"$out.err" </dev/null || rc=$?
+  echo $rc >"$out.rc"
+}
+
+for s in "${screens[@]}"; do
+  keys=$dir/keys/$s.keys
+  run "$work/$s.show" "$keys" "$tsy" show "$file" "$s"
+  run "$work/$s.prog" "$keys" "$work/screens" "$s"
+  a=$work/$s.show b=$work/$s.prog
+  if [ "$(cat "$a.rc")" != "$(cat "$b.rc")" ]; then
+    fail "$s: tsy show ended with $(cat "$a.rc"), the program with $(cat "$b.rc")"
+    cat "$a.err" "$b.err"
+  fi
+  if ! cmp -s "$a.dump" "$b.dump"; then
+    fail "$s: the screens differ (tsy show, then the generated program)"
+    diff "$a.dump" "$b.dump" | head -20
+  fi
+  # The values, in the order of the fields: those of tsy show and those of
+  # the program's static variables.
+  sed -n 's/^[^=]* = //p' "$a.out" | sort >"$a.values"
+  sed -n 's/^[^=]* = //p' "$b.out" | sort >"$b.values"
+  if ! cmp -s "$a.values" "$b.values"; then
+    fail "$s: the variables differ (tsy show, then the generated program)"
+    diff "$a.out" "$b.out" | head -20
+  fi
+done
+
+echo "${#screens[@]} screens compared"
+if [ $failures -ne 0 ]; then
+  echo "$failures difference(s)"
+  exit 1
+fi
+echo "two paths, one picture: all the same"
