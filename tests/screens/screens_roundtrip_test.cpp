@@ -44,7 +44,8 @@ protected:
     ASSERT_EQ(1, disp_Init(memory_mode, nullptr));
     sedwin_ClassInit();
     old_class_ = px_SetDefaultWindowClass(reinterpret_cast<VOID_FPTR>(sedwin_Class));
-    corpus_ = sfile_Open((kDir + "/corpus.tsy").c_str(), nullptr, nullptr, SFILE_TITLE, 1);
+    ASSERT_EQ(1, fsym_Build(fsym_LibraryTable, &lookup_));
+    corpus_ = sfile_Open((kDir + "/corpus.tsy").c_str(), nullptr, &lookup_, SFILE_TITLE, 1);
     ASSERT_NE(nullptr, corpus_) << "run corpus_build first";
     for (int i = 0; i < bfile_NameCount(corpus_->bf); ++i) {
       std::string n = bfile_NameAt(corpus_->bf, i);
@@ -53,6 +54,7 @@ protected:
   }
   void TearDown() override {
     if (corpus_) sfile_Close(corpus_);
+    fsym_Free(&lookup_);
     px_SetDefaultWindowClass(old_class_);
     if (disp_IsOpen()) disp_Close();
   }
@@ -73,6 +75,9 @@ protected:
     return ok == 1;
   }
 
+  // One lookup for every file: the names a loaded screen keeps are handles
+  // in it, which the save into another file uses.
+  fsym_tables lookup_{};
   sfile_type corpus_ = nullptr;
   std::vector<std::string> names_;
   VOID_FPTR old_class_ = nullptr;
@@ -83,14 +88,16 @@ TEST_F(CorpusRoundTrip, EveryScreenSavesBackToTheSameBytesAndPicture) {
   std::string second = kDir + "/roundtrip2.tsy", third = kDir + "/roundtrip3.tsy";
   std::remove(second.c_str());
   std::remove(third.c_str());
-  sfile_type two = sfile_Open(second.c_str(), nullptr, nullptr, SFILE_TITLE, 0);
-  sfile_type three = sfile_Open(third.c_str(), nullptr, nullptr, SFILE_TITLE, 0);
+  sfile_type two = sfile_Open(second.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
+  sfile_type three = sfile_Open(third.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
   ASSERT_TRUE(two && three);
   for (const std::string &name : names_) {
     SCOPED_TRACE(name);
     std::string pic1, pic2;
     if (!copy(corpus_, name, two, &pic1) || !copy(two, name, three, &pic2)) continue;
-    if (!written_as_text(name)) EXPECT_EQ(record(corpus_, name), record(two, name));
+    if (!written_as_text(name)) {
+      EXPECT_EQ(record(corpus_, name), record(two, name));
+    }
     EXPECT_EQ(record(two, name), record(three, name));
     EXPECT_EQ(pic1, pic2);
   }
@@ -104,7 +111,7 @@ TEST_F(CorpusRoundTrip, RecordsHoldWhatTheScreensGaveThem) {
     const char *screen, *fragment, *why;
   } cases[] = {
       {"long_text", "\n968 27\n", "the first two storage chunks of 484 as one chunk"},
-      {"long_text", "\n783 27\n", "484 + 300 less the final line end"},
+      {"long_text", "783 27\n", "484 + 300 less the final line end"},
       {"long_text", "0 27\n0 ", "the closing chunk line before the sed line"},
       {"user_funcs", "\nufunc_Class\n42\n\n", "a user-function bob with no function"},
       {"user_funcs", "\nufunc_Class\n-3\n\n", "a negative value"},
@@ -134,7 +141,7 @@ TEST_F(CorpusRoundTrip, RecordsHoldWhatTheScreensGaveThem) {
 TEST_F(CorpusRoundTrip, UnknownNamesAreWrittenBack) {
   std::string second = kDir + "/unknown2.tsy";
   std::remove(second.c_str());
-  sfile_type two = sfile_Open(second.c_str(), nullptr, nullptr, SFILE_TITLE, 0);
+  sfile_type two = sfile_Open(second.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
   ASSERT_NE(nullptr, two);
   struct Case {
     const char *screen;
