@@ -60,7 +60,12 @@ void take_exit(sed_type s, int code, bool dependent) {
 int run_bob(sed_type b) { return win_Go(&b->w); }
 
 // An independent bob is shown for its run and taken off the screen after it.
-int pop_up(sed_type b) {
+int pop_up(sed_type s, sed_type b) {
+  if (!sed_IsValid(b)) { // a user-function object: called, not shown
+    int r = 0;
+    wobj_Send(b, WMSG_GO, sed_GetCallerData(s), &r);
+    return r;
+  }
   int all = SED_REPAINTALL;
   wobj_Send(b, WMSG_SHOW, &all, nullptr);
   int baton = run_bob(b);
@@ -81,7 +86,7 @@ void bob_fkey(sed_type s) {
     leave(s, BOB_LEAVE);
     return;
   }
-  bool dependent = (b->w.clip & WCLIP_PARENT) != 0;
+  bool dependent = (b->w.clip & WCLIP_PARENT) != 0 && sed_IsValid(b);
   if (dependent) {
     // A bob with no field to enter ends its run at once with the baton it
     // holds; BOB_NEXT passes over it instead of ending the parent with a
@@ -94,7 +99,7 @@ void bob_fkey(sed_type s) {
   if (spc_fptr spc = sed_GetSpecial(s); spc && spc(s, key)) return;
   if (px_KeyHook(s, key)) return;
   if (key == KEY_ENTER || key == KEY_SELECT) {
-    take_exit(s, pop_up(b), false);
+    take_exit(s, pop_up(s, b), false);
     return;
   }
   sed_SetBaton(s, SED_STAY);

@@ -49,8 +49,8 @@ bool common_keys(sed_type s, int key) {
 }
 
 // Opens the current item's pull-down; a choice made in it ends the bar.
-void open_pulldown(sed_type s) {
-  const int baton = run_item_bob(s, item_value(s, sed_GetFieldNo(s)));
+void open_pulldown(sed_type s, int key = 0) {
+  const int baton = run_item_bob(s, item_value(s, sed_GetFieldNo(s)), key);
   if (baton != 0 && baton != SED_ABORT)
     leave(s, baton);
   else
@@ -67,7 +67,7 @@ void root_key(sed_type s, int key) {
   case KEY_ENTER:
   case KEY_DOWN:
   case KEY_SELECT:
-    open_pulldown(s);
+    open_pulldown(s, key);
     return;
   case MOU_RELEASE:
     // Released over the bar's items (a click that came from another window

@@ -65,10 +65,18 @@ bool read_key(sed_type s, int *keyp) {
   return true;
 }
 
-int run_item_bob(sed_type s, int none) {
+int run_item_bob(sed_type s, int none, int key) {
   field_type f = sed_GetField(s, -1);
   sed_type b = f ? f->bob : nullptr;
   if (!b || !wobj_IsLive(b)) return none;
+  if (!sed_IsValid(b)) {
+    // A user-function object: called with the sed's caller data (Down, which
+    // opens a pull-down, does not call it).
+    if (key == KEY_DOWN) return 0;
+    int r = 0;
+    wobj_Send(b, WMSG_GO, sed_GetCallerData(s), &r);
+    return r;
+  }
   if (b->w.clip & WCLIP_PARENT) return win_Go(&b->w);
   int all = SED_REPAINTALL;
   wobj_Send(b, WMSG_SHOW, &all, nullptr);

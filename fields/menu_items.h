@@ -23,8 +23,10 @@ bool goto_letter(sed_type s, int key);
 bool read_key(sed_type s, int *key);
 // Runs the bob of the current item: a dependent bob in place, an independent
 // one shown for its run and taken off the screen after it. The baton the bob
-// ended with; `none` when the item carries no (live) bob.
-int run_item_bob(sed_type s, int none);
+// ended with; `none` when the item carries no (live) bob. A user-function
+// object as the bob is called with the sed's caller data and its result is
+// answered (0 without a call when key is Down).
+int run_item_bob(sed_type s, int none, int key = 0);
 // True when the sed's first row of fields holds a single item (a column of
 // items, as in a pull-down menu).
 bool is_column(sed_type s);

@@ -58,7 +58,9 @@ int ufunc_IsUfunc(const void *obj);
  * to (NULL at start). */
 extern ufunc_fptr ufunc_DefaultFunc;
 
-/* Message 123: out is a ufunc_info. */
+/* WMSG_OPEN takes a ufunc_info (the function and the value) as input.
+ * WMSG_GO: in is the caller's argument, out an int that gets the result.
+ * Message 123: out is a ufunc_info. */
 #define UMSG_INFO 123
 typedef struct ufunc_info {
   ufunc_fptr func;
@@ -81,7 +83,7 @@ int sledwin_Class(void *cd, int msg, void *in, void *out); /* identity 611 */
 #define SEDWIN_PROMPT 4 /* the designer's mouse prompt line */
 
 /* Messages of the sed window classes. */
-#define WMSG_ROLE 43         /* answers the role */
+#define WMSG_ROLE 43         /* answers the role (also into out, an int, when given) */
 #define WMSG_SWITCHROLE 44   /* in: int flags (SWITCH_*) */
 #define WMSG_SAVESETTINGS 45 /* the screen's own settings into the designer data */
 #define SWITCH_TEST 0x01     /* bit 0: into test mode; clear: back to design */
@@ -121,9 +123,57 @@ int sedwin_GetRole(sed_type sed); /* -1 for other classes */
  * designer current field -1 for a test, the child's field otherwise). */
 void sedwin_SwitchRole(sed_type sed, int flags);
 
-/* Makes sedwin_Class the class of new seds (sed_Open), the default class of
- * loaded screens and installs the sed classes' scroll-view handling and the
- * borders' mouse handling. Generated main programs call it after disp_Init. */
+/* ---- The designer's part -------------------------------------------------------
+ * What running by role and switching role need from the designer, installed
+ * with sedwin_SetDesigner (the record is copied). Every member may be 0/NULL:
+ * with no designer, role 1 runs the ordinary go loop and role 0 a design loop
+ * that reads keys until Esc. */
+#define SEDWIN_MODE_EDIT 0 /* designer modes the classes set */
+#define SEDWIN_MODE_GO 5
+#define SEDWIN_DF_PROMPTLINE 0x40 /* designer flags: the mouse prompt line is loaded */
+#define SEDWIN_DF2_IGNORED 0x04   /* second flag byte: KEY_IGNORE was queued for a run */
+#define SEDWIN_MENUKEYS 81        /* entries of the menu bar's key table */
+
+typedef struct sedwin_designer {
+  /* One pass of the design loop: reads and handles keys, sets SED_LEAVE in
+   * the sed's goflags to end the loop (the baton is the run's result). NULL:
+   * a key is read; Esc ends the loop with baton 0, other keys are ignored. */
+  void (*step)(sed_type sed);
+  move_fptr move;             /* move method under design; NULL: sed_DefaultMove */
+  winmouse_fptr mouse;        /* mouse handler under design; NULL: sedmou_Design */
+  short bdfeatures;           /* border features under design (BD_MOVE|BD_RESIZE|BD_OUTLINE) */
+  unsigned char insert;       /* nonzero: insert mode under design */
+  unsigned char tabfill;      /* tab and line-end characters shown under design */
+  unsigned char eolfill;      /*   (16 and 17 to see them, or blanks) */
+  short tabsize;              /* tab size under design; 0: left as it is */
+  char fill;                  /* what fields show under design; 0: '#' */
+  sed_type menubar;           /* the designer's menu bar, NULL: none */
+  const int *menukeys;        /* SEDWIN_MENUKEYS keys by menu-bar baton; 0 or KEY_NONE: none */
+  unsigned char *flags;       /* designer flags (SEDWIN_DF_*), NULL: kept here */
+  unsigned char *flags2;      /* second flag byte (SEDWIN_DF2_*), NULL: kept here */
+  void (*close_prompt)(void); /* destroys the mouse prompt line */
+  void (*set_current)(sed_type sed); /* sed becomes the designer's current screen */
+  /* win is a screen of the list: it becomes the list's current one; 1, or 0
+   * when win is not in the list. */
+  int (*select)(win_type win);
+  int (*get_mode)(void); /* the designer's mode (SEDWIN_MODE_*) */
+  void (*set_mode)(int mode);
+} sedwin_designer;
+
+/* Installs the designer's part (copied); NULL: none. */
+void sedwin_SetDesigner(const sedwin_designer *d);
+
+/* The mouse handler of a screen under design: a press puts the text cursor
+ * at the pressed cell (through the move method) and queues KEY_SELECT; a
+ * click on another window (code 4) switches the parents of a screen under
+ * design to test mode and names the window reached as the one to run next
+ * (MOU_OTHERWIN). */
+int sedmou_Design(win_type win, int code, struct mouse_struct *rec);
+
+/* Makes sedwin_Class the class of new seds (sed_Open). The sed classes'
+ * scroll-view handling and the borders' mouse handling are always on. The
+ * default class of loaded screens is the application's to set
+ * (px_SetDefaultWindowClass). Generated main programs call it after disp_Init. */
 void sedwin_ClassInit(void);
 
 /* aux_Top: at the start of a run (AUX_GOSTART) brings its window to the top;

@@ -56,7 +56,10 @@ field_type field_make(const char *tmpl, int tlen, int datacount, int width) {
   return f;
 }
 
-bool bob_dependent(sed_type bob) { return bob && (bob->w.clip & WCLIP_PARENT); }
+// A user-function object is never dependent: it is no window.
+bool bob_dependent(sed_type bob) {
+  return bob && bob->w.tag != WID_USERFUNC && (bob->w.clip & WCLIP_PARENT);
+}
 
 void field_free(field_type f) {
   if (!f) return;

@@ -50,7 +50,8 @@ void follow_move(sed_type s, int dx, int dy) {
   if (!m || (!dx && !dy)) return;
   place_bobs(s);
   for (int i = 0; i < m->nbobs; ++i)
-    if (sed_type b = live_bob(m, i, nullptr); b && !bob_dependent(b) && !(b->w.clip & BOB_NOFOLLOW))
+    if (sed_type b = live_bob(m, i, nullptr);
+        b && sed_live(b) && !bob_dependent(b) && !(b->w.clip & BOB_NOFOLLOW))
       win_Move(&b->w, b->w.box.x0 + b->w.cbox.x0 + dx, b->w.box.y0 + b->w.cbox.y0 + dy);
 }
 

@@ -270,7 +270,6 @@ void sed_SetRecordHooks(sed_recordfptr load, sed_recordfptr save) {
   g_load = load;
   g_save = save;
 }
-void sedwin_ClassInit(void) { g_default_class = sed_Class; }
 
 sed_type sed_OpenClass(menu_type m, class_fptr cls) {
   check_menu(m, RERR_MENU);
