@@ -84,6 +84,17 @@ const char *class_label(int cls) {
   }
 }
 
+// Whether the record gave field n a funcs name. A loaded screen keeps the
+// names its record gave (none: -1), and a field without one still has the
+// fallback funcs, whose name is not the field's. A menu without kept names
+// counts every field as named by its funcs.
+bool has_funcs_name(menu_type menu, int n) {
+  if (!menu->ann_funcs) return true;
+  short h = 0;
+  darray_Get(menu->ann_funcs, unsigned(MENU_ANN_FIELDBASE + n), &h);
+  return h >= 0;
+}
+
 } // namespace
 
 bool is_c_identifier(const char *text) {
@@ -146,7 +157,7 @@ bool NameLists::add_sed(const fsym_tables *lookup, sed_type sed, int depth) {
   const int n = menu ? menu_FieldCount(menu) : 0;
   for (int i = 0; i < n; ++i) {
     const char *funcs = nullptr;
-    sfile_GetFieldNames(lookup, menu, i, &funcs, nullptr, nullptr);
+    if (has_funcs_name(menu, i)) sfile_GetFieldNames(lookup, menu, i, &funcs, nullptr, nullptr);
     if (!add(FSYMC_FIELDFUNCS, funcs)) return false;
     field_type f = menu_GetField(menu, i);
     if (f && f->bob && !add_object(lookup, f->bob, depth + 1)) return false;
