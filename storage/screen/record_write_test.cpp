@@ -402,3 +402,39 @@ TEST_F(WriterTest, WriteFailuresAnswerZeroAndLeaveTheFileSound) {
 }
 
 } // namespace
+
+namespace {
+
+// Memory running out anywhere in a save fails that save with a message and
+// leaves the file sound; a save that went through stored the whole record.
+TEST_F(WriterTest, RunningOutOfMemoryAnywhereFailsOnlyThatSave) {
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@fd[###]", nullptr, string_funcs, "item");
+  sed_type bob = sed_CreateBob(open_sed(bm), BOB_INDEPENDENT);
+  menu_type m = menu_Open();
+  menu_Printf(m, "Text @a[0x1e]and more@fb[##]", nullptr, string_funcs, bob);
+  sed_type s = open_sed(m);
+  sed_SetBorder(s, bd_1);
+  sed_SetBorderTitle(s, "T");
+  const std::string want = saved(&s->w, "ref");
+  int failed = 0;
+  for (long n = 1;; ++n) {
+    mem_FailNth(n);
+    int r = sfile_SaveScreen(sf, &s->w, "scr");
+    bool hit = mem_Attempts() >= n;
+    mem_FailOff();
+    if (!r) {
+      ++failed;
+      EXPECT_STRNE("", sfile_Error(sf)) << n;
+    } else {
+      std::string b = block("scr");
+      EXPECT_EQ(want, b.substr(0, want.size())) << n;
+    }
+    EXPECT_EQ(BFILE_SOUND, bfile_Check(path.c_str(), nullptr, nullptr)) << n;
+    if (!hit) break;
+  }
+  EXPECT_GT(failed, 0);
+  sed_Close(s);
+}
+
+} // namespace
