@@ -355,7 +355,7 @@ TEST_F(Tsy, SymNamesTheTableAfterTheFile) {
 TEST_F(Tsy, ShowRunsTheScreenAndPrintsItsVariables) {
   Result r = tsy({"show", forms, "addr"}, memory_env("Jane{ENTER}42{ENTER}"));
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_EQ("name = \"Jane\"\ncount = 42\n", r.out);
+  EXPECT_EQ("name = Jane\ncount = 42\n", r.out);
 
   // Keys that run out end the program as every memory-display program ends.
   r = tsy({"show", forms, "addr"}, memory_env("Jo"));

@@ -19,15 +19,13 @@ std::string variable_type(const fsym_tables *lookup, field_type f) {
 
 namespace {
 
-std::string quoted(const char *s, size_t n) {
-  std::string out = "\"";
-  for (size_t i = 0; i < n; ++i) {
-    if (s[i] == '"')
-      out += "\\\"";
-    else
-      out += shown_text(s + i, 1);
-  }
-  return out + "\"";
+// The display's characters as UTF-8; codes below 32 come out as the glyphs
+// the display shows for them, so a value is always one line.
+std::string utf8(const char *s, size_t n) {
+  std::string in(s, n);
+  std::string out(3 * n + 1, '\0');
+  out.resize(px_Cp437ToUtf8(out.data(), out.size(), in.c_str()));
+  return out;
 }
 
 template <class T> const T *as(field_type f) {
@@ -49,7 +47,7 @@ bool format_variable(const std::string &type, field_type f, std::string *out) {
   if (vsize == FIELD_VSTRING || vsize == FIELD_VTED) {
     if (vsize == FIELD_VTED) return false; // its length is the editor's, not the field's
     const char *s = static_cast<const char *>(f->var);
-    *out = quoted(s, strnlen(s, static_cast<size_t>(f->wcount < 0 ? 0 : f->wcount)));
+    *out = utf8(s, strnlen(s, static_cast<size_t>(f->wcount < 0 ? 0 : f->wcount)));
     return true;
   }
   if (type == "int *") {
@@ -64,17 +62,17 @@ bool format_variable(const std::string &type, field_type f, std::string *out) {
   }
   if (type == "double *") {
     const double *v = as<double>(f);
-    if (v) *out = number("%.15g", *v);
+    if (v) *out = number("%.17g", *v);
     return v != nullptr;
   }
   if (type == "float *") {
     const float *v = as<float>(f);
-    if (v) *out = number("%.7g", *v);
+    if (v) *out = number("%.9g", *v);
     return v != nullptr;
   }
   if (type == "boolean *") {
     const boolean *v = as<boolean>(f);
-    if (v) *out = *v ? "true" : "false";
+    if (v) *out = std::to_string(*v);
     return v != nullptr;
   }
   if (type == "struct tm *") {

@@ -2,9 +2,10 @@
 //
 // Each field with a variable gives one line: its name (or "field N", N the
 // field number from 0), " = ", and the value formatted by the variable type
-// of its field kind: strings in double quotes (UTF-8, with \" \\ \n \t and
-// \xNN escapes), int and long in decimal, double as %.15g, float as %.7g,
-// boolean as true or false, struct tm as YYYY-MM-DD HH:MM:SS. Kinds without
+// of its field kind: strings as their text in UTF-8 (the display's
+// characters, so a code below 32 shows as its glyph), int, long and boolean
+// in decimal, double as %.17g and float as %.9g (both read back exactly),
+// struct tm as YYYY-MM-DD HH:MM:SS. Kinds without
 // a variable (or of another type) give no line. The fields of a bob that is a
 // screen follow its field, named "BOBFIELD.NAME".
 #pragma once
