@@ -44,6 +44,8 @@ typedef struct sfile_struct {
   unsigned char flags;
   char line[SFILE_LINEMAX + 2];
   char error[256]; /* why the last operation failed, "" after a success */
+  /* ---- private (the reader's) ---- */
+  void *rd; /* the record being built while a load runs, NULL otherwise */
 } sfile_struct, *sfile_type;
 
 /* Opens (or, not read-only, creates with block size 500 and the title) a

@@ -29,3 +29,13 @@ void install_reader();
 void install_writer();
 
 } // namespace px::sfile
+
+namespace px::sfile {
+
+// Names kept in a menu's annotations (record_names.cpp): creates the three
+// arrays with every slot -1 (none); false when memory ran out. ann_put
+// stores a handle (-1: none).
+bool make_annotations(menu_type menu);
+bool ann_put(darray a, int i, int h);
+
+} // namespace px::sfile
