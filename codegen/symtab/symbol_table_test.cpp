@@ -297,13 +297,18 @@ TEST_F(SymbolTable, NameThatIsNotAnIdentifierFailsTheRun) {
             generate());
 }
 
-// An output that fails at its n-th write: the run answers 0, and nothing is
-// tried after the failure.
+// An output that fails from its n-th write on, counting the bytes it was
+// offered after the first failure. The C library may offer the rest of the
+// one write that failed again, byte by byte, but a run that stops at the
+// failure offers nothing beyond that piece of text.
 struct FailingOutput {
   int fail_at = 0, calls = 0;
+  size_t after = 0; // bytes offered after the failing write
   static ssize_t write(void *cookie, const char *, size_t n) {
     auto *self = static_cast<FailingOutput *>(cookie);
-    return ++self->calls == self->fail_at ? -1 : ssize_t(n);
+    if (++self->calls < self->fail_at) return ssize_t(n);
+    if (self->calls > self->fail_at) self->after += n;
+    return -1;
   }
 };
 
@@ -313,6 +318,7 @@ TEST_F(SymbolTable, EveryWriteFailureEndsTheRun) {
   bf_ = nullptr;
   sfile_type sf = sfile_Open(path_.c_str(), nullptr, nullptr, SFILE_TITLE, 1);
   ASSERT_NE(nullptr, sf);
+  constexpr size_t kLongestPiece = 120; // the default includes
   int failures = 0;
   for (int n = 1;; ++n) {
     FailingOutput state{n};
@@ -331,11 +337,11 @@ TEST_F(SymbolTable, EveryWriteFailureEndsTheRun) {
     }
     ++failures;
     EXPECT_EQ(0, ok) << "write " << n;
-    EXPECT_EQ(n, state.calls) << "writes after the failure at " << n;
+    EXPECT_LT(state.after, kLongestPiece) << "bytes offered after the failure at " << n;
     EXPECT_STREQ("writing the output failed", ctx.error);
     ASSERT_LT(n, 1000);
   }
-  EXPECT_GT(failures, 15);
+  EXPECT_GE(failures, 14); // at least the head, nine class headers and the end
   sfile_Close(sf);
 }
 
