@@ -26,33 +26,72 @@ std::vector<Block> block_names(const std::string &path) {
   return names;
 }
 
-void print_line(void *, int lineno, int depth, const char *line, int length, const char *meaning) {
+void print_line(int lineno, int depth, const std::string &text, const char *meaning) {
   std::string indent(static_cast<size_t>(depth < 0 ? 0 : depth) * 2, ' ');
-  std::string text = shown_text(line, length < 0 ? 0 : static_cast<size_t>(length));
+  std::string shown = shown_text(text.data(), text.size());
   if (meaning && *meaning)
-    std::printf("%5d  %s%s [%s]\n", lineno, indent.c_str(), meaning, text.c_str());
+    std::printf("%5d  %s%s [%s]\n", lineno, indent.c_str(), meaning, shown.c_str());
   else
-    std::printf("%5d  %s[%s]\n", lineno, indent.c_str(), text.c_str());
+    std::printf("%5d  %s[%s]\n", lineno, indent.c_str(), shown.c_str());
+}
+
+// The physical lines of a block's bytes (a last line without its newline
+// counts too).
+std::vector<std::string> lines_of(const std::string &bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
 }
 
 // A block that holds no screen record: its lines, numbered.
 void print_plain(const std::string &bytes) {
   int lineno = 0;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    if (end == std::string::npos) end = bytes.size();
-    print_line(nullptr, ++lineno, 0, bytes.data() + start, static_cast<int>(end - start), "");
-    start = end + 1;
-  }
+  for (const std::string &l : lines_of(bytes))
+    print_line(++lineno, 0, l, "");
+}
+
+struct Told {
+  int depth;
+  std::string text, meaning;
+};
+
+void collect(void *ctx, int lineno, int depth, const char *line, int length, const char *meaning) {
+  auto *told = static_cast<std::vector<std::pair<int, Told>> *>(ctx);
+  told->push_back({lineno,
+                   {depth, std::string(line, length < 0 ? 0 : static_cast<size_t>(length)),
+                    meaning ? meaning : ""}});
 }
 
 // Prints one record; false when it is damaged (the fault on both outputs).
+// The checker tells every line but the characters of text chunks: those are
+// the lines between the lines it told, and the start of a told line that
+// holds more than what it told (a chunk not ending in a line end).
 bool dump_record(const std::string &path, const std::string &name, const std::string &bytes) {
   char error[256] = "";
-  if (sfile_ScanRecord(bytes.data(), static_cast<long>(bytes.size()), print_line, nullptr, error,
-                       sizeof error))
-    return true;
+  std::vector<std::pair<int, Told>> told;
+  const int sound = sfile_ScanRecord(bytes.data(), static_cast<long>(bytes.size()), collect, &told,
+                                     error, sizeof error);
+  const std::vector<std::string> lines = lines_of(bytes);
+  int next = 1, depth = 0;
+  for (const auto &[lineno, t] : told) {
+    for (; next < lineno && next <= static_cast<int>(lines.size()); ++next)
+      print_line(next, depth, lines[static_cast<size_t>(next - 1)], "text");
+    if (lineno >= 1 && lineno <= static_cast<int>(lines.size())) {
+      const std::string &whole = lines[static_cast<size_t>(lineno - 1)];
+      if (whole.size() > t.text.size() && whole.ends_with(t.text))
+        print_line(lineno, depth, whole.substr(0, whole.size() - t.text.size()), "text");
+    }
+    depth = t.depth;
+    print_line(lineno, depth, t.text, t.meaning.c_str());
+    next = lineno + 1;
+  }
+  if (sound) return true;
   std::printf("       damaged: %s\n", error);
   std::fflush(stdout);
   std::fprintf(stderr, "tsy: %s: screen \"%s\": %s\n", path.c_str(), name.c_str(), error);

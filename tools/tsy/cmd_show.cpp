@@ -35,8 +35,12 @@ int run_show(int argc, char **argv, int first) {
 
   std::string output;
   {
-    ProgramDisplay display;
+    // The file and the name are checked before the display takes the
+    // terminal, so that their errors need no display.
     ScreenFile file(path);
+    if (!bfile_Exists(file.get()->bf, name.c_str()))
+      throw Failure(path + ": no screen named \"" + name + "\"");
+    ProgramDisplay display;
     LoadedScreen screen(file, name, false);
     if (!screen.is_sed()) throw Failure(path + ": \"" + name + "\" is not a screen with a menu");
     sed_Repaint(screen.sed());
