@@ -112,7 +112,50 @@ bool decl_word(std::string_view w) {
   i += n;
   while (i < w.size() && w[i] == '*')
     ++i;
-  return i == w.size() && (n > 0 || !w.empty());
+  return i == w.size() && !w.empty();
+}
+
+std::string_view bare(std::string_view w) {
+  while (!w.empty() && w.front() == '*')
+    w.remove_prefix(1);
+  while (!w.empty() && w.back() == '*')
+    w.remove_suffix(1);
+  return w;
+}
+
+bool c_keyword(std::string_view w) {
+  static constexpr std::string_view kWords[] = {
+      "char",  "short",    "int",    "long",   "float",    "double", "void",  "signed", "unsigned",
+      "const", "volatile", "static", "extern", "register", "struct", "union", "enum",   "_Bool"};
+  for (auto k : kWords)
+    if (w == k) return true;
+  return false;
+}
+
+// Declaration words in front of a name or making up a type: C's type words,
+// one tag after "struct", "union" or "enum", and at most one other name (a
+// type name of the program's own), with stars anywhere. "a b c" has two
+// names in front of "c" and is refused.
+bool decl_words(const std::vector<std::string_view> &w, size_t count) {
+  int names = 0;
+  bool tag = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!decl_word(w[i])) return false;
+    std::string_view b = bare(w[i]);
+    if (b.empty()) continue;
+    if (tag) {
+      tag = false;
+      ++names;
+      continue;
+    }
+    if (b == "struct" || b == "union" || b == "enum") {
+      tag = true;
+      continue;
+    }
+    if (!c_keyword(b)) ++names;
+    if (names > 1) return false;
+  }
+  return !tag && names <= 1;
 }
 
 // identifier ( "." identifier | "->" identifier | "[" digits-or-identifier "]" )*
@@ -148,17 +191,13 @@ bool is_identifier(std::string_view s) { return !s.empty() && ident_len(s) == s.
 
 bool is_type(std::string_view s) {
   auto w = words(s);
-  if (w.empty()) return false;
-  for (auto x : w)
-    if (!decl_word(x)) return false;
-  return true;
+  return !w.empty() && decl_words(w, w.size());
 }
 
 bool parse_var(std::string_view text, VarName &out) {
   auto w = words(text);
   if (w.empty()) return false;
-  for (size_t i = 0; i + 1 < w.size(); ++i)
-    if (!decl_word(w[i])) return false;
+  if (!decl_words(w, w.size() - 1)) return false;
   // Stars written before the last word ("struct person *p->name") say that
   // the base is a pointer, which its kind already tells.
   std::string_view last = w.back();
