@@ -269,7 +269,9 @@ void sed_RepaintFlags(sed_type s, int flags) {
 
 void sed_Repaint(sed_type s) {
   check_sed(s, RERR_SED_REPAINT);
-  wobj_Send(&s->w, WMSG_SHOW, nullptr, nullptr);
+  // All flags, said outright: a class may read a missing argument otherwise.
+  int all = SED_REPAINTALL;
+  wobj_Send(&s->w, WMSG_SHOW, &all, nullptr);
 }
 
 void sed_RepaintField(sed_type s, int n) {
