@@ -66,12 +66,12 @@ protected:
   void SetUp() override {
     rtt::RuntimeTest::SetUp();
     path = dir.file("screens.tsy");
-    sf = sfile_Open(path.c_str(), kTable, nullptr, SFILE_TITLE, 0);
+    sf = sfile_Open(path.c_str(), table, nullptr, SFILE_TITLE, 0);
     if (!sf) { // the file object by hand while the opener is not there
       sf = &own;
       own.bf = bfile_Open(path.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
       ASSERT_NE(nullptr, own.bf);
-      ASSERT_EQ(1, fsym_Build(kTable, &own.own));
+      ASSERT_EQ(1, fsym_Build(table, &own.own));
       own.tables = &own.own;
       own.flags = SFILE_OWNTABLES;
     }
@@ -104,6 +104,7 @@ protected:
     return b.substr(0, end + 1);
   }
 
+  const fsyminit_struct *table = kTable; // the symbol table the file binds names with
   bftest::ScratchDir dir;
   std::string path;
   sfile_struct own{};
