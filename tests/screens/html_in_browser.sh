@@ -2,11 +2,12 @@
 # The HTML picture in a browser: `tsy render --html` of a few corpus screens
 # is opened in headless Chromium, and the text of the page's <pre> as the
 # browser's DOM holds it must equal, row for row, the text part of the
-# memory display's dump of the same screen (`tsy show` with no keys).
+# memory display's dump of the same screen painted by corpus_paint (loaded
+# and painted, before any go loop shows a prompt or selects a field).
 # Exits 77 (skipped) when Chromium is not installed.
-#   html_in_browser.sh TSY CORPUS_DIR
+#   html_in_browser.sh TSY CORPUS_PAINT CORPUS_DIR
 set -euo pipefail
-tsy=$1 dir=$2
+tsy=$1 paint=$2 dir=$3
 browser=
 for b in chromium chromium-browser google-chrome; do
   if command -v "$b" >/dev/null; then
@@ -51,15 +52,12 @@ sys.stdout.write("".join(p.out))
 '
 }
 
-: >"$work/none.keys"
 for s in text_kinds attributes markup_text borders_1 decorations nested_dependent; do
   if ! "$tsy" render "$file" "$s" --html -o "$work/$s.html" 2>"$work/$s.err"; then
     fail "$s: tsy render: $(cat "$work/$s.err")"
     continue
   fi
-  env -u PANELIX_BLINK PANELIX_DISPLAY=memory PANELIX_KEYS="$work/none.keys" \
-    PANELIX_SCREEN="$work/$s.dump" "$tsy" show "$file" "$s" >/dev/null 2>&1 </dev/null || true
-  [ -s "$work/$s.dump" ] || { fail "$s: tsy show wrote no screen dump"; continue; }
+  "$paint" "$file" "$s" "$work/$s.dump" || { fail "$s: corpus_paint failed"; continue; }
   sed '/^--$/,$d' "$work/$s.dump" >"$work/$s.want"
   if ! timeout 120 "$browser" --headless --disable-gpu --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync \

@@ -59,18 +59,20 @@ protected:
     if (disp_IsOpen()) disp_Close();
   }
 
-  // Loads name from sf, paints it (into *picture) and saves it into to.
+  // Loads name from sf, saves it into to and paints it (into *picture).
   bool copy(sfile_type sf, const std::string &name, sfile_type to, std::string *picture) {
     win_type w = sfile_LoadScreen(sf, name.c_str(), 0);
     if (!w) {
       ADD_FAILURE() << name << " does not load: " << sfile_Error(sf);
       return false;
     }
+    // Saved before it is painted: painting shows the variables, and a ted's
+    // show puts its text in insert mode.
+    int ok = sfile_SaveScreen(to, w, name.c_str());
+    EXPECT_EQ(1, ok) << name << " does not save: " << sfile_Error(to);
     sed_type sed = reinterpret_cast<sed_type>(w);
     sed_Repaint(sed);
     *picture = px::memdisp::dump();
-    int ok = sfile_SaveScreen(to, w, name.c_str());
-    EXPECT_EQ(1, ok) << name << " does not save: " << sfile_Error(to);
     sed_Close(sed);
     return ok == 1;
   }
@@ -148,7 +150,7 @@ TEST_F(CorpusRoundTrip, UnknownNamesAreWrittenBack) {
     std::vector<const char *> lines;
   } cases[] = {
       {"unknown_names",
-       {"aux_Mystery", "bd_fancy", "sedmou_Magic", "exp_Sparkle", "fancy_funcs", "fancy_t *",
+       {"132aux_Mystery", "bd_fancy", "sedmou_Magic", "exp_Sparkle", "fancy_funcs", "fancy_t *",
         "ufunc_Mystery", "ted_Wander", "spc_Mine", "Fancy prompt"}},
       {"unknown_class", {"mystery_Class"}},
   };

@@ -32,7 +32,10 @@ printer() { # NAME GENERATED.c
   sed -n 's/^static \(.*[^ ]\) *x_\([A-Za-z_0-9]*\)\[81\];$/\1|\2/p' "$src" |
     while IFS='|' read -r type var; do
       case $type in
-      char) echo "  printf(\"$var = %s\\n\", x_$var);" ;;
+      char)
+        echo "  { char u[3 * sizeof x_$var + 1]; px_Cp437ToUtf8(u, sizeof u, x_$var);"
+        echo "    printf(\"$var = %s\\n\", u); }"
+        ;;
       int | boolean) echo "  printf(\"$var = %d\\n\", x_$var[0]);" ;;
       long) echo "  printf(\"$var = %ld\\n\", x_$var[0]);" ;;
       double) echo "  printf(\"$var = %.17g\\n\", x_$var[0]);" ;;
