@@ -58,6 +58,10 @@ TEST_F(WriterTest, ABorderedSedWithAFieldWritesEveryLineOfItsRecord) {
             "\n"
             "\n",
             saved(&s->w));
+  // A window that does not work in cells gives display units, the ends
+  // exclusive (the memory display's cell is one unit).
+  s->w.flags &= static_cast<unsigned char>(~WF_SNAP);
+  EXPECT_EQ("2 3 6 23 1 1 1 8 7 3 31", lines_of(saved(&s->w))[3]);
   sed_Close(s);
 }
 
@@ -94,6 +98,28 @@ TEST_F(WriterTest, LinesWrittenAfterASaveFollowTheTimeLine) {
   EXPECT_EQ("", l.back());
   EXPECT_NE(std::string::npos, l[l.size() - 3].find_first_of("0123456789")) << "the time line";
   sed_Close(s);
+}
+
+// Write window puts records one after the other at the current place; a
+// refused one adds nothing.
+TEST_F(WriterTest, WriteWindowAppendsOneRecordAtTheCurrentPlace) {
+  menu_type ma = menu_Open();
+  menu_Printf(ma, "first");
+  sed_type a = open_sed(ma);
+  menu_type mb = menu_Open();
+  menu_Printf(mb, "@fd[#]", nullptr, string_funcs, "x\ny");
+  sed_type b = open_sed(mb);
+  const std::string rec = saved(&a->w, "one");
+  ASSERT_EQ(1, bfile_OpenBlock(sf->bf, "pair", BFILE_TAG_SCREEN));
+  EXPECT_EQ(1, sfile_WriteWindow(sf, &a->w));
+  EXPECT_EQ(0, sfile_WriteWindow(sf, &b->w));
+  EXPECT_EQ(0u, std::string(sfile_Error(sf)).rfind("Unable to write the window. line ", 0))
+      << sfile_Error(sf);
+  EXPECT_EQ(1, sfile_WriteWindow(sf, &a->w));
+  EXPECT_STREQ("", sfile_Error(sf));
+  EXPECT_EQ(rec + rec, block("pair"));
+  sed_Close(a);
+  sed_Close(b);
 }
 
 // Text chunks from storage chunks: consecutive chunks of one attribute, as
