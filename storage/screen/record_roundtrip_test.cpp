@@ -200,6 +200,33 @@ TEST_F(RoundTrip, DataItemsAndColoursComeBack) {
   sed_Close(s);
 }
 
+// Records written one after the other read back one after the other.
+TEST_F(RoundTrip, WindowsWrittenInARowAreReadInARow) {
+  menu_type ma = menu_Open();
+  menu_Printf(ma, "first @f[##]", nullptr, string_funcs);
+  sed_type a = open_sed(ma);
+  menu_type mb = menu_Open();
+  menu_Printf(mb, "second");
+  sed_type b = open_sed(mb);
+  ASSERT_EQ(1, bfile_OpenBlock(sf->bf, "pair", BFILE_TAG_SCREEN));
+  ASSERT_EQ(1, sfile_WriteWindow(sf, &a->w));
+  ASSERT_EQ(1, sfile_WriteWindow(sf, &b->w));
+  ASSERT_EQ(1, sfile_WriteLine(sf, "behind"));
+  ASSERT_EQ(1, bfile_OpenBlock(sf->bf, "pair", BFILE_TAG_SCREEN));
+  for (const std::string &want : {rtt::line_text(ma, 0), rtt::line_text(mb, 0)}) {
+    win_type w = sfile_ReadWindow(sf, nullptr, 0, 0);
+    ASSERT_NE(nullptr, w) << sfile_Error(sf);
+    loaded_.push_back(w);
+    ASSERT_TRUE(wobj_IsA(w, WID_SED));
+    EXPECT_EQ(want, rtt::line_text(reinterpret_cast<sed_type>(w)->menu, 0));
+  }
+  char line[32];
+  ASSERT_GT(bfile_ReadLine(sf->bf, line, sizeof line, 0), 0);
+  EXPECT_STREQ("behind", line);
+  sed_Close(a);
+  sed_Close(b);
+}
+
 // Names the lookup does not know load with defaults and are written back as
 // they were.
 TEST_F(RoundTrip, UnknownNamesAreWrittenBackUnchanged) {
