@@ -307,7 +307,7 @@ TEST_F(Tsy, GenWritesTheSourceOrLeavesTheOutputAsItWas) {
   Result out = tsy({"gen", forms, "addr", "--ansi"}, date);
   ASSERT_EQ(0, out.status) << out.err;
   EXPECT_NE(std::string::npos, out.out.find("\tstdout\n")) << out.out;
-  EXPECT_NE(std::string::npos, out.out.find("01/02/70")) << out.out;
+  EXPECT_TRUE(std::regex_search(out.out, std::regex("\t01/02/(19)?70\n"))) << out.out;
   EXPECT_NE(std::string::npos, out.out.find("int addr(")) << out.out;
 
   const std::string file = dir + "/addr.c";
@@ -373,6 +373,18 @@ std::string text_of(const std::string &markup) {
   return std::regex_replace(out, std::regex("&amp;"), "&");
 }
 
+// The characters of a UTF-8 text, one string each.
+std::vector<std::string> utf8_chars(const std::string &t) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < t.size();) {
+    const unsigned char c = static_cast<unsigned char>(t[i]);
+    const size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    out.push_back(t.substr(i, n));
+    i += n;
+  }
+  return out;
+}
+
 // The text part of a memory display dump (the rows before "--").
 std::string dump_text(const std::string &dump) { return dump.substr(0, dump.find("--\n")); }
 
@@ -398,8 +410,12 @@ TEST_F(Tsy, RenderedHtmlHoldsTheScreenAsTheMemoryDisplayShowsIt) {
   std::string part;
   std::istringstream rows(expected);
   std::string row;
-  for (int i = 0; i < 4 && std::getline(rows, row); ++i)
-    part += std::string(row.begin(), row.begin() + 12) + "\n"; // the first rows are ASCII blanks
+  for (int i = 0; i < 4 && std::getline(rows, row); ++i) {
+    std::vector<std::string> cells = utf8_chars(row);
+    for (int c = 0; c < 12; ++c)
+      part += cells.at(static_cast<size_t>(c));
+    part += "\n";
+  }
   EXPECT_EQ(part, text_of(m[1].str()));
 }
 
