@@ -46,7 +46,7 @@ void cursor_to(sed_type s, long row, long col) {
 int field_at_cell(sed_type s, long row, long col) {
   const crect_struct cell{static_cast<short>(col), static_cast<short>(col), static_cast<short>(row),
                           static_cast<short>(row)};
-  return sed_FindFieldInArea(s, &cell, SED_DOWN, 1);
+  return sed_FindFieldInArea(s, &cell, SED_DOWN, 0);
 }
 
 int other_window(sed_type s, mouse_struct *rec) {

@@ -129,6 +129,26 @@ TEST_F(UfuncBob, EnterCallsItWithTheCallerData) {
   }
 }
 
+TEST_F(UfuncBob, AMenuBarItemCallsItOnEnterButNotOnDown) {
+  uf = ufunc_Open(plus_one, 41);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@fb[File]", nullptr, framer_funcs, uf);
+  menu_Flush(m);
+  s = sed_Open(m);
+  sed_SetCallerData(s, &data);
+  sed_Repaint(s);
+  struct {
+    const char *keys;
+    int baton, calls;
+  } const cases[] = {{"{DOWN}{ESC}", 0, 0}, {"{ENTER}", 42, 1}};
+  for (const auto &c : cases) {
+    g_calls = 0;
+    keys(c.keys);
+    EXPECT_EQ(c.baton, sed_Go(s)) << c.keys;
+    EXPECT_EQ(c.calls, g_calls) << c.keys;
+  }
+}
+
 TEST_F(UfuncBob, TheRuntimeNeverTreatsItAsAWindow) {
   // Everything the runtime does with bobs, under ASan: attach, employ,
   // paint, move, scroll, navigate across, unemploy, delete, close.
