@@ -113,12 +113,14 @@ private:
 win_type build(sfile_type sf, const WindowRec &rec, const char *name, int row, int col);
 
 // Sizes and alignments of the variables of a menu's fields: a string field
-// holds its writable characters and a NUL, a ted field its size limit and a
-// NUL, another kind what its funcs declare, aligned to the largest power of
-// two that divides that size.
+// holds its writable characters and a NUL, a ted field its text editor's
+// size limit and a NUL, another kind what its funcs declare, aligned to the
+// largest power of two that divides that size. A ted with no size limit gets
+// the variable's size as its limit, so that its text always fits.
 bool make_vars(sfile_type sf, sed_type sed, const MenuRec &mr) {
   menu_type m = sed->menu;
-  long limit = mr.limflag && mr.limit > 0 ? std::min(mr.limit, kTedVarMax) : kTedVarMax;
+  const bool limited = mr.limflag && mr.limit > 0 && mr.limit <= kTedVarMax;
+  const long limit = limited ? mr.limit : kTedVarMax;
   std::vector<size_t> offs(static_cast<size_t>(m->nfields), SIZE_MAX);
   size_t total = 0;
   long tedsize = 0;
@@ -149,7 +151,7 @@ bool make_vars(sfile_type sf, sed_type sed, const MenuRec &mr) {
   for (int i = 0; i < m->nfields; ++i)
     if (offs[static_cast<size_t>(i)] != SIZE_MAX)
       menu_GetField(m, i)->var = block + offs[static_cast<size_t>(i)];
-  if (tedsize > 0) ted_SetMaxSize(sed, tedsize);
+  if (tedsize > 0 && !limited) ted_SetMaxSize(sed, tedsize);
   return true;
 }
 
@@ -240,15 +242,14 @@ bool read_field(sfile_type sf, menu_type m, const FieldRec &fr, int n, bool anno
 
 bool read_text(sfile_type sf, menu_type m, const MenuRec &mr) {
   textbuf tb = m->tb;
-  int last = -1;
   for (const TextRun &run : mr.runs) {
     if (!tb_InsertAt(tb, tb_Length(tb) - 1, run.text.data(), static_cast<long>(run.text.size()),
                      run.attr))
       return fail(sf, "out of memory for the text");
-    last = run.attr;
   }
-  // The closing chunk gives its attribute to the final line end.
-  if (mr.endattr >= 0 && mr.endattr != last)
+  // The closing chunk gives its attribute to the final line end (which the
+  // buffer had before any text went in).
+  if (mr.endattr >= 0 && tb_AttrAt(tb, tb_Length(tb) - 1) != mr.endattr)
     chunk_SetAttr(tb->chunks, tb_Length(tb) - 1, 1, mr.endattr);
   m->flags |= MENU_DIRTY;
   return true;
@@ -281,7 +282,7 @@ win_type build(sfile_type sf, const WindowRec &rec, const char *name, int row, i
   auto *win = static_cast<win_type>(obj);
   if (rec.kind != Kind::Ufunc) {
     win->subclass[SFILE_SLOT_CLASS] = static_cast<short>(h);
-    if (name && *name && !win_SetName(win, name)) {
+    if (name && *name && win_SetName(win, name) < 0) {
       wobj_Close(win);
       return fail(sf, "out of memory"), nullptr;
     }
@@ -314,7 +315,7 @@ win_type read_record(sfile_type sf, LineSource &src, const char *name, int row, 
     return fail(sf, where + err), nullptr;
   install_reader();
   win_type w = build(sf, *tree, name, row, col);
-  if (!w && !sf->error[0]) set_error(sf, where + "the screen could not be read");
+  if (!w) set_error(sf, where + (sf->error[0] ? sf->error : "the screen could not be read"));
   return w;
 }
 

@@ -378,8 +378,6 @@ Kind class_kind(class_fptr cls) {
 
 Kind default_kind(const std::string &name) {
   if (name == "ufunc_Class") return Kind::Ufunc;
-  for (const char *w : {"win_Class", "bgwin_Class", "plainwin_Class", "linewin_Class"})
-    if (name == w) return Kind::Window;
   bool inclasses = false;
   for (const fsyminit_struct *e = fsym_LibraryTable; e->name || e->func || e->data; ++e) {
     if (e->name && e->name[0] == '$') {

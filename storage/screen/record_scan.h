@@ -90,7 +90,9 @@ struct WindowRec {
 // Decides the kind of a class name.
 using KindFn = std::function<Kind(const std::string &)>;
 // The kind the scanner gives a class name when no lookup is at hand: the
-// library's classes by what they are, any other name as the default class.
+// classes of the library's own table by what they are, any other name as
+// the default class (a sed when none is set), as a load through the
+// library's table reads them.
 Kind default_kind(const std::string &name);
 // The kind of a class function: user-function objects, seds (every class
 // whose objects hold a sed) and other windows.

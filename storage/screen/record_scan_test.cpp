@@ -104,13 +104,11 @@ TEST(ScanRecord, SoundRecordHandsOverEveryLineWithItsMeaning) {
 }
 
 TEST(ScanRecord, SmallestFormsAreSound) {
-  // No fields, empty text, ten-number geometry, no time line; a ufunc alone;
-  // a plain window class has no class part.
+  // No fields, empty text, ten-number geometry, no time line; a ufunc alone.
   const std::string nofields = "sedwin_Class\n132\n132\n0 0 0 9 0 0 0 0 7 0\n\n\n\n\n\n"
                                "0 1 32000 4 0 0 0 32 32\n0 7\n0 7 7 112 -1 -1\n\n\n\n";
   EXPECT_EQ("", scan_error(nofields));
   EXPECT_EQ("", scan_error("ufunc_Class\n-5\n\n"));
-  EXPECT_EQ("", scan_error("plainwin_Class\n132\n132\n0 0 0 9 0 0 0 0 7 0 -1\n\n\n\n\n\n"));
   // Text length 0: no chunk lines at all.
   EXPECT_EQ("", scan_error("sedwin_Class\n132\n132\n0 0 0 9 0 0 0 0 7 0\n\n\n\n\n\n"
                            "0 0 32000 4 0 0 0 32 32\n0 7 7 112 -1 -1\n\n\n\n"));
