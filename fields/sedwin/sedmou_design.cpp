@@ -102,7 +102,8 @@ int switch_to(sed_type self, mouse_struct *rec) {
   if (had || (dz && dz->role == SEDWIN_DESIGN)) {
     if (dz) dz->curfield = -1;
     for (win_type p = w->parent; p && win_IsValid(p); p = p->parent) {
-      if (sed_type ps = as_sed(p)) switch_role(ps, SWITCH_TEST, false);
+      if (sedwin_data *pd = data_of(as_sed(p)))
+        switch_role(reinterpret_cast<sed_type>(p), *pd, SWITCH_TEST, false);
       int all = SED_REPAINTALL;
       wobj_Send(p, WMSG_SHOW, &all, nullptr);
       int n = -1;

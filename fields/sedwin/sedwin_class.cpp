@@ -82,7 +82,7 @@ int common(void *cd, int msg, void *in, void *out, class_fptr base, int id, int 
     dz.filename = dz.screenname = -1;
     return base(cd, msg, in, out);
   case WMSG_RUN: {
-    int r = run_by_role(s, base);
+    int r = run_by_role(s, dz, base);
     if (out) *static_cast<int *>(out) = r;
     return 1;
   }
@@ -90,16 +90,18 @@ int common(void *cd, int msg, void *in, void *out, class_fptr base, int id, int 
     if (out) *static_cast<int *>(out) = dz.role;
     return dz.role;
   case WMSG_SWITCHROLE:
-    switch_role(s, in ? *static_cast<const int *>(in) : 0, true);
+    switch_role(s, dz, in ? *static_cast<const int *>(in) : 0, true);
     return 1;
   case WMSG_SAVESETTINGS:
-    save_settings(s);
+    save_settings(s, dz);
     return 1;
   case WMSG_SHOW: {
     int flags = in ? *static_cast<const int *>(in) : SED_REPAINTALL & ~SED_REFRESH;
     if (dz.role == SEDWIN_DESIGN) flags &= ~SED_REFRESH; // fields keep their fill
     return base(cd, msg, &flags, out);
   }
+  case WMSG_ISA:
+    return (in && *static_cast<int *>(in) == kDesignerDataId) || base(cd, msg, in, out);
   case WMSG_GOFIELD:
     if (in && dz.role == SEDWIN_DESIGN) dz.curfield = static_cast<short>(*static_cast<int *>(in));
     return base(cd, msg, in, out);
@@ -122,8 +124,7 @@ void set_mode(int mode) {
 int get_mode() { return g_designer.get_mode ? g_designer.get_mode() : g_mode; }
 
 sedwin_data *data_of(sed_type s) {
-  if (!s || !sed_IsValid(s)) return nullptr;
-  if (s->w.cls != sedwin_Class && s->w.cls != sledwin_Class) return nullptr;
+  if (!s || !sed_IsValid(s) || !wobj_IsA(&s->w, kDesignerDataId)) return nullptr;
   return &static_cast<sedwincd_struct *>(s->w.cd)->dz;
 }
 

@@ -28,6 +28,8 @@ int own_move(sed_type s, int row, int col) {
   return sed_DefaultMove(s, row, col);
 }
 int design_move(sed_type s, int row, int col) { return sed_DefaultMove(s, row, col); }
+// A class built on the designer class.
+int derived_Class(void *cd, int msg, void *in, void *out) { return sedwin_Class(cd, msg, in, out); }
 
 class Sedwin : public RuntimeTest {
 protected:
@@ -79,6 +81,13 @@ TEST_F(Sedwin, StartsAsADialogAndRepaintsWithTheVariables) {
   other = sed_OpenClass(m, sed_Class);
   EXPECT_EQ(nullptr, sedwin_Data(other));
   EXPECT_EQ(-1, sedwin_GetRole(other));
+  // A class built on it has the designer data too.
+  sed_Close(other);
+  m = menu_Open();
+  menu_Printf(m, "x");
+  menu_Flush(m);
+  other = sed_OpenClass(m, derived_Class);
+  EXPECT_EQ(SEDWIN_DIALOG, sedwin_GetRole(other));
 }
 
 TEST_F(Sedwin, TestRoundTripPutsTheScreensOwnSettingsBackAndKeepsTheCursor) {

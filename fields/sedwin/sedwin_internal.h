@@ -16,15 +16,19 @@ unsigned char &flags2();
 void set_mode(int mode);
 int get_mode();
 
+// The identity that the classes (and classes built on them) also answer
+// yes to in WMSG_ISA: their class data ends with the designer data.
+constexpr int kDesignerDataId = 6100;
+
 // The designer data of a live sed of these classes, null otherwise.
 sedwin_data *data_of(sed_type s);
 
-// Message 44 for sed; bobs: pass it on to every bob.
-void switch_role(sed_type s, int flags, bool bobs);
+// Message 44 for sed with its designer data; bobs: pass it on to every bob.
+void switch_role(sed_type s, sedwin_data &dz, int flags, bool bobs);
 // Message 45.
-void save_settings(sed_type s);
-// Message 42 for a sed of these classes; answers the baton.
-int run_by_role(sed_type s, class_fptr base);
+void save_settings(sed_type s, sedwin_data &dz);
+// Message 42; answers the baton. base: the sed or sled class.
+int run_by_role(sed_type s, sedwin_data &dz, class_fptr base);
 
 // The text cursor's view: scrolls so that the text row and column show.
 void show_text_cursor(sed_type s);

@@ -119,34 +119,30 @@ void show_text_cursor(sed_type s) {
   if (dy || dx) sed_Scroll(s, dy, dx);
 }
 
-void switch_role(sed_type s, int f, bool bobs) {
-  sedwin_data *dz = data_of(s);
-  if (!dz) return;
+void switch_role(sed_type s, sedwin_data &dz, int f, bool bobs) {
   if (f & SWITCH_TEST)
-    to_test(s, *dz, f);
-  else if (dz->role != SEDWIN_DESIGN && (!(f & SWITCH_SETTINGS) || (dz->flags & SEDWIN_WASDESIGN)))
-    to_design(s, *dz, f);
+    to_test(s, dz, f);
+  else if (dz.role != SEDWIN_DESIGN && (!(f & SWITCH_SETTINGS) || (dz.flags & SEDWIN_WASDESIGN)))
+    to_design(s, dz, f);
   if (bobs) tell_bobs(s, WMSG_SWITCHROLE, f);
 }
 
-void save_settings(sed_type s) {
-  sedwin_data *dz = data_of(s);
-  if (!dz) return;
-  dz->role = SEDWIN_TEST;
-  dz->mouse = s->w.mouse;
-  dz->move = s->movemethod;
-  dz->special = s->special;
-  dz->aux = s->w.aux;
-  dz->bdfeatures = bd_Of(&s->w) ? static_cast<short>(bd_GetFeatures(&s->w) & ~BD_PASSMOUSE) : 0;
+void save_settings(sed_type s, sedwin_data &dz) {
+  dz.role = SEDWIN_TEST;
+  dz.mouse = s->w.mouse;
+  dz.move = s->movemethod;
+  dz.special = s->special;
+  dz.aux = s->w.aux;
+  dz.bdfeatures = bd_Of(&s->w) ? static_cast<short>(bd_GetFeatures(&s->w) & ~BD_PASSMOUSE) : 0;
   if (textbuf t = text_of(s)) {
-    dz->flags = static_cast<unsigned char>((t->flags & TB_INSERT) ? (dz->flags | SEDWIN_INSERT)
-                                                                  : (dz->flags & ~SEDWIN_INSERT));
-    dz->tabfill = t->tabfill;
-    dz->eolfill = t->eolfill;
-    dz->tabsize = static_cast<short>(t->tabsize);
+    dz.flags = static_cast<unsigned char>((t->flags & TB_INSERT) ? (dz.flags | SEDWIN_INSERT)
+                                                                 : (dz.flags & ~SEDWIN_INSERT));
+    dz.tabfill = t->tabfill;
+    dz.eolfill = t->eolfill;
+    dz.tabsize = static_cast<short>(t->tabsize);
   }
-  dz->textrow = s->textrow;
-  dz->textcol = s->textcol;
+  dz.textrow = s->textrow;
+  dz.textcol = s->textcol;
   tell_bobs(s, WMSG_SAVESETTINGS, 0);
 }
 

@@ -80,24 +80,22 @@ void after_designer_run(sed_type s, sedwin_data &dz, int baton) {
 
 } // namespace
 
-int run_by_role(sed_type s, class_fptr base) {
-  sedwin_data *dz = data_of(s);
-  if (!dz) return SED_ABORT;
-  if ((flags1() & SEDWIN_DF_PROMPTLINE) && designer().close_prompt) {
-    designer().close_prompt();
+int run_by_role(sed_type s, sedwin_data &dz, class_fptr base) {
+  if (flags1() & SEDWIN_DF_PROMPTLINE) {
     flags1() &= static_cast<unsigned char>(~SEDWIN_DF_PROMPTLINE);
+    if (designer().close_prompt) designer().close_prompt();
     if (!sed_IsValid(s)) return SED_ABORT; // the prompt line itself
   }
-  if (dz->role != SEDWIN_DESIGN && dz->role != SEDWIN_TEST) {
+  if (dz.role != SEDWIN_DESIGN && dz.role != SEDWIN_TEST) {
     int baton = SED_ABORT;
     base(s->w.cd, WMSG_RUN, nullptr, &baton);
-    if (sed_IsValid(s) && (is_menubar(s) || dz->role == SEDWIN_PROMPT))
-      after_designer_run(s, *dz, baton);
+    if (sed_IsValid(s) && (is_menubar(s) || dz.role == SEDWIN_PROMPT))
+      after_designer_run(s, dz, baton);
     return baton;
   }
   menu_type m = sed_GetMenu(s);
-  if (dz->curfield >= 0 && dz->curfield < m->nfields) {
-    sed_MakeCurrent(s, dz->curfield);
+  if (dz.curfield >= 0 && dz.curfield < m->nfields) {
+    sed_MakeCurrent(s, dz.curfield);
     kb_SetPending(1, KEY_ENTER);
     flags2() &= static_cast<unsigned char>(~SEDWIN_DF2_IGNORED);
   } else if (!(flags2() & SEDWIN_DF2_IGNORED)) {
@@ -106,7 +104,7 @@ int run_by_role(sed_type s, class_fptr base) {
   }
   set_current(s);
   int baton;
-  if (dz->role == SEDWIN_TEST) {
+  if (dz.role == SEDWIN_TEST) {
     set_mode(SEDWIN_MODE_GO);
     baton = SED_ABORT;
     base(s->w.cd, WMSG_RUN, nullptr, &baton);
