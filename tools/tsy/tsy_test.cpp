@@ -88,13 +88,15 @@ protected:
     if (!dir.empty()) (void)std::system(cmd.c_str());
   }
 
-  // A bordered form of two named fields: "name" (a string) and "count" (an
-  // int); varname is the first field's variable name.
+  // A bordered form of three named fields: "name" (a string), "count" (an
+  // int) and "grade" (one character); varname is the first field's variable
+  // name.
   static void save_address(sfile_type sf, const char *screen, const char *varname) {
     menu_type menu = menu_Open();
     menu_Printf(menu, "@p[0,0]Name:@p[1,0]Count:@p[2,0]@[28,\xc4]");
     menu_Printf(menu, "@p[0,7]@f{name}[##########]", nullptr, string_funcs);
     menu_Printf(menu, "@p[1,7]@f{count}[#####]", nullptr, int_funcs);
+    menu_Printf(menu, "@p[1,20]@f{grade}[#]", nullptr, char_funcs);
     menu_Flush(menu);
     sed_type sed = sed_Open(menu);
     sed_SetColors(sed, 0x1e, 0x17, 0x70);
@@ -105,6 +107,7 @@ protected:
     sed_SetWidth(sed, 30);
     ASSERT_EQ(1, sfile_SetFieldNames(sf->tables, menu, 0, "string_funcs", varname, "char *"));
     ASSERT_EQ(1, sfile_SetFieldNames(sf->tables, menu, 1, "int_funcs", "count", "int *"));
+    ASSERT_EQ(1, sfile_SetFieldNames(sf->tables, menu, 2, "char_funcs", "grade", "char *"));
     ASSERT_EQ(1, sfile_SaveScreen(sf, &sed->w, screen)) << sfile_Error(sf);
     sed_Close(sed);
   }
@@ -226,7 +229,7 @@ TEST_F(Tsy, HelpNamesEveryCommandAndEachCommandsOptions) {
 TEST_F(Tsy, ListGivesEachScreenAndTheDesignersBlocks) {
   Result r = tsy({"list", forms});
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)addr +sedwin_Class +3 x 30 +2 fields\n")))
+  EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)addr +sedwin_Class +3 x 30 +3 fields\n")))
       << r.out;
   EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)__work +block +tag 802\n"))) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("bad-name "));
@@ -353,9 +356,9 @@ TEST_F(Tsy, SymNamesTheTableAfterTheFile) {
 // ---- show and render --------------------------------------------------------------
 
 TEST_F(Tsy, ShowRunsTheScreenAndPrintsItsVariables) {
-  Result r = tsy({"show", forms, "addr"}, memory_env("Jane{ENTER}42{ENTER}"));
+  Result r = tsy({"show", forms, "addr"}, memory_env("Jane{ENTER}42{ENTER}x{ENTER}"));
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_EQ("name = Jane\ncount = 42\n", r.out);
+  EXPECT_EQ("name = Jane\ncount = 42\ngrade = x\n", r.out);
 
   // Keys that run out end the program as every memory-display program ends.
   r = tsy({"show", forms, "addr"}, memory_env("Jo"));

@@ -50,6 +50,11 @@ bool format_variable(const std::string &type, field_type f, std::string *out) {
     *out = utf8(s, strnlen(s, static_cast<size_t>(f->wcount < 0 ? 0 : f->wcount)));
     return true;
   }
+  if (type == "char *" && vsize > 0) { // a kind that keeps a few characters (char_funcs: one)
+    const char *s = static_cast<const char *>(f->var);
+    *out = utf8(s, strnlen(s, static_cast<size_t>(vsize)));
+    return true;
+  }
   if (type == "int *") {
     const int *v = as<int>(f);
     if (v) *out = std::to_string(*v);
