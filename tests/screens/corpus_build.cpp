@@ -1,7 +1,8 @@
 // Builds the screen corpus: corpus_build DIR writes DIR/corpus.tsy (every
 // corpus screen), DIR/corpus.list (one line per screen: name, 1 when its
 // generated program is compared with the loaded screen else 0, key script
-// file or "-") and DIR/keys/NAME.keys. Runs headless on the memory display.
+// file or "-"), DIR/keys/NAME.keys and DIR/pictures/NAME.dump (the memory
+// display's dump of the screen as built). Runs headless on the memory display.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char **argv) {
   std::string file = dir + "/corpus.tsy";
   mkdir(dir.c_str(), 0777);
   mkdir((dir + "/keys").c_str(), 0777);
+  mkdir((dir + "/pictures").c_str(), 0777);
   std::remove(file.c_str());
 
   if (!disp_Init(memory_mode, nullptr)) {
@@ -54,6 +56,11 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  for (const auto &[name, dump] : b.pictures())
+    if (!write_file(dir + "/pictures/" + name + ".dump", dump)) {
+      std::fprintf(stderr, "corpus_build: cannot write the picture of %s\n", name.c_str());
+      return 1;
+    }
   std::string list;
   for (const corpus::ScreenInfo &s : b.screens()) {
     std::string keys = "-";

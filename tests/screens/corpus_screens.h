@@ -4,17 +4,21 @@
 // know, written as text. The round-trip, two-paths and picture checks and
 // the screen-file benchmark all run over it.
 //
-// Needs an open display (seds are windows). Every screen is built the same
+// Needs the memory display open (seds are windows; each built screen is
+// painted once to keep its picture). Every screen is built the same
 // way on every run, and the time lines are set to a fixed value, so the file
 // is the same bytes for the same library.
 #pragma once
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "panelix.h"
+#include "px_memdisp.h"
 
 namespace corpus {
 
@@ -43,6 +47,8 @@ public:
   explicit Builder(sfile_type sf) : sf_(sf) {}
 
   const std::vector<ScreenInfo> &screens() const { return screens_; }
+  // The memory display's dump of each screen built here, painted as built.
+  const std::map<std::string, std::string> &pictures() const { return pictures_; }
   const std::string &error() const { return error_; }
 
   // Builds and saves every screen; false (error() says which) on the first
@@ -50,14 +56,16 @@ public:
   bool build_all() {
     return text_kinds() && int_kinds() && money_real() && date_time() && choices() &&
            menu_items() && borders(0) && borders(1) && borders(2) && borders(3) &&
-           nested_dependent() && nested_independent() && sled_list() && ted_alone() && ted_form() &&
-           long_text() && attributes() && decorations() && user_funcs() && empty_screen() &&
-           null_data() && markup_text() && unknown_names() && unknown_class();
+           nested_dependent() && nested_independent() && sled_list() && sled_open() &&
+           ted_alone() && ted_form() && long_text() && attributes() && decorations() &&
+           user_funcs() && empty_screen() && null_data() && markup_text() && unknown_names() &&
+           unknown_class();
   }
 
 private:
   sfile_type sf_;
   std::vector<ScreenInfo> screens_;
+  std::map<std::string, std::string> pictures_;
   std::string error_;
 
   bool fail(const std::string &what) {
@@ -74,14 +82,38 @@ private:
       name(m, n++, f);
   }
 
-  // Saves the screen, closes it, and sets its time line to kTimeLine.
+  // Saves the screen, paints it (the picture a loaded copy must show),
+  // closes it, and sets its time line to kTimeLine.
   bool save(sed_type sed, const std::string &nm, bool two_paths, const std::string &keys) {
     int ok = sfile_SaveScreen(sf_, &sed->w, nm.c_str());
-    sed_Close(sed);
+    if (ok) {
+      std::vector<std::unique_ptr<char[]>> vars;
+      give_variables(sed, vars);
+      sed_Repaint(sed);
+      pictures_[nm] = px::memdisp::dump();
+      sed_Close(sed); // before the variables go
+    } else {
+      sed_Close(sed);
+    }
     if (!ok) return fail("saving " + nm + ": " + sfile_Error(sf_));
     if (!fix_time_line(nm)) return fail("fixing the time line of " + nm);
     screens_.push_back({nm, two_paths, keys});
     return true;
+  }
+
+  // Zero-filled variables for the fields of a screen and its bobs, as a
+  // loaded screen gets them, so that its picture shows the same values.
+  static void give_variables(sed_type sed, std::vector<std::unique_ptr<char[]>> &vars) {
+    menu_type m = sed_GetMenu(sed);
+    for (int i = 0; i < menu_FieldCount(m); ++i) {
+      field_type f = menu_GetField(m, i);
+      if (f->bob && wobj_IsA(f->bob, WID_SED)) give_variables(f->bob, vars);
+      short size = f->funcs ? f->funcs->vsize : 0;
+      if (size == FIELD_VSTRING) size = static_cast<short>(f->wcount + 1);
+      if (size <= 0 || f->var) continue;
+      vars.emplace_back(new char[static_cast<size_t>(size)]());
+      f->var = vars.back().get();
+    }
   }
 
   // Reads a named block whole.
@@ -291,7 +323,9 @@ private:
       sed_SetHeight(bob, 2);
       sed_SetWidth(bob, 14);
       sed_SetSpecial(bob, spc_Embed);
-      name(bm, 0, {"entry", "char *"});
+      // Each its own variable name: generated code has one variable per name.
+      std::string var = "entry" + std::to_string(part * 4 + i + 1);
+      name(bm, 0, {var.c_str(), "char *"});
       menu_Printf(m, "@p[%d,2]@fb[@[16,#]]", 1 + i * 4, nullptr, bob_funcs,
                   sed_CreateBob(bob, BOB_DEPENDENT));
       name(m, i, {nullptr, "void"});
@@ -364,20 +398,41 @@ private:
   }
 
   // ---- Sled and teds --------------------------------------------------------
+  // A sled as the designer keeps one: the heading and the template row of
+  // fields in a sed of sledwin_Class (the copies of the row are made when it
+  // runs). The library has no call that opens a sled of that class, so the
+  // screen is built as a sed and its class line changed.
   bool sled_list() {
     menu_type m = menu_Open();
     menu_Printf(m, "@a[0x1e]Item       Qty   Price@a[0]\n");
     menu_Printf(m, "@p[1,0]@f[@[10,#]]@p[1,11]@f[####]@p[1,17]@f[#######]", nullptr, string_funcs,
                 nullptr, int_funcs, nullptr, money_funcs);
     menu_Flush(m);
-    sed_type sled = sled_Open(m, 5, spc_Sled);
-    if (!sled) return fail("sled_Open");
-    frame(sled, 3, 3, 6, 26);
-    sed_SetBorder(sled, bd_sidebar);
-    sed_SetColors(sled, 0x17, 0x17, 0x71);
-    sed_SetMouse(sled, sedmou_Track);
+    sed_type sed = frame(sed_Open(m), 3, 3, 6, 26);
+    sed_SetBorder(sed, bd_sidebar);
+    sed_SetColors(sed, 0x17, 0x17, 0x71);
+    sed_SetMouse(sed, sedmou_Track);
+    sed_SetSpecial(sed, spc_Sled);
     names(m, {{"item", "char *"}, {"qty", "int *"}, {"price", "long *"}});
-    return save(sled, "sled_list", false, "bolt{TAB}12{TAB}99{ESC}");
+    if (!save(sed, "sled_list", true, "bolt{TAB}12{TAB}99{DOWN}nut{ESC}")) return false;
+    std::string rec;
+    const std::string from = "sedwin_Class\n";
+    if (!read_block("sled_list", rec) || rec.compare(0, from.size(), from) != 0)
+      return fail("sled_list: no sedwin_Class record to make a sled of");
+    return write_block("sled_list", "sledwin_Class\n" + rec.substr(from.size()));
+  }
+
+  // A sled opened by sled_Open, as a program makes one.
+  bool sled_open() {
+    menu_type m = menu_Open();
+    menu_Printf(m, "Names\n@p[1,0]@f[@[10,#]]", nullptr, string_funcs);
+    menu_Flush(m);
+    sed_type sled = sled_Open(m, 3, spc_Sled);
+    if (!sled) return fail("sled_Open");
+    frame(sled, 10, 40, 4, 12);
+    sed_SetBorder(sled, bd_std);
+    name(m, 0, {"names", "char *"});
+    return save(sled, "sled_open", false, "");
   }
 
   bool ted_alone() {

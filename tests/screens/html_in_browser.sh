@@ -64,7 +64,7 @@ for s in text_kinds attributes markup_text borders_1 decorations nested_dependen
     "${sandbox[@]}" --user-data-dir="$(mktemp -d "$work/profile.XXXXXX")" \
     --dump-dom "file://$work/$s.html" >"$work/$s.dom" 2>"$work/$s.browser.err"; then
     fail "$s: $browser did not load the page"
-    tail -5 "$work/$s.browser.err"
+    tail -5 "$work/$s.browser.err" || true
     continue
   fi
   pre_text <"$work/$s.dom" >"$work/$s.got"
@@ -72,7 +72,7 @@ for s in text_kinds attributes markup_text borders_1 decorations nested_dependen
   [ -n "$(tail -c1 "$work/$s.got")" ] && echo >>"$work/$s.got"
   if ! cmp -s "$work/$s.want" "$work/$s.got"; then
     fail "$s: the browser's text differs from the screen dump (dump, then browser)"
-    diff "$work/$s.want" "$work/$s.got" | head -20
+    diff "$work/$s.want" "$work/$s.got" | head -20 || true
   fi
 done
 if [ $failures -ne 0 ]; then

@@ -1,6 +1,7 @@
 // Round trip of the corpus: every screen of corpus.tsy loads, saves into a
 // second file and loads and saves again; the records' bytes (time lines
-// aside) stay the same, and each load paints the same picture. Records
+// aside) stay the same, and each load paints the picture the screen had when
+// it was built. Records
 // written as text with names the lookup does not know keep those names.
 #include <gtest/gtest.h>
 
@@ -29,6 +30,19 @@ std::string record(sfile_type sf, const std::string &name) {
     size_t cut = out.rfind('\n', out.size() - 2);
     out.resize(cut == std::string::npos ? 0 : cut + 1);
   }
+  return out;
+}
+
+// The picture of a screen as the corpus builder painted it.
+std::string built_picture(const std::string &name) {
+  FILE *f = std::fopen((kDir + "/pictures/" + name + ".dump").c_str(), "rb");
+  if (!f) return "<no picture of " + name + ">";
+  std::string out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+    out.append(buf, n);
+  std::fclose(f);
   return out;
 }
 
@@ -99,6 +113,11 @@ TEST_F(CorpusRoundTrip, EveryScreenSavesBackToTheSameBytesAndPicture) {
     if (!copy(corpus_, name, two, &pic1) || !copy(two, name, three, &pic2)) continue;
     if (!written_as_text(name)) {
       EXPECT_EQ(record(corpus_, name), record(two, name));
+      // A sled shows its rows only once loaded (the corpus builds its sled
+      // as a sed), and a ted's text is the editor's, not a variable's.
+      if (name.rfind("sled_", 0) != 0 && name.rfind("ted_", 0) != 0) {
+        EXPECT_EQ(built_picture(name), pic1) << "loaded, it looks different from when built";
+      }
     }
     EXPECT_EQ(record(two, name), record(three, name));
     EXPECT_EQ(pic1, pic2);
@@ -129,6 +148,7 @@ TEST_F(CorpusRoundTrip, RecordsHoldWhatTheScreensGaveThem) {
       {"ted_alone", "\nted_Follow\n", "the move method"},
       {"empty", "\n0 1 ", "no fields, one character of text"},
       {"sled_list", "sledwin_Class\n", "the sled's class"},
+      {"sled_list", "\n0 23 23 113 15 112\n\nspc_Sled\n", "the sled's colours and special"},
       {"text_kinds", "sedwin_Class\n", "the sed's class"},
   };
   for (const Case &c : cases) {
@@ -137,6 +157,18 @@ TEST_F(CorpusRoundTrip, RecordsHoldWhatTheScreensGaveThem) {
         << c.screen << ": " << c.why << "\nwanted: " << c.fragment << "\nrecord:\n"
         << rec;
   }
+}
+
+// A sledwin record loads as a sled whose list has its template row's fields.
+TEST_F(CorpusRoundTrip, TheSledLoadsAsASled) {
+  win_type w = sfile_LoadScreen(corpus_, "sled_list", 0);
+  ASSERT_NE(nullptr, w) << sfile_Error(corpus_);
+  sed_type sled = reinterpret_cast<sed_type>(w);
+  EXPECT_EQ(1, sled_IsSled(sled));
+  EXPECT_EQ(1, sled_GetRowCount(sled));
+  EXPECT_EQ(1, sled_PutElement(sled, 0, 3, "bolt"));
+  EXPECT_EQ(4, sled_GetRowCount(sled));
+  sed_Close(sled);
 }
 
 // Names the lookup does not know load with defaults and are saved unchanged.

@@ -84,7 +84,7 @@ done <"$dir/corpus.list"
 # shellcheck disable=SC2086
 if ! (cd "$work" && "$cc" -std=c11 -Wall -Werror -o screens screens.c wrap_*.c $flags) \
   >"$work/cc.log" 2>&1; then
-  head -60 "$work/cc.log"
+  head -60 "$work/cc.log" || true
   echo "FAIL: the generated programs do not compile"
   exit 1
 fi
@@ -108,15 +108,18 @@ for s in "${screens[@]}"; do
   fi
   if ! cmp -s "$a.dump" "$b.dump"; then
     fail "$s: the screens differ (tsy show, then the generated program)"
-    diff "$a.dump" "$b.dump" | head -20
+    diff "$a.dump" "$b.dump" | head -20 || true
   fi
-  # The values, in the order of the fields: those of tsy show and those of
-  # the program's static variables.
+  # The values: those tsy show prints and those of the program's static
+  # variables, sorted (a bob's fields come after its field in the one and
+  # before it in the other). A sled keeps its values in its list, not in
+  # the variables, so only its screens are compared.
+  grep -q 'sled_Open(' "$work/$s.c" && continue
   sed -n 's/^[^=]* = //p' "$a.out" | sort >"$a.values"
   sed -n 's/^[^=]* = //p' "$b.out" | sort >"$b.values"
   if ! cmp -s "$a.values" "$b.values"; then
     fail "$s: the variables differ (tsy show, then the generated program)"
-    diff "$a.out" "$b.out" | head -20
+    diff "$a.out" "$b.out" | head -20 || true
   fi
 done
 
