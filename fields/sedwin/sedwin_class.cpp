@@ -10,14 +10,18 @@ using namespace px::sedwin;
 
 namespace {
 
-constexpr sedwin_designer kNoDesigner = {
-    nullptr, nullptr, nullptr, BD_MOVE | BD_RESIZE | BD_OUTLINE,
-    1,       ' ',     ' ',     0,
-    '#',     nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr};
+// Without a designer: the design border features, insert mode, blanks for
+// tabs and line ends, '#' as the fill.
+sedwin_designer no_designer() {
+  sedwin_designer d{};
+  d.bdfeatures = BD_MOVE | BD_RESIZE | BD_OUTLINE;
+  d.insert = 1;
+  d.tabfill = d.eolfill = ' ';
+  d.fill = '#';
+  return d;
+}
 
-sedwin_designer g_designer = kNoDesigner;
+sedwin_designer g_designer = no_designer();
 unsigned char g_flags1 = 0, g_flags2 = 0;
 int g_mode = SEDWIN_MODE_EDIT;
 
@@ -28,15 +32,15 @@ sed_type sed_of(void *cd) {
 sedwin_data &dz_of(void *cd) { return static_cast<sedwincd_struct *>(cd)->dz; }
 
 // Sledwin: rows of template copies live only while the screen is tested.
-int sled_field_row(menu_type m, int after) {
-  for (int r = after + 1; r < m->fieldrows; ++r)
+int template_row(menu_type m) {
+  for (int r = 0; r < m->fieldrows; ++r)
     if (menu_FieldRowOf(m, r) >= 0) return r;
   return -1;
 }
 
 void delete_copies(sed_type s) {
   menu_type m = sed_GetMenu(s);
-  int tmpl = sled_field_row(m, -1);
+  int tmpl = template_row(m);
   if (tmpl < 0) return;
   sled_FreeList(s); // the template fields get their own variables back
   for (int n = m->nfields - 1; n >= 0; --n)
@@ -48,7 +52,7 @@ void delete_copies(sed_type s) {
 // then sets the list up anew over them.
 void make_copies(sed_type s) {
   menu_type m = sed_GetMenu(s);
-  int tmpl = sled_field_row(m, -1);
+  int tmpl = template_row(m);
   if (tmpl < 0) return;
   int last = sed_GetScrollRow(s) + sed_GetHeight(s) - 1;
   int first = menu_FieldRowOf(m, tmpl);
@@ -178,7 +182,7 @@ void sedwin_SwitchRole(sed_type sed, int flags) {
   }
 }
 
-void sedwin_SetDesigner(const sedwin_designer *d) { g_designer = d ? *d : kNoDesigner; }
+void sedwin_SetDesigner(const sedwin_designer *d) { g_designer = d ? *d : no_designer(); }
 
 void sedwin_ClassInit(void) { sed_SetDefaultClass(sedwin_Class); }
 
