@@ -277,10 +277,47 @@ TEST_F(CgenOutput, NamesThatAreNotCStopBeforeWriting) {
   Opts o;
   o.routine = "make screen";
   EXPECT_EQ("FAILED: routine name \"make screen\" is not a C identifier", gen(s, o));
+  // A user function and a field inside a bob: the error gives the path.
+  static ufunc_fptr pick = [](void *, int v) { return v; };
+  ASSERT_GE(fsym_AddFunc(&lookup_, FSYMC_USER, "pick me", reinterpret_cast<VOID_FPTR>(pick)), 0);
+  menu_type um = menu_Open();
+  menu_Printf(um, "@fb[]", nullptr, bob_funcs, ufunc_Open(pick, 1));
+  EXPECT_EQ("FAILED: field 0: user function \"pick me\" is not a C identifier",
+            gen(keep(sed_Open(um))));
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@f{street}[###]", var_[1], string_funcs);
+  sed_type bob = sed_Open(bm);
+  names(bob, 0, "string_funcs", "street name x", "char *");
+  menu_type pm = menu_Open();
+  menu_Printf(pm, "@f[#]@fb[]", var_[0], string_funcs, nullptr, bob_funcs,
+              sed_CreateBob(bob, BOB_DEPENDENT));
+  sed_type ps = keep(sed_Open(pm));
+  names(ps, 0, "string_funcs", "v", "char *"); // the lookup now also binds "my-funcs" here
+  EXPECT_EQ("FAILED: field 1 > field 0 (street): variable \"street name x\" is not a C identifier",
+            gen(ps));
   // A screen function bound under a name that is not C.
   ASSERT_GE(fsym_AddFunc(&lookup_, FSYMC_AUX, "aux top", reinterpret_cast<VOID_FPTR>(aux_Top)), 0);
   sed_SetAux(s, aux_Top);
   EXPECT_EQ("FAILED: screen: aux function \"aux top\" is not a C identifier", gen(s));
+}
+
+// Without a lookup of the caller's, functions are named by the library's.
+TEST_F(CgenOutput, LibraryNamesWithoutALookup) {
+  sed_type s = text_sed("x\n");
+  sed_SetBorder(s, bd_std);
+  sed_SetMouse(s, sedmou_Track);
+  char *buf = nullptr;
+  size_t len = 0;
+  cgen_context c{};
+  c.out = open_memstream(&buf, &len);
+  c.routine = "r";
+  c.sed = s;
+  EXPECT_EQ(1, cgen_Generate(&c));
+  std::fclose(c.out);
+  std::string src(buf, len);
+  std::free(buf);
+  EXPECT_NE(std::string::npos, src.find("\tsed_SetBorder(sed, bd_std);\n"));
+  EXPECT_NE(std::string::npos, src.find("\tsed_SetMouse(sed, sedmou_Track);\n"));
 }
 
 // A stream whose writes fail from some byte on: every run ends with 0.
