@@ -329,6 +329,18 @@ TEST_F(WriterTest, ARecordThatCouldNotBeReadBackIsRefusedAndNothingIsWritten) {
          return open_sed(m);
        },
        "a data item is longer than 1000 characters"},
+      {"a field whose markup is over 1000 characters",
+       [] {
+         // Alternating escaped template characters, two characters each.
+         std::string markup = "@f[";
+         for (int i = 0; i < 300; ++i)
+           markup += "@@%%";
+         markup += "#]";
+         menu_type m = menu_Open();
+         menu_Printf(m, markup.c_str(), nullptr, string_funcs);
+         return open_sed(m);
+       },
+       "the field markup is longer than 1000 characters"},
       {"bobs nested 21 deep",
        [] {
          sed_type inner = nullptr;
