@@ -193,6 +193,14 @@ int sfile_WriteWindow(sfile_type sf, win_type win) {
 
 int sfile_WriteLine(sfile_type sf, const char *text) {
   if (!sf) return 0;
+  // The line belongs behind the record just written: after a save, write or
+  // load that failed, the open block is not that record's (or holds a part
+  // of one), and the line would land in another screen.
+  constexpr std::string_view kOwn = "Unable to write the line";
+  if (*sf->error && std::string_view(sf->error).substr(0, kOwn.size()) != kOwn) {
+    set_error(sf, std::string(kOwn) + ": the last save did not succeed.");
+    return 0;
+  }
   *sf->error = '\0';
   if (!text) text = "";
   std::string_view line(text);

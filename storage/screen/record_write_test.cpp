@@ -97,6 +97,15 @@ TEST_F(WriterTest, LinesWrittenAfterASaveFollowTheTimeLine) {
   EXPECT_EQ("settings 1 2", l[l.size() - 2]);
   EXPECT_EQ("", l.back());
   EXPECT_NE(std::string::npos, l[l.size() - 3].find_first_of("0123456789")) << "the time line";
+  // After a refused save the line has no record to go behind.
+  const std::string before = block("main");
+  sed_SetBorder(s, bd_1);
+  sed_SetBorderTitle(s, "a\nb");
+  ASSERT_EQ(1, bfile_AppendBlock(sf->bf, "main", BFILE_TAG_SCREEN));
+  EXPECT_EQ(0, sfile_SaveScreen(sf, &s->w, "other"));
+  EXPECT_EQ(0, sfile_WriteLine(sf, "settings 3"));
+  EXPECT_NE(std::string::npos, std::string(sfile_Error(sf)).find("did not succeed"));
+  EXPECT_EQ(before, block("main"));
   sed_Close(s);
 }
 
