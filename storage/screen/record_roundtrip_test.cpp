@@ -73,6 +73,9 @@ sed_type order_form() {
   menu_Printf(m, "Qty:   @f{qty}[####]  @a[0x4e]check@a[0x07]\n", nullptr, int_funcs);
   menu_Printf(m, "Ship:  @fd3[########]\n", nullptr, list_funcs, "post", "rail", "air");
   menu_Printf(m, "Notes: @f{notes}w20[@[60,#]]", nullptr, ted_funcs);
+  // A ted field's variable holds the text up to the limit; without one, a
+  // load gives the text the variable's size as its limit.
+  tb_SetSizeLimit(m->tb, 4000);
   sed_type s = open_sed(m);
   sed_MarkField(s, 1, 0x4e, 0x2f);
   sed_SetPosition(s, 3, 5);
