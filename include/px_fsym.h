@@ -83,7 +83,9 @@ VOID_FPTR fsym_FindFunc(const fsym_tables *lookup, int cls, const char *name, in
  * variable type's handle (either out pointer may be NULL). */
 void *fsym_FindFuncs(const fsym_tables *lookup, const char *name, int *handle, int *typehandle);
 /* The name a function or field funcs record is bound to, searching the
- * names in name order; NULL when none. */
+ * names in name order, the table's own names before names added with
+ * fsym_Add... (so that an unknown name bound to a default never names that
+ * default); NULL when none. */
 const char *fsym_FuncName(const fsym_tables *lookup, int cls, VOID_FPTR fn);
 const char *fsym_FuncsName(const fsym_tables *lookup, const void *funcs);
 /* The name of a handle of a class, NULL when none. */

@@ -18,12 +18,30 @@ constexpr bool function_class(int cls) {
   return valid_class(cls) && cls != FSYMC_FIELDFUNCS && cls != FSYMC_VARTYPE;
 }
 
-// Data bytes of one record of a class: the function pointer itself, the
-// funcs record with its type handle, or nothing for type names.
-constexpr unsigned data_size(int cls) {
+// What one record of a class binds: the function pointer itself, or the
+// funcs record with its type handle; type names bind nothing.
+constexpr unsigned payload_size(int cls) {
   return cls == FSYMC_VARTYPE      ? 0u
          : cls == FSYMC_FIELDFUNCS ? unsigned(sizeof(fsym_funcsdata))
                                    : unsigned(sizeof(VOID_FPTR));
+}
+
+// Data bytes of a record: the payload, then one byte that marks a name added
+// after the build (a name a screen file brought). Reverse look-ups prefer
+// the table's own names, so that an unknown name bound to a default never
+// becomes the name of that default.
+constexpr unsigned data_size(int cls) { return cls == FSYMC_VARTYPE ? 0u : payload_size(cls) + 1u; }
+
+inline bool added_name(int cls, const void *data) {
+  return static_cast<const unsigned char *>(data)[payload_size(cls)] != 0;
+}
+
+// Adds (or, from the table, rebinds) a name with its payload.
+inline int add_record(nindex x, int cls, const char *name, const void *payload, bool added) {
+  unsigned char data[sizeof(fsym_funcsdata) + sizeof(VOID_FPTR) + 1] = {};
+  std::memcpy(data, payload, payload_size(cls));
+  data[payload_size(cls)] = added ? 1 : 0;
+  return nindex_Add(x, name, data);
 }
 
 // A name that can be stored whole: not empty, at most NINDEX_NAMEMAX.

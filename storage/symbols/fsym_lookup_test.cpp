@@ -178,6 +178,17 @@ TEST(SymbolLookup, AddedNamesKeepTheirFirstBinding) {
   EXPECT_EQ(th, fsym_AddType(&t, "struct odd *"));
   EXPECT_EQ(fh, fsym_AddFuncs(&t, "odd_funcs", &rec_x, ""));
   EXPECT_EQ(&rec_z, fsym_FindFuncs(&t, "odd_funcs", nullptr, nullptr));
+  // A name a screen file brought, bound to a function the table names, does
+  // not become that function's name; it names what only it binds.
+  ASSERT_GE(fsym_AddFunc(&t, FSYMC_BORDER, "Afancy_border", fb), 0);
+  EXPECT_STREQ("bd_b", fsym_FuncName(&t, FSYMC_BORDER, fb));
+  ASSERT_GE(fsym_AddFuncs(&t, "Mystery_funcs", &rec_y, "struct mystery *"), 0);
+  EXPECT_STREQ("y_funcs", fsym_FuncsName(&t, &rec_y));
+  VOID_FPTR other = reinterpret_cast<VOID_FPTR>(&rec_y);
+  ASSERT_GE(fsym_AddFunc(&t, FSYMC_BORDER, "bd_zz", other), 0);
+  ASSERT_GE(fsym_AddFunc(&t, FSYMC_BORDER, "bd_c", other), 0);
+  EXPECT_STREQ("bd_c", fsym_FuncName(&t, FSYMC_BORDER, other));
+
   EXPECT_GE(fsym_AddFuncs(&t, "untyped_funcs", &rec_x, nullptr), 0);
   EXPECT_EQ(&rec_x, fsym_FindFuncs(&t, "untyped_funcs", nullptr, &th));
   EXPECT_EQ(-1, th);

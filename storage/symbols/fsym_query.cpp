@@ -17,14 +17,19 @@ int find(nindex x, const char *name) {
   return x && fsym::storable(name) ? nindex_Find(x, name) : -1;
 }
 
-// The first name in name order whose data satisfies `match`.
-template <class Match> const char *first_name(nindex x, Match match) {
+// The first name in name order whose data satisfies `match`, the table's
+// own names before names added later.
+template <class Match> const char *first_name(nindex x, int cls, Match match) {
   if (!x) return nullptr;
+  const char *added = nullptr;
   for (int pos = 0, n = nindex_Count(x); pos < n; ++pos) {
     int h = nindex_HandleAt(x, pos);
-    if (match(nindex_Data(x, h))) return nindex_Name(x, h);
+    const void *data = nindex_Data(x, h);
+    if (!match(data)) continue;
+    if (!fsym::added_name(cls, data)) return nindex_Name(x, h);
+    if (!added) added = nindex_Name(x, h);
   }
-  return nullptr;
+  return added;
 }
 
 VOID_FPTR stored_func(const void *data) {
@@ -62,12 +67,13 @@ void *fsym_FindFuncs(const fsym_tables *lookup, const char *name, int *handle, i
 
 const char *fsym_FuncName(const fsym_tables *lookup, int cls, VOID_FPTR fn) {
   if (!fn || !fsym::function_class(cls)) return nullptr;
-  return first_name(index_of(lookup, cls), [fn](const void *d) { return stored_func(d) == fn; });
+  return first_name(index_of(lookup, cls), cls,
+                    [fn](const void *d) { return stored_func(d) == fn; });
 }
 
 const char *fsym_FuncsName(const fsym_tables *lookup, const void *funcs) {
   if (!funcs) return nullptr;
-  return first_name(index_of(lookup, FSYMC_FIELDFUNCS),
+  return first_name(index_of(lookup, FSYMC_FIELDFUNCS), FSYMC_FIELDFUNCS,
                     [funcs](const void *d) { return stored_funcs(d).funcs == funcs; });
 }
 
@@ -81,7 +87,7 @@ int fsym_AddFunc(fsym_tables *lookup, int cls, const char *name, VOID_FPTR fn) {
   nindex x = fsym::ensure(lookup, cls);
   if (!x) return -1;
   int h = nindex_Find(x, name);
-  return h >= 0 ? h : nindex_Add(x, name, &fn);
+  return h >= 0 ? h : fsym::add_record(x, cls, name, &fn, true);
 }
 
 int fsym_AddType(fsym_tables *lookup, const char *type) {
@@ -99,7 +105,7 @@ int fsym_AddFuncs(fsym_tables *lookup, const char *name, void *funcs, const char
   int h = nindex_Find(x, name);
   if (h >= 0) return h;
   fsym_funcsdata d{funcs, th};
-  return nindex_Add(x, name, &d);
+  return fsym::add_record(x, FSYMC_FIELDFUNCS, name, &d, true);
 }
 
 } // extern "C"
