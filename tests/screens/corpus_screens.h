@@ -263,7 +263,7 @@ private:
               {"urgent", "boolean *"},
               {"colour", "char *"},
               {"country", "char *"}});
-    return save(sed, "choices", true, " {TAB}{TAB} {TAB} {TAB}y{TAB}  {TAB}{ESC}");
+    return save(sed, "choices", true, " {DOWN}{DOWN} {DOWN} {DOWN}Y{DOWN}  {DOWN}S{ENTER}{ESC}");
   }
 
   bool menu_items() {
