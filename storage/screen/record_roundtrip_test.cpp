@@ -4,6 +4,8 @@
 // text, data, colours and unknown names come back as they were saved.
 #include "record_write_fixture.h"
 
+#include <rapidcheck.h>
+
 using namespace wrt;
 
 namespace {
@@ -201,6 +203,45 @@ TEST_F(RoundTrip, DataItemsAndColoursComeBack) {
     EXPECT_EQ(sel, hs);
   }
   sed_Close(s);
+}
+
+// Any text (runs of attributes over storage chunks of every size, line ends
+// anywhere) with fields carrying data saves, loads and saves to the same
+// bytes and comes back with the same characters and attributes.
+TEST_F(RoundTrip, AnyTextAndFieldsComeBackTheSame) {
+  int round = 0;
+  rc::check("save, load, save", [&] {
+    const std::string name = "p" + std::to_string(round++);
+    menu_type m = menu_Open();
+    menu_Flush(m);
+    const int runs = *rc::gen::inRange(0, 12);
+    long at = 0;
+    for (int i = 0; i < runs; ++i) {
+      const int n = *rc::gen::inRange(1, 1300);
+      std::string t = *rc::gen::container<std::string>(
+          static_cast<size_t>(n), rc::gen::elementOf(std::string("ab \n@%#~\t")));
+      const int attr = *rc::gen::inRange(0, 256);
+      RC_ASSERT(1 == tb_InsertAt(m->tb, at, t.data(), n, attr));
+      at += n;
+    }
+    const int rows = menu_GetRows(m);
+    const int nfields = *rc::gen::inRange(0, 4);
+    for (int i = 0; i < nfields; ++i) {
+      static const char *const items[] = {"", "one", "two words", nullptr};
+      const char *d0 = *rc::gen::elementOf(std::vector<const char *>(items, items + 4));
+      const char *d1 = *rc::gen::elementOf(std::vector<const char *>(items, items + 4));
+      menu_Printf(m, "@p[%d,%d]@fd2[@[%d,#]]", rows + i, *rc::gen::inRange(0, 50), nullptr,
+                  string_funcs, d0, d1, *rc::gen::inRange(1, 30));
+    }
+    sed_type s = sed_OpenClass(m, sedwin_Class);
+    const std::string want = text_and_attrs(m);
+    const std::string first = saved(&s->w, name);
+    sed_type back = load(name);
+    RC_ASSERT(back != nullptr);
+    RC_ASSERT(want == text_and_attrs(back->menu));
+    RC_ASSERT(first == saved(&back->w, name + "b"));
+    sed_Close(s);
+  });
 }
 
 // Records written one after the other read back one after the other.
