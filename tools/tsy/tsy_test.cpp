@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "device/terminal/tmux_testutil.h"
 #include "panelix.h"
 #include "px_memdisp.h"
 
@@ -365,6 +366,18 @@ TEST_F(Tsy, ShowRunsTheScreenAndPrintsItsVariables) {
   EXPECT_EQ(px::memdisp::kKeysEndedStatus, r.status);
   EXPECT_EQ("", r.out);
   EXPECT_NE(std::string::npos, read_file(dir + "/screen").find("Name:  Jo"));
+}
+
+TEST_F(Tsy, ShowOnATerminalPrintsTheVariablesAfterTheScreenHasGone) {
+  if (!px::tmuxtest::have_tmux()) GTEST_SKIP() << "no tmux";
+  px::tmuxtest::Server tmux("tsy");
+  tmux.start("env -u PANELIX_DISPLAY " + std::string(TSY_PROGRAM) + " show " + forms + " addr", 80,
+             25, false, true);
+  ASSERT_TRUE(tmux.shows({"Name:", "Address"})) << tmux.capture();
+  tmux("send-keys -t t Ann Enter 7 Enter y Enter");
+  ASSERT_EQ(0, tmux.wait_exit()) << tmux.capture();
+  EXPECT_EQ("name = Ann\ncount = 7\ngrade = y\n", tmux.printed("name = "));
+  EXPECT_EQ(std::string::npos, tmux.capture().find("Address")); // the screen was put back
 }
 
 // The text between the tags of an HTML or XML fragment, entities decoded.
