@@ -447,7 +447,7 @@ private:
     ted_SetTabSize(sed, 8);
     ted_SetMoveMethod(sed, ted_Follow);
     name(m, 0, {"notes", "char *"});
-    return save(sed, "ted_alone", false, "");
+    return save(sed, "ted_alone", true, "Some notes{ENTER}on two lines{ESC}");
   }
 
   bool ted_form() {
@@ -470,7 +470,7 @@ private:
     sed_SetBorder(sed, bd_title);
     sed_SetBorderTitle(sed, "Memo");
     names(m, {{"subject", "char *"}, {nullptr, "void"}});
-    return save(sed, "ted_form", false, "");
+    return save(sed, "ted_form", true, "Plans{DOWN}Buy milk{ENTER}and bread{ESC}");
   }
 
   // ---- Text ------------------------------------------------------------------
@@ -498,7 +498,7 @@ private:
     sed_type sed = frame(sed_Open(m), 0, 0, 23, 78);
     sed_SetBorder(sed, bd_std);
     sed_SetColors(sed, 0x1b, 0x1b, 0x70);
-    return save(sed, "long_text", false, "");
+    return save(sed, "long_text", true, "{ESC}");
   }
 
   bool attributes() {
@@ -513,7 +513,7 @@ private:
     sed_type sed = frame(sed_Open(m), 2, 2, 17, 30);
     sed_SetBorder(sed, bd_std);
     sed_SetBorderTitle(sed, "256 attributes");
-    return save(sed, "attributes", false, "");
+    return save(sed, "attributes", true, "{ESC}");
   }
 
   bool decorations() {
@@ -558,7 +558,7 @@ private:
     menu_Flush(m);
     sed_type sed = frame(sed_Open(m), 10, 30, 3, 10);
     sed_SetBorder(sed, bd_std);
-    return save(sed, "empty", false, "");
+    return save(sed, "empty", true, "{ESC}");
   }
 
   bool null_data() {

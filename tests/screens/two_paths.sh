@@ -25,12 +25,14 @@ export PKG_CONFIG_PATH=$work/prefix/$libdir/pkgconfig
 flags=$("$pkgconfig" --cflags --libs panelix)
 
 # The printer of one generated file: every "static TYPE x_NAME[81];" it
-# declares, printed by its type as "NAME = VALUE" in declaration order.
+# declares but those of text editors, printed by its type as "NAME = VALUE" in declaration order.
 printer() { # NAME GENERATED.c
   local name=$1 src=$2
   echo "static void print_$name(void) {"
   sed -n 's/^static \(.*[^ ]\) *x_\([A-Za-z_0-9]*\)\[81\];$/\1|\2/p' "$src" |
     while IFS='|' read -r type var; do
+      # A text editor's variable is the editor's text: tsy show leaves it out.
+      grep -Eq "^[[:space:]]*$var, &?ted_funcs" "$src" && continue
       case $type in
       char)
         echo "  { char u[3 * sizeof x_$var + 1]; px_Cp437ToUtf8(u, sizeof u, x_$var);"
