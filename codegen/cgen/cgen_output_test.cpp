@@ -183,6 +183,12 @@ TEST_F(CgenOutput, SettingsThatDifferFromTheDefaults) {
             "\tted_SetMaxSize(sed, 500L);\n\tted_SetTabSize(sed, 8);\n"
             "\tted_SetMoveMethod(sed, ted_Past);\n\n\tsed_Repaint",
             between(src, "\tsed = sed_Open", "(sed);\n\tret"));
+  // Under quotenp a title's bytes from 128 on are octal escapes too.
+  sed_SetBorderTitle(s, "Caf\xe9\x01");
+  Opts o;
+  o.quotenp = true;
+  EXPECT_NE(std::string::npos, gen(s, o).find("\tsed_SetBorderTitle(sed, \"Caf\\351\\001\");\n"));
+  EXPECT_NE(std::string::npos, gen(s).find("\tsed_SetBorderTitle(sed, \"Caf\xe9\\001\");\n"));
 }
 
 TEST_F(CgenOutput, HeaderNamesCannotEndTheComment) {
@@ -292,12 +298,13 @@ TEST_F(CgenOutput, NamesThatAreNotCStopBeforeWriting) {
   menu_Printf(pm, "@f[#]@fb[]", var_[0], string_funcs, nullptr, bob_funcs,
               sed_CreateBob(bob, BOB_DEPENDENT));
   sed_type ps = keep(sed_Open(pm));
-  names(ps, 0, "string_funcs", "v", "char *"); // the lookup now also binds "my-funcs" here
+  names(ps, 0, "string_funcs", "v", "char *");
   EXPECT_EQ("FAILED: field 1 > field 0 (street): variable \"street name x\" is not a C identifier",
             gen(ps));
   // A screen function bound under a name that is not C.
-  ASSERT_GE(fsym_AddFunc(&lookup_, FSYMC_AUX, "aux top", reinterpret_cast<VOID_FPTR>(aux_Top)), 0);
-  sed_SetAux(s, aux_Top);
+  static aux_fptr own_aux = [](win_type, int, void *, void *) { return 1; };
+  ASSERT_GE(fsym_AddFunc(&lookup_, FSYMC_AUX, "aux top", reinterpret_cast<VOID_FPTR>(own_aux)), 0);
+  sed_SetAux(s, own_aux);
   EXPECT_EQ("FAILED: screen: aux function \"aux top\" is not a C identifier", gen(s));
 }
 

@@ -112,7 +112,7 @@ int sled_rows(const Screen &s) {
   return static_cast<int>(rows.size());
 }
 
-void settings(Out &out, const Screen &s) {
+void settings(Out &out, const Screen &s, bool quotenp) {
   sed_type sed = s.sed;
   win_type w = &sed->w;
   const std::string in = indent(s.level), sn = sed_name(s.level), mn = menu_name(s.level);
@@ -137,7 +137,7 @@ void settings(Out &out, const Screen &s) {
       out.printf("%ssed_SetBorderColor(%s, 0x%02x);\n", I, S, bd_GetAttr(w) & 0xFF);
     const char *title = bd_GetTitle(w);
     if (title && *title)
-      out.printf("%ssed_SetBorderTitle(%s, \"%s\");\n", I, S, c_string(title, false).c_str());
+      out.printf("%ssed_SetBorderTitle(%s, \"%s\");\n", I, S, c_string(title, quotenp).c_str());
     int feat = bd_GetFeatures(w);
     std::string names;
     for (auto [bit, name] : {std::pair<int, const char *>{BD_MOVE, "BD_MOVE"},
@@ -182,7 +182,7 @@ void write_screen(Out &out, cgen_context *ctx, const Screen &s) {
     if (fd.child) write_screen(out, ctx, *fd.child);
     field_statement(out, ctx, s, fd);
   }
-  settings(out, s);
+  settings(out, s, ctx->quotenp != 0);
 }
 
 } // namespace px::cgen
