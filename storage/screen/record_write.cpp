@@ -60,7 +60,7 @@ void prefix_error(sfile_type sf, const char *prefix) {
 }
 
 bool write_bytes(sfile_type sf, const std::string &bytes) {
-  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+  if (!sf->bf || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
   return bfile_Write(sf->bf, bytes.data(), static_cast<int>(bytes.size())) == 1;
 }
 
@@ -159,10 +159,10 @@ int sfile_SaveScreen(sfile_type sf, win_type win, const char *name) {
     char when[32];
     std::snprintf(when, sizeof when, "%ld\n", static_cast<long>(std::time(nullptr)));
     rec.text += when;
-    const bool existed = bfile_Exists(sf->bf, name);
-    if (!bfile_OpenBlock(sf->bf, name, BFILE_TAG_SCREEN) || !write_bytes(sf, rec.text)) {
+    const bool existed = sf->bf && bfile_Exists(sf->bf, name);
+    if (!sf->bf || !bfile_OpenBlock(sf->bf, name, BFILE_TAG_SCREEN) || !write_bytes(sf, rec.text)) {
       // A block this save made holds nothing worth keeping.
-      if (!existed && bfile_Exists(sf->bf, name)) bfile_DeleteBlock(sf->bf, name);
+      if (sf->bf && !existed && bfile_Exists(sf->bf, name)) bfile_DeleteBlock(sf->bf, name);
       set_error(sf, std::string(kRefused) + " " + file_failure(sf));
       return 0;
     }

@@ -67,26 +67,14 @@ protected:
     rtt::RuntimeTest::SetUp();
     path = dir.file("screens.tsy");
     sf = sfile_Open(path.c_str(), table, nullptr, SFILE_TITLE, 0);
-    if (!sf) { // the file object by hand while the opener is not there
-      sf = &own;
-      own.bf = bfile_Open(path.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
-      ASSERT_NE(nullptr, own.bf);
-      ASSERT_EQ(1, fsym_Build(table, &own.own));
-      own.tables = &own.own;
-      own.flags = SFILE_OWNTABLES;
-    }
+    ASSERT_NE(nullptr, sf);
   }
   void TearDown() override {
     close_file();
     rtt::RuntimeTest::TearDown();
   }
   void close_file() {
-    if (sf == &own) {
-      bfile_Close(own.bf);
-      fsym_Free(&own.own);
-    } else if (sf) {
-      sfile_Close(sf);
-    }
+    if (sf) sfile_Close(sf);
     sf = nullptr;
   }
 
@@ -107,7 +95,6 @@ protected:
   const fsyminit_struct *table = kTable; // the symbol table the file binds names with
   bftest::ScratchDir dir;
   std::string path;
-  sfile_struct own{};
   sfile_type sf = nullptr;
 };
 

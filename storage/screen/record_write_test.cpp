@@ -417,12 +417,8 @@ TEST_F(WriterTest, WriteFailuresAnswerZeroAndLeaveTheFileSound) {
     SCOPED_TRACE(at);
     bftest::FaultIo::base = &px::bfile::system_io();
     bftest::UseIo io(bftest::FaultIo::table());
-    sf = &own;
-    own = sfile_struct{};
-    own.bf = bfile_Open(path.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
-    ASSERT_NE(nullptr, own.bf);
-    ASSERT_EQ(1, fsym_Build(kTable, &own.own));
-    own.tables = &own.own;
+    sf = sfile_Open(path.c_str(), kTable, nullptr, SFILE_TITLE, 0);
+    ASSERT_NE(nullptr, sf);
     bftest::FaultIo::arm(bftest::FaultIo::Mode::Fail, at);
     EXPECT_EQ(0, sfile_SaveScreen(sf, &s->w, "scr"));
     EXPECT_NE(std::string::npos, std::string(sfile_Error(sf)).find("could not be written"))
@@ -434,16 +430,11 @@ TEST_F(WriterTest, WriteFailuresAnswerZeroAndLeaveTheFileSound) {
   }
   // A read-only file.
   {
-    bfile_type bf = bfile_Open(path.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 1);
-    ASSERT_NE(nullptr, bf);
-    sfile_struct ro{};
-    ro.bf = bf;
-    ASSERT_EQ(1, fsym_Build(kTable, &ro.own));
-    ro.tables = &ro.own;
-    EXPECT_EQ(0, sfile_SaveScreen(&ro, &s->w, "scr"));
-    EXPECT_NE(std::string::npos, std::string(ro.error).find("could not be written"));
-    bfile_Close(bf);
-    fsym_Free(&ro.own);
+    sf = sfile_Open(path.c_str(), kTable, nullptr, SFILE_TITLE, 1);
+    ASSERT_NE(nullptr, sf);
+    EXPECT_EQ(0, sfile_SaveScreen(sf, &s->w, "scr"));
+    EXPECT_NE(std::string::npos, std::string(sfile_Error(sf)).find("could not be written"))
+        << sfile_Error(sf);
   }
   sed_Close(s);
 }
