@@ -408,7 +408,13 @@ int main(void) {
   const std::string bin = PX_BINARY_DIR;
   EXPECT_EQ("", run("cd " + dir_ + " && gcc -std=c11 -Wall -Wextra -Werror" + inc +
                     " -c syms.c -o syms.o"));
+  // The library's archives as this test was built: sanitized ones need the
+  // sanitizers' run-time at link time.
+#ifdef __SANITIZE_ADDRESS__
+  std::string libs = " -fsanitize=address,undefined";
+#else
   std::string libs;
+#endif
   for (const char *layer :
        {"codegen", "storage", "fields", "runtime", "window", "device", "support"})
     libs += " " + bin + "/libpx_" + layer + ".a";
