@@ -55,7 +55,7 @@ public:
   // failure.
   bool build_all() {
     return text_kinds() && int_kinds() && money_real() && date_time() && choices() &&
-           menu_items() && borders(0) && borders(1) && borders(2) && borders(3) &&
+           menu_items() && menu_bar() && borders(0) && borders(1) && borders(2) && borders(3) &&
            nested_dependent() && nested_independent() && sled_list() && sled_open() &&
            ted_alone() && ted_form() && long_text() && attributes() && decorations() &&
            user_funcs() && empty_screen() && null_data() && markup_text() && unknown_names() &&
@@ -286,6 +286,46 @@ private:
               {nullptr, "void"},
               {nullptr, "void"}});
     return save(sed, "menu_items", true, "{DOWN}{DOWN}{RIGHT}{DOWN}{ENTER}");
+  }
+
+  // A pull-down menu of two framer items, an independent bob of a bar.
+  sed_type pulldown(int col, const char *a, const char *va, const char *b, const char *vb) {
+    menu_type m = menu_Open();
+    // The labels are formatted into the templates first (a conversion in a
+    // template would take its argument after the field's own).
+    char markup[80];
+    std::snprintf(markup, sizeof markup, "@fd2[%s]\n@fd2[%s]", a, b);
+    menu_Printf(m, markup, nullptr, framer_funcs, nullptr, va, nullptr, framer_funcs, nullptr, vb);
+    menu_Flush(m);
+    sed_type s = sed_Open(m);
+    sed_SetColors(s, 0x70, 0x70, 0x0f);
+    sed_SetBorder(s, bd_1);
+    sed_SetPosition(s, 2, col + 1);
+    sed_SetMouse(s, sedmou_Framer);
+    names(m, {{nullptr, "void"}, {nullptr, "void"}});
+    return sed_CreateBob(s, BOB_INDEPENDENT);
+  }
+
+  // A menu bar (framer items carrying pull-downs) and a column of slug items,
+  // one running a small form as its bob.
+  bool menu_bar() {
+    sed_type file = pulldown(0, " Save ", "11", " Quit ", "12");
+    sed_type edit = pulldown(7, " Clear ", "21", " Today ", "22");
+    sed_type form = leaf("Name:", "slug_name", 0x1f);
+    frame(form, 12, 30, 1, 16);
+    sed_SetBorder(form, bd_std);
+    menu_type m = menu_Open();
+    menu_Printf(m, "@fb[ File ]@p[0,7]@fb[ Edit ]", nullptr, framer_funcs, file, nullptr,
+                framer_funcs, edit);
+    menu_Printf(m, "@p[2,2]@fd2b[ Form  ]", nullptr, slug_funcs, nullptr, "31",
+                sed_CreateBob(form, BOB_INDEPENDENT));
+    menu_Printf(m, "@p[3,2]@fd2[ Done  ]", nullptr, slug_funcs, nullptr, "32");
+    menu_Flush(m);
+    sed_type sed = frame(sed_Open(m), 0, 0, 5, 40);
+    sed_SetColors(sed, 0x70, 0x70, 0x0f);
+    sed_SetMouse(sed, sedmou_Framer);
+    names(m, {{nullptr, "void"}, {nullptr, "void"}, {nullptr, "void"}, {nullptr, "void"}});
+    return save(sed, "menu_bar", true, "{RIGHT}{DOWN}{DOWN}{ENTER}");
   }
 
   // ---- Every border, four to a screen, as dependent bobs ------------------
