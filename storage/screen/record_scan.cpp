@@ -85,7 +85,6 @@ private:
   std::string &err_;
   int line_ = 0;  // number of the line read last
   long phys_ = 1; // physical line the next character lies on
-  bool started_ = false;
   std::string raw_;
 
   [[noreturn]] void fail(const std::string &what, int at = -1) {
