@@ -330,6 +330,16 @@ TEST_F(WriterTest, ARecordThatCouldNotBeReadBackIsRefusedAndNothingIsWritten) {
          return open_sed(m);
        },
        "a data item holds a newline"},
+      {"a variable name with a newline",
+       [this] {
+         menu_type m = menu_Open();
+         menu_Printf(m, "@f[#]", nullptr, string_funcs);
+         sed_type s = open_sed(m);
+         EXPECT_EQ(1,
+                   sfile_SetFieldNames(sf->tables, m, 0, "string_funcs", "cust\n.name", "char *"));
+         return s;
+       },
+       "the variable name holds a newline"},
       {"a data item over 1000 characters",
        [] {
          static std::string big(1001, 'd');
