@@ -76,9 +76,6 @@ bool valid_block_name(const char *name) {
 
 } // namespace
 
-RecordText *current_record() { return g_record; }
-void set_current_record(RecordText *rec) { g_record = rec; }
-
 RecordScope::RecordScope(sfile_type sf) : sf_(sf), rec_(g_record), outer_(g_record) {
   if (!rec_) {
     rec_ = &own_;

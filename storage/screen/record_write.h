@@ -39,10 +39,6 @@ private:
   RecordText *outer_;
 };
 
-// The record in progress for the entry points (record_write.cpp).
-RecordText *current_record();
-void set_current_record(RecordText *rec);
-
 // Adds one line (the newline is added here). A line holding a newline or
 // longer than kLineMax cannot be read back: 0 with sf->error saying which
 // line and what it held (`what`).
