@@ -171,6 +171,48 @@ TEST_F(CorpusRoundTrip, TheSledLoadsAsASled) {
   sed_Close(sled);
 }
 
+// Damaged copies of every corpus record: cut short after each line, a line
+// replaced by a huge number, a line doubled. Each load either builds the
+// screen or fails with a message; a record cut in its first half is
+// incomplete and must fail.
+TEST_F(CorpusRoundTrip, DamagedCopiesLoadOrFailWithAMessage) {
+  std::string scratch = kDir + "/damaged.tsy";
+  std::remove(scratch.c_str());
+  sfile_type sf = sfile_Open(scratch.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
+  ASSERT_NE(nullptr, sf);
+  int loads = 0, failed = 0;
+  auto attempt = [&](const std::string &name, const std::string &text, bool must_fail) {
+    ASSERT_TRUE(bfile_OpenBlock(sf->bf, "x", BFILE_TAG_SCREEN));
+    ASSERT_TRUE(text.empty() || bfile_Write(sf->bf, text.data(), static_cast<int>(text.size())));
+    win_type w = sfile_LoadScreen(sf, "x", 0);
+    ++loads;
+    if (w) {
+      EXPECT_FALSE(must_fail) << name << ": a record cut to " << text.size() << " bytes loads:\n"
+                              << text;
+      sed_Close(reinterpret_cast<sed_type>(w));
+    } else {
+      ++failed;
+      EXPECT_STRNE("", sfile_Error(sf)) << name << ": no message";
+    }
+  };
+  for (const std::string &name : names_) {
+    SCOPED_TRACE(name);
+    std::string rec = record(corpus_, name) + "1700000000\n";
+    std::vector<size_t> ends; // the offset behind each line
+    for (size_t i = 0; i < rec.size(); ++i)
+      if (rec[i] == '\n') ends.push_back(i + 1);
+    size_t start = 0;
+    for (size_t e : ends) {
+      attempt(name, rec.substr(0, e), e < rec.size() / 2);
+      attempt(name, rec.substr(0, start) + "99999999999999999999\n" + rec.substr(e), false);
+      attempt(name, rec.substr(0, e) + rec.substr(start), false);
+      start = e;
+    }
+  }
+  sfile_Close(sf);
+  EXPECT_GT(failed, loads / 3) << "most damaged copies should fail";
+}
+
 // Names the lookup does not know load with defaults and are saved unchanged.
 TEST_F(CorpusRoundTrip, UnknownNamesAreWrittenBack) {
   std::string second = kDir + "/unknown2.tsy";
