@@ -292,9 +292,9 @@ win_type build(sfile_type sf, const WindowRec &rec, const char *name, int row, i
   int ok = wobj_Send(obj, WMSG_LOAD, sf, nullptr);
   sf->rd = const_cast<void *>(outer);
   if (!ok) {
-    fail(sf, at(rec.lineno) + "the class " + rec.cls + " could not read its record");
     wobj_Close(obj);
-    return nullptr;
+    return fail(sf, at(rec.lineno) + "the class " + rec.cls + " could not read its record"),
+           nullptr;
   }
   return win;
 }
@@ -319,9 +319,7 @@ win_type read_record(sfile_type sf, LineSource &src, const char *name, int row, 
   return w;
 }
 
-} // namespace
-
-int read_window_part(sfile_type sf, win_type win) {
+int window_part(sfile_type sf, win_type win) {
   const WindowRec *rec = current(sf);
   if (!rec || rec->kind == Kind::Ufunc) return fail(sf, "no window record is being read");
   const long *g = rec->geom;
@@ -370,12 +368,19 @@ int read_window_part(sfile_type sf, win_type win) {
   return 1;
 }
 
-int read_sed_part(sfile_type sf, sed_type sed) {
+int sed_part(sfile_type sf, sed_type sed) {
   const WindowRec *rec = current(sf);
   if (!rec || rec->kind != Kind::Sed) return fail(sf, "no sed record is being read");
   const MenuRec &mr = rec->menu;
   menu_type m = menu_Open();
   if (!m) return fail(sf, "out of memory for the menu");
+  // Closed on any way out until the sed takes it.
+  struct Guard {
+    menu_type m;
+    ~Guard() {
+      if (m) menu_Close(m);
+    }
+  } guard{m};
   bool annotate = sf->tables->table[FSYMC_VARTYPE] != nullptr;
   bool ok = !annotate || make_annotations(m);
   if (!ok) fail(sf, "out of memory");
@@ -386,10 +391,7 @@ int read_sed_part(sfile_type sf, sed_type sed) {
   for (int i = 0; ok && i < mr.nfields; ++i)
     ok = read_field(sf, m, mr.fields[static_cast<size_t>(i)], i, annotate);
   ok = ok && read_text(sf, m, mr);
-  if (!ok) {
-    menu_Close(m); // with the bobs attached so far
-    return 0;
-  }
+  if (!ok) return 0; // the guard closes the menu with the bobs attached so far
   // The limit is set once the text is in, so a text over it still loads.
   tb_SetSizeLimit(m->tb, mr.limit);
   if (mr.limflag)
@@ -404,6 +406,7 @@ int read_sed_part(sfile_type sf, sed_type sed) {
   menu_Flush(m);
   menu_RecalcExtent(m);
   bind_menu(sed, m); // from here the sed owns the menu
+  guard.m = nullptr;
 
   const long *v = rec->sedline;
   sed_SetColors(sed, static_cast<int>(v[2]), static_cast<int>(v[1]), static_cast<int>(v[3]));
@@ -434,7 +437,7 @@ int read_sed_part(sfile_type sf, sed_type sed) {
   return 1;
 }
 
-int read_ufunc_part(sfile_type sf, ufunc_type uf) {
+int ufunc_part(sfile_type sf, ufunc_type uf) {
   const WindowRec *rec = current(sf);
   if (!rec || rec->kind != Kind::Ufunc) return fail(sf, "no user-function record is being read");
   VOID_FPTR fn;
@@ -447,6 +450,29 @@ int read_ufunc_part(sfile_type sf, ufunc_type uf) {
   wobj_Send(uf, WMSG_OPEN, &info, nullptr);
   ufunc_SetNameHandle(uf, h);
   return 1;
+}
+
+// A part read in full or not at all: memory running out in a std:: container
+// is a failure of the load like any other.
+template <class F> int guarded(sfile_type sf, F &&f) {
+  try {
+    return f();
+  } catch (const std::exception &) {
+    set_error(sf, "out of memory");
+    return 0;
+  }
+}
+
+} // namespace
+
+int read_window_part(sfile_type sf, win_type win) {
+  return guarded(sf, [&] { return window_part(sf, win); });
+}
+int read_sed_part(sfile_type sf, sed_type sed) {
+  return guarded(sf, [&] { return sed_part(sf, sed); });
+}
+int read_ufunc_part(sfile_type sf, ufunc_type uf) {
+  return guarded(sf, [&] { return ufunc_part(sf, uf); });
 }
 
 } // namespace px::sfile

@@ -462,3 +462,56 @@ TEST_F(ReaderTest, ReadWindowReadsAtTheCurrentPlaceAndStopsBehindTheRecord) {
 }
 
 } // namespace
+
+namespace {
+
+// Memory running out anywhere in a load fails that load with a message and
+// leaves nothing behind (the sanitizer build finds what would be lost).
+TEST_F(ReaderTest, RunningOutOfMemoryAnywhereFailsOnlyThatLoad) {
+  Field inner_field;
+  inner_field.funcs = "double_funcs";
+  inner_field.markup = "@p[0,0]@f[########]";
+  Sed inner;
+  inner.fields = {inner_field};
+  inner.text = "in";
+  Field f;
+  f.var = "name";
+  f.markup = "@p[0,6]@f{name}D2[#####]";
+  f.data = {"first", "second"};
+  f.bob = inner.str();
+  Field u;
+  u.funcs = "unknown_funcs";
+  u.markup = "@p[1,0]@f{u}[##]";
+  u.bob = "ufunc_Class\n3\nmy_func\n";
+  Sed r;
+  r.fields = {f, u};
+  r.text = "Name: \nab";
+  r.head = window_part("sedwin_Class", "2 5 10 40 0 1 1 8 30 3 23", "bd_std", "Title");
+  store({{"form", r.str()}});
+  int failed = 0;
+  for (long n = 1;; ++n) {
+    mem_FailNth(n);
+    win_type w = sfile_LoadScreen(sf_, "form", 0);
+    bool hit = mem_Attempts() >= n;
+    mem_FailOff();
+    if (w) {
+      menu_type m = reinterpret_cast<sed_type>(w)->menu;
+      EXPECT_EQ(2, menu_FieldCount(m)) << n;
+      // The bob that is a sed has a variables block of its own.
+      sed_type bob = menu_GetField(m, 0)->bob;
+      void *var = menu_GetField(bob->menu, 0)->var;
+      EXPECT_NE(nullptr, var) << n;
+      EXPECT_EQ(0u, reinterpret_cast<uintptr_t>(var) % alignof(double)) << n;
+      wobj_Close(w);
+    } else {
+      ++failed;
+      EXPECT_STRNE("", sfile_Error(sf_)) << n;
+      EXPECT_EQ(nullptr, win_FindByName("form")) << n;
+      EXPECT_EQ(nullptr, win_FindByName("name")) << n;
+    }
+    if (!hit) break;
+  }
+  EXPECT_GT(failed, 10);
+}
+
+} // namespace
