@@ -53,22 +53,36 @@ printer() { # NAME GENERATED.c
   echo "}"
 }
 
-screens=()
-while read -r name compare keys; do
-  [ "$compare" = 1 ] || continue
-  if ! "$tsy" gen "$file" "$name" --testcode --ansi --name "scr_$name" -o "$work/$name.c" \
-    2>"$work/$name.gen.err"; then
-    fail "$name: tsy gen: $(cat "$work/$name.gen.err")"
-    continue
+# generate ID SCREEN OPTIONS...: the wrapped program ID of a screen.
+generate() {
+  local id=$1 name=$2
+  shift 2
+  if ! "$tsy" gen "$file" "$name" --testcode --ansi "$@" --name "scr_$id" -o "$work/$id.c" \
+    2>"$work/$id.gen.err"; then
+    fail "$id: tsy gen: $(cat "$work/$id.gen.err")"
+    return
   fi
   {
-    echo "#define main main_$name"
-    echo "#include \"$name.c\""
+    echo "#define main main_$id"
+    echo "#include \"$id.c\""
     echo "#undef main"
-    printer "$name" "$work/$name.c"
-    echo "int run_$name(void) { atexit(print_$name); return main_$name(); }"
-  } >"$work/wrap_$name.c"
-  screens+=("$name")
+    printer "$id" "$work/$id.c"
+    echo "int run_$id(void) { atexit(print_$id); return main_$id(); }"
+  } >"$work/wrap_$id.c"
+  screens+=("$id")
+  screen_of[$id]=$name
+}
+
+# Every screen the corpus marks, and the ones with characters beyond ASCII
+# and controls once more with them written as octal escapes.
+screens=()
+declare -A screen_of
+while read -r name compare keys; do
+  [ "$compare" = 1 ] || continue
+  generate "$name" "$name"
+  case $name in
+  markup_text | attributes | borders_1) generate "${name}_quotenp" "$name" --quotenp ;;
+  esac
 done <"$dir/corpus.list"
 [ ${#screens[@]} -gt 0 ] || { echo "FAIL: no screen to compare"; exit 1; }
 
@@ -100,8 +114,8 @@ run() { # OUT_PREFIX KEYS COMMAND...
 }
 
 for s in "${screens[@]}"; do
-  keys=$dir/keys/$s.keys
-  run "$work/$s.show" "$keys" "$tsy" show "$file" "$s"
+  keys=$dir/keys/${screen_of[$s]}.keys
+  run "$work/$s.show" "$keys" "$tsy" show "$file" "${screen_of[$s]}"
   run "$work/$s.prog" "$keys" "$work/screens" "$s"
   a=$work/$s.show b=$work/$s.prog
   if [ "$(cat "$a.rc")" != "$(cat "$b.rc")" ]; then
