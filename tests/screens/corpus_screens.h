@@ -1,4 +1,4 @@
-// The screen corpus: about twenty screens built with the library's own calls
+// The screen corpus: some twenty-five screens built with the library's own calls
 // (markup, sed and sled setters, bobs, user-function objects, teds) and
 // saved into one screen file, plus records with names the lookup does not
 // know, written as text. The round-trip, two-paths and picture checks and
@@ -26,8 +26,8 @@ namespace corpus {
 constexpr const char *kTimeLine = "1700000000";
 
 // What the checks need to know about a screen: its name, whether its
-// generated program builds and runs like the loaded screen (every field has a
-// variable and a library kind), and the keys that drive it.
+// generated program is run beside the loaded screen (it names only what the
+// library has), and the keys that drive both.
 struct ScreenInfo {
   std::string name;
   bool two_paths;
@@ -85,17 +85,15 @@ private:
   // Saves the screen, paints it (the picture a loaded copy must show),
   // closes it, and sets its time line to kTimeLine.
   bool save(sed_type sed, const std::string &nm, bool two_paths, const std::string &keys) {
-    int ok = sfile_SaveScreen(sf_, &sed->w, nm.c_str());
-    if (ok) {
-      std::vector<std::unique_ptr<char[]>> vars;
-      give_variables(sed, vars);
-      sed_Repaint(sed);
-      pictures_[nm] = px::memdisp::dump();
-      sed_Close(sed); // before the variables go
-    } else {
+    if (!sfile_SaveScreen(sf_, &sed->w, nm.c_str())) {
       sed_Close(sed);
+      return fail("saving " + nm + ": " + sfile_Error(sf_));
     }
-    if (!ok) return fail("saving " + nm + ": " + sfile_Error(sf_));
+    std::vector<std::unique_ptr<char[]>> vars;
+    give_variables(sed, vars);
+    sed_Repaint(sed);
+    pictures_[nm] = px::memdisp::dump();
+    sed_Close(sed); // before the variables go
     if (!fix_time_line(nm)) return fail("fixing the time line of " + nm);
     screens_.push_back({nm, two_paths, keys});
     return true;
