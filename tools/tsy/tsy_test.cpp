@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,6 +40,29 @@ std::string read_file(const std::string &path) {
 
 void write_file(const std::string &path, const std::string &text) {
   std::ofstream(path, std::ios::binary) << text;
+}
+
+// Runs of blanks as one blank, so that aligned columns compare as words.
+std::string squeezed(const std::string &s) {
+  std::string out;
+  for (char c : s)
+    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  return out;
+}
+
+size_t count_of(const std::string &s, const std::string &what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
+    ++n;
+  return n;
+}
+
+// What lies between the first `open` and the `close` after it ("" when none).
+std::string between(const std::string &s, const std::string &open, const std::string &close) {
+  const size_t a = s.find(open);
+  if (a == std::string::npos) return "";
+  const size_t b = s.find(close, a + open.size());
+  return b == std::string::npos ? "" : s.substr(a + open.size(), b - a - open.size());
 }
 
 int memory_mode(dig_struct *d) { return px::memdisp::open(d, PX_MODE_CO80); }
@@ -230,9 +252,9 @@ TEST_F(Tsy, HelpNamesEveryCommandAndEachCommandsOptions) {
 TEST_F(Tsy, ListGivesEachScreenAndTheDesignersBlocks) {
   Result r = tsy({"list", forms});
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)addr +sedwin_Class +3 x 30 +3 fields\n")))
-      << r.out;
-  EXPECT_TRUE(std::regex_search(r.out, std::regex("(^|\n)__work +block +tag 802\n"))) << r.out;
+  const std::string rows = "\n" + squeezed(r.out);
+  EXPECT_NE(std::string::npos, rows.find("\naddr sedwin_Class 3 x 30 3 fields\n")) << r.out;
+  EXPECT_NE(std::string::npos, rows.find("\n__work block tag 802\n")) << r.out;
   EXPECT_NE(std::string::npos, r.out.find("bad-name "));
 }
 
@@ -249,8 +271,10 @@ TEST_F(Tsy, DumpNumbersTheLinesAndRawGivesTheBytes) {
   for (std::string l; std::getline(in, l);)
     lines.push_back(l);
   ASSERT_GT(lines.size(), 10u);
-  EXPECT_TRUE(std::regex_match(lines[0], std::regex(" +1  .*\\[sedwin_Class\\]"))) << lines[0];
-  EXPECT_TRUE(std::regex_match(lines[1], std::regex(" +2  .*\\[132\\]"))) << lines[1];
+  EXPECT_EQ(0u, lines[0].find("    1  ")) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with("[sedwin_Class]")) << lines[0];
+  EXPECT_EQ(0u, lines[1].find("    2  ")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with("[132]")) << lines[1];
   EXPECT_NE(std::string::npos, r.out.find("[string_funcs]"));
   EXPECT_NE(std::string::npos, r.out.find("[@p[0,7]@f"));
   EXPECT_NE(std::string::npos, r.out.find("[bd_std]"));
@@ -311,7 +335,9 @@ TEST_F(Tsy, GenWritesTheSourceOrLeavesTheOutputAsItWas) {
   Result out = tsy({"gen", forms, "addr", "--ansi"}, date);
   ASSERT_EQ(0, out.status) << out.err;
   EXPECT_NE(std::string::npos, out.out.find("\tstdout\n")) << out.out;
-  EXPECT_TRUE(std::regex_search(out.out, std::regex("\t01/02/(19)?70\n"))) << out.out;
+  EXPECT_TRUE(out.out.find("\t01/02/70\n") != std::string::npos ||
+              out.out.find("\t01/02/1970\n") != std::string::npos)
+      << out.out;
   EXPECT_NE(std::string::npos, out.out.find("int addr(")) << out.out;
 
   const std::string file = dir + "/addr.c";
@@ -382,11 +408,26 @@ TEST_F(Tsy, ShowOnATerminalPrintsTheVariablesAfterTheScreenHasGone) {
 
 // The text between the tags of an HTML or XML fragment, entities decoded.
 std::string text_of(const std::string &markup) {
-  std::string out = std::regex_replace(markup, std::regex("<[^>]*>"), "");
-  out = std::regex_replace(out, std::regex("&lt;"), "<");
-  out = std::regex_replace(out, std::regex("&gt;"), ">");
-  out = std::regex_replace(out, std::regex("&quot;"), "\"");
-  return std::regex_replace(out, std::regex("&amp;"), "&");
+  static const std::pair<std::string, char> entities[] = {
+      {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&amp;", '&'}};
+  std::string out;
+  for (size_t i = 0; i < markup.size();) {
+    if (markup[i] == '<') {
+      const size_t end = markup.find('>', i);
+      i = end == std::string::npos ? markup.size() : end + 1;
+      continue;
+    }
+    bool entity = false;
+    for (const auto &[name, ch] : entities)
+      if (markup.compare(i, name.size(), name) == 0) {
+        out += ch;
+        i += name.size();
+        entity = true;
+        break;
+      }
+    if (!entity) out += markup[i++];
+  }
+  return out;
 }
 
 // The characters of a UTF-8 text, one string each.
@@ -412,17 +453,13 @@ TEST_F(Tsy, RenderedHtmlHoldsTheScreenAsTheMemoryDisplayShowsIt) {
 
   Result r = tsy({"render", forms, "addr", "--html"});
   ASSERT_EQ(0, r.status) << r.err;
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("<pre id=\"screen\">([^]*)</pre>")));
-  EXPECT_EQ(expected, text_of(m[1].str()));
+  EXPECT_EQ(expected, text_of(between(r.out, "<pre id=\"screen\">", "</pre>")));
   EXPECT_NE(std::string::npos, r.out.find("background-color:#0000aa")); // 0x17: blue
 
   // A smaller picture is the top-left part of the display.
   r = tsy({"render", forms, "addr", "--html", "--rows", "4", "--cols", "12", "-o",
            dir + "/small.html"});
   ASSERT_EQ(0, r.status) << r.err;
-  ASSERT_TRUE(std::regex_search(r.out = read_file(dir + "/small.html"), m,
-                                std::regex("<pre id=\"screen\">([^]*)</pre>")));
   std::string part;
   std::istringstream rows(expected);
   std::string row;
@@ -432,7 +469,8 @@ TEST_F(Tsy, RenderedHtmlHoldsTheScreenAsTheMemoryDisplayShowsIt) {
       part += cells.at(static_cast<size_t>(c));
     part += "\n";
   }
-  EXPECT_EQ(part, text_of(m[1].str()));
+  EXPECT_EQ(part,
+            text_of(between(read_file(dir + "/small.html"), "<pre id=\"screen\">", "</pre>")));
 }
 
 TEST_F(Tsy, RenderedSvgPlacesEveryForegroundRunAtItsCell) {
@@ -445,23 +483,19 @@ TEST_F(Tsy, RenderedSvgPlacesEveryForegroundRunAtItsCell) {
 
   // Put each <text> back at its column and row: the screen's text again.
   std::vector<std::vector<std::string>> cells(25, std::vector<std::string>(80, " "));
-  std::regex text_re("<text x=\"(\\d+)\" y=\"(\\d+)\"[^>]*>([^<]*)</text>");
-  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), text_re);
-       it != std::sregex_iterator(); ++it) {
-    int col = std::stoi((*it)[1]) / 8, row = std::stoi((*it)[2]) / 16;
-    std::string t = text_of((*it)[3].str());
-    for (size_t i = 0; i < t.size();) {
-      size_t n = 1;
-      unsigned char c = static_cast<unsigned char>(t[i]);
-      if (c >= 0xF0)
-        n = 4;
-      else if (c >= 0xE0)
-        n = 3;
-      else if (c >= 0xC0)
-        n = 2;
+  for (size_t at = r.out.find("<text x=\""); at != std::string::npos;
+       at = r.out.find("<text x=\"", at + 1)) {
+    int x = 0, y = 0;
+    ASSERT_EQ(2, std::sscanf(r.out.c_str() + at, "<text x=\"%d\" y=\"%d\"", &x, &y));
+    const size_t open_end = r.out.find('>', at), close = r.out.find("</text>", at);
+    ASSERT_LT(open_end, close);
+    int col = x / 8;
+    const size_t row = static_cast<size_t>(y / 16);
+    ASSERT_LT(row, cells.size());
+    for (const std::string &ch :
+         utf8_chars(text_of(r.out.substr(open_end + 1, close - open_end - 1)))) {
       ASSERT_LT(col, 80);
-      cells[static_cast<size_t>(row)][static_cast<size_t>(col++)] = t.substr(i, n);
-      i += n;
+      cells[row][static_cast<size_t>(col++)] = ch;
     }
   }
   std::string got;
@@ -472,10 +506,7 @@ TEST_F(Tsy, RenderedSvgPlacesEveryForegroundRunAtItsCell) {
   }
   EXPECT_EQ(expected, got);
   // One background rect at least per row.
-  const std::regex rect_re("<rect ");
-  std::ptrdiff_t rects = std::distance(std::sregex_iterator(r.out.begin(), r.out.end(), rect_re),
-                                       std::sregex_iterator());
-  EXPECT_GE(rects, 25);
+  EXPECT_GE(count_of(r.out, "<rect "), 25u);
 }
 
 } // namespace
