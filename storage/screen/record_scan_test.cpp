@@ -152,6 +152,8 @@ TEST(ScanRecord, DamagedRecordsFailWithTheLineAndTheFault) {
        "line 15: field 0 markup does not begin with @p[row,column]@f"},
       {with("bd_std\n", std::string(120, 'b') + "\n"),
        "line 6: the border name: a name of 120 characters (at most 99)"},
+      {with("first\n", std::string(100, 'd') + "\n"),
+       "line 16: field 0 data item of 100 characters (at most 99)"},
       {with("ufunc_Class\n3\n", "ufunc_Class\n70000\n"), "line 19: user-function value 70000"},
       {with("sedwin_Class\n", "\n"), "line 1: empty class line"},
       {with("132\n132aux_Top\n2 5 10 40 0 1 1 8 7 3 7\n", "132\n132aux_Top\n"),
