@@ -1,8 +1,10 @@
 // Builds the screen corpus: corpus_build DIR writes DIR/corpus.tsy (every
 // corpus screen), DIR/corpus.list (one line per screen: name, 1 when its
 // generated program is compared with the loaded screen else 0, key script
-// file or "-"), DIR/keys/NAME.keys and DIR/pictures/NAME.dump (the memory
-// display's dump of the screen as built). Runs headless on the memory display.
+// file or "-"), DIR/keys/NAME.keys, DIR/pictures/NAME.dump (the memory
+// display's dump of the screen as built) and DIR/corpus_known.tsy (the
+// screens of the list marked 1, which name only what the library has). Runs headless on the memory
+// display.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -61,6 +63,33 @@ int main(int argc, char **argv) {
       std::fprintf(stderr, "corpus_build: cannot write the picture of %s\n", name.c_str());
       return 1;
     }
+  // The screens that name only what the library has, copied into a file of
+  // their own (the symbol table of a file is refused for names that are not
+  // C identifiers, and unknown names would not link).
+  {
+    std::string known = dir + "/corpus_known.tsy";
+    std::remove(known.c_str());
+    bfile_type from = bfile_Open(file.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 1);
+    bfile_type to = bfile_Open(known.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
+    bool copied = from && to;
+    for (const corpus::ScreenInfo &s : b.screens()) {
+      if (!copied || !s.two_paths) continue;
+      std::string rec;
+      char buf[4096];
+      int n;
+      copied = bfile_OpenBlock(from, s.name.c_str(), BFILE_TAG_SCREEN);
+      while (copied && (n = bfile_Read(from, buf, sizeof buf)) > 0)
+        rec.append(buf, n);
+      copied = copied && bfile_OpenBlock(to, s.name.c_str(), BFILE_TAG_SCREEN) &&
+               bfile_Write(to, rec.data(), static_cast<int>(rec.size()));
+    }
+    if (from) bfile_Close(from);
+    if (to) bfile_Close(to);
+    if (!copied) {
+      std::fprintf(stderr, "corpus_build: cannot write %s\n", known.c_str());
+      return 1;
+    }
+  }
   std::string list;
   for (const corpus::ScreenInfo &s : b.screens()) {
     std::string keys = "-";

@@ -7,6 +7,7 @@
 # same, and so must the values the fields' variables end with: `tsy show`
 # prints them, and each generated program is wrapped (its main renamed, the
 # file included) by a printer that reports its static variables at exit.
+# Last, the symbol table `tsy sym` writes binds every name of the screens.
 #   two_paths.sh TSY CORPUS_DIR BUILD_DIR LIBDIR CC CMAKE PKG_CONFIG
 set -euo pipefail
 tsy=$1 dir=$2 build=$3 libdir=$4 cc=$5 cmake=$6 pkgconfig=$7
@@ -138,6 +139,63 @@ for s in "${screens[@]}"; do
     diff "$a.out" "$b.out" | head -20 || true
   fi
 done
+
+# The symbol table that `tsy sym` writes for the screens that name only what
+# the library has, compiled into a program that loads each screen through it:
+# every name must bind to the library's own function or record, so each
+# screen paints as it did when the corpus built it (a sled shows its rows
+# only once loaded and a ted's text is the editor's: those are left out).
+known=$dir/corpus_known.tsy
+if ! "$tsy" sym "$known" --name corpus_symtab -o "$work/symtab.c" 2>"$work/sym.err"; then
+  fail "tsy sym: $(cat "$work/sym.err")"
+else
+  cat >"$work/load.c" <<'LOAD'
+#include <stdio.h>
+
+#include "panelix.h"
+
+extern fsyminit_struct corpus_symtab[];
+
+/* load FILE SCREEN: loads the screen through the generated table and paints
+ * it; the memory display writes its dump when it closes. */
+int main(int argc, char **argv) {
+  sfile_type sf;
+  win_type w;
+  if (argc != 3 || !disp_Init(def_ModeText, FNULL)) return 2;
+  sedwin_ClassInit();
+  sf = sfile_Open(argv[1], corpus_symtab, NULL, SFILE_TITLE, 1);
+  w = sf ? sfile_LoadScreen(sf, argv[2], 0) : NULL;
+  if (!w) {
+    disp_Close();
+    fprintf(stderr, "load: %s\n", sf ? sfile_Error(sf) : "cannot open the file");
+    return 1;
+  }
+  sed_Repaint((sed_type)w);
+  disp_Close();
+  return 0;
+}
+LOAD
+  # shellcheck disable=SC2086
+  if ! (cd "$work" && "$cc" -std=c11 -Wall -Werror -o load load.c symtab.c $flags) \
+    >"$work/cc2.log" 2>&1; then
+    head -40 "$work/cc2.log" || true
+    fail "the generated symbol table does not compile"
+  else
+    : >"$work/none.keys"
+    while read -r name compare _; do
+      [ "$compare" = 1 ] || continue
+      case $name in sled_* | ted_*) continue ;; esac
+      env -u PANELIX_BLINK PANELIX_DISPLAY=memory PANELIX_KEYS="$work/none.keys" \
+        PANELIX_SCREEN="$work/$name.sym.dump" "$work/load" "$known" "$name" \
+        >/dev/null 2>"$work/$name.sym.err" </dev/null ||
+        { fail "$name: does not load through the symbol table: $(cat "$work/$name.sym.err")"; continue; }
+      if ! cmp -s "$dir/pictures/$name.dump" "$work/$name.sym.dump"; then
+        fail "$name: loaded through the symbol table it looks different (as built, then loaded)"
+        diff "$dir/pictures/$name.dump" "$work/$name.sym.dump" | head -10 || true
+      fi
+    done <"$dir/corpus.list"
+  fi
+fi
 
 echo "${#screens[@]} screens compared"
 if [ $failures -ne 0 ]; then
