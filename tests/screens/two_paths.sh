@@ -27,6 +27,7 @@ flags=$("$pkgconfig" --cflags --libs panelix)
 
 # The printer of one generated file: every "static TYPE x_NAME[81];" it
 # declares but those of text editors, printed by its type as "NAME = VALUE" in declaration order.
+# shellcheck disable=SC2028 # the backslashes are C's, written as they are
 printer() { # NAME GENERATED.c
   local name=$1 src=$2
   echo "static void print_$name(void) {"
@@ -39,14 +40,14 @@ printer() { # NAME GENERATED.c
         echo "  { char u[3 * sizeof x_$var + 1]; px_Cp437ToUtf8(u, sizeof u, x_$var);"
         echo "    printf(\"$var = %s\\n\", u); }"
         ;;
-      int | boolean) echo "  printf(\"$var = %d\\n\", x_$var[0]);" ;;
-      long) echo "  printf(\"$var = %ld\\n\", x_$var[0]);" ;;
-      double) echo "  printf(\"$var = %.17g\\n\", x_$var[0]);" ;;
-      float) echo "  printf(\"$var = %.9g\\n\", (double)x_$var[0]);" ;;
+      int | boolean) echo "  printf(\"$var = %d\\n\", x_${var}[0]);" ;;
+      long) echo "  printf(\"$var = %ld\\n\", x_${var}[0]);" ;;
+      double) echo "  printf(\"$var = %.17g\\n\", x_${var}[0]);" ;;
+      float) echo "  printf(\"$var = %.9g\\n\", (double)x_${var}[0]);" ;;
       "struct tm")
-        echo "  printf(\"$var = %04d-%02d-%02d %02d:%02d:%02d\\n\", x_$var[0].tm_year + 1900," \
-          "x_$var[0].tm_mon + 1, x_$var[0].tm_mday, x_$var[0].tm_hour, x_$var[0].tm_min," \
-          "x_$var[0].tm_sec);" ;;
+        echo "  printf(\"$var = %04d-%02d-%02d %02d:%02d:%02d\\n\", x_${var}[0].tm_year + 1900," \
+          "x_${var}[0].tm_mon + 1, x_${var}[0].tm_mday, x_${var}[0].tm_hour, x_${var}[0].tm_min," \
+          "x_${var}[0].tm_sec);" ;;
       *) echo "  printf(\"$var = (type $type)\\n\");" ;;
       esac
     done
