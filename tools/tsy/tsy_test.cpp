@@ -292,6 +292,19 @@ TEST_F(Tsy, CheckPassesASoundFileAndNamesTheDamagedRecord) {
   EXPECT_EQ(0, r.status) << r.out << r.err;
   EXPECT_NE(std::string::npos, r.out.find("sound, 4 screens")) << r.out;
 
+  // A block in no chain (a writer killed on the way leaves one) is lost
+  // space, not damage.
+  std::string bytes = read_file(forms);
+  const int size = std::atoi(bytes.substr(50, 5).c_str());
+  ASSERT_EQ(0u, (bytes.size() - 61) % static_cast<size_t>(size + 18));
+  char header[19];
+  std::snprintf(header, sizeof header, "\n!%5d%5d%5d\n",
+                static_cast<int>((bytes.size() - 61) / static_cast<size_t>(size + 18)), 0, -3);
+  write_file(dir + "/lost.tsy", bytes + header + std::string(static_cast<size_t>(size), ' '));
+  r = tsy({"check", dir + "/lost.tsy"});
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("sound, 4 screens (lost blocks")) << r.out;
+
   r = tsy({"check", damaged});
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.out.find("screen \"broken\": ")) << r.out;
