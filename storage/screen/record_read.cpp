@@ -259,10 +259,12 @@ win_type build(sfile_type sf, const WindowRec &rec, const char *name, int row, i
   bool known = false;
   class_fptr cls = resolve_class(sf, rec.cls, &known);
   if (!cls)
-    return fail(sf, at(rec.lineno) + "unknown window class " + rec.cls + " and no default class"),
+    return fail(sf, at(rec.lineno) + "unknown window class " + shown(rec.cls) +
+                        " and no default class"),
            nullptr;
   if (class_kind(cls) != rec.kind)
-    return fail(sf, at(rec.lineno) + "class " + rec.cls + " does not read this record"), nullptr;
+    return fail(sf, at(rec.lineno) + "class " + shown(rec.cls) + " does not read this record"),
+           nullptr;
   int h = fsym_AddFunc(sf->tables, FSYMC_CLASS, rec.cls.c_str(), reinterpret_cast<VOID_FPTR>(cls));
   if (h < 0) return fail(sf, "out of memory"), nullptr;
   void *obj = nullptr;
@@ -293,7 +295,7 @@ win_type build(sfile_type sf, const WindowRec &rec, const char *name, int row, i
   sf->rd = const_cast<void *>(outer);
   if (!ok) {
     wobj_Close(obj);
-    return fail(sf, at(rec.lineno) + "the class " + rec.cls + " could not read its record"),
+    return fail(sf, at(rec.lineno) + "the class " + shown(rec.cls) + " could not read its record"),
            nullptr;
   }
   return win;
@@ -487,9 +489,9 @@ win_type sfile_LoadScreen(sfile_type sf, const char *name, int keepvars) {
   if (!name || !*name) return fail(sf, "no screen name given"), nullptr;
   try {
     if (!bfile_Exists(sf->bf, name))
-      return fail(sf, std::string("no screen named ") + name + " in the file"), nullptr;
+      return fail(sf, "no screen named " + shown(name) + " in the file"), nullptr;
     if (!bfile_OpenBlock(sf->bf, name, BFILE_TAG_SCREEN))
-      return fail(sf, std::string("screen ") + name + ": its block could not be read"), nullptr;
+      return fail(sf, "screen " + shown(name) + ": its block could not be read"), nullptr;
     std::string text;
     char buf[4096];
     for (int k; (k = bfile_Read(sf->bf, buf, sizeof buf)) > 0;)
@@ -499,7 +501,7 @@ win_type sfile_LoadScreen(sfile_type sf, const char *name, int keepvars) {
     else
       sf->flags &= static_cast<unsigned char>(~SFILE_KEEPVARS);
     MemorySource src(text.data(), static_cast<long>(text.size()));
-    win_type w = read_record(sf, src, name, 0, 0, std::string(name) + ": ");
+    win_type w = read_record(sf, src, name, 0, 0, shown(name) + ": ");
     if (w) sf->error[0] = 0;
     return w; // the time line behind the record is not needed
   } catch (const std::exception &) {

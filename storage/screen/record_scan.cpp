@@ -156,7 +156,7 @@ private:
     }
     for (size_t i = 0; i < t.size(); ++i)
       if (!number(t[i], &v[i]))
-        fail(std::string(what) + ": \"" + std::string(t[i].substr(0, 40)) + "\" is not a number");
+        fail(std::string(what) + ": \"" + shown(t[i].substr(0, 40)) + "\" is not a number");
     return static_cast<int>(t.size());
   }
 
@@ -387,6 +387,22 @@ Kind default_kind(const std::string &name) {
       return class_kind(reinterpret_cast<class_fptr>(e->func));
   }
   return class_kind(reinterpret_cast<class_fptr>(px_DefaultWindowClass()));
+}
+
+// Text of a record quoted in a message: control and non-ASCII bytes as
+// \xNN, so that a message printed on a terminal shows what is there.
+std::string shown(std::string_view t) {
+  std::string out;
+  for (unsigned char c : t) {
+    if (c >= 32 && c < 127 && c != '\\') {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char b[8];
+      std::snprintf(b, sizeof b, "\\x%02x", c);
+      out += b;
+    }
+  }
+  return out;
 }
 
 int markup_data_slots(std::string_view m) {

@@ -106,6 +106,10 @@ using LineFn =
 bool walk_record(LineSource &src, const KindFn &kind, const LineFn &fn,
                  std::unique_ptr<WindowRec> *out, std::string &error, int *lineno = nullptr);
 
+// Text of a record quoted in a message: control and non-ASCII bytes as
+// \xNN, so that a message printed on a terminal shows what is there.
+std::string shown(std::string_view text);
+
 // The data slots a field's storage markup gives it (its "D" count, 1 when
 // none); -1 when the markup does not begin as a stored field does.
 int markup_data_slots(std::string_view markup);

@@ -139,6 +139,7 @@ TEST(ScanRecord, DamagedRecordsFailWithTheLineAndTheFault) {
       {with("0 1 1 8 7 3 7\n", "0 1 1 300 7 3 7\n"), "line 4: shadow attribute 300"},
       {with("0 1 1 8 7 3 7\n", "2 1 1 8 7 3 7\n"), "line 4: dependent flag 2"},
       {with("2 5 10 40", "2 5 1O 40"), "line 4: window geometry: \"1O\" is not a number"},
+      {with("2 5 10 40", "2 5 10 40\x1b[2J"), "\"40\\x1b[2J\" is not a number"},
       {with("1 13 32000", "40000 13 32000"), "line 10: field count 40000 (0 to 32767)"},
       {with("1 13 32000", "1 -13 32000"), "line 10: text length -13"},
       {with("1 13 32000", "1 12 32000"), "line 22: text chunks hold more than the text length 12"},
