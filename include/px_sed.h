@@ -114,8 +114,8 @@ typedef struct sedcd_struct {
 
 /* ---- Classes ----------------------------------------------------------------- */
 int sed_Class(void *cd, int msg, void *in, void *out);
-/* Makes the class that sed_Open uses the default (the plain sed class until a
- * designer class exists). */
+/* Makes sedwin_Class the class sed_Open uses and sledwin_Class the class
+ * sled_Open uses (px_sedwin.h). */
 void sedwin_ClassInit(void);
 void sed_SetDefaultClass(class_fptr cls); /* NULL: the plain sed class */
 

@@ -170,7 +170,8 @@ void sedwin_SetDesigner(const sedwin_designer *d);
  * (MOU_OTHERWIN). */
 int sedmou_Design(win_type win, int code, struct mouse_struct *rec);
 
-/* Makes sedwin_Class the class of new seds (sed_Open). The sed classes'
+/* Makes sedwin_Class the class of new seds (sed_Open) and sledwin_Class that
+ * of new sleds (sled_Open). The sed classes'
  * scroll-view handling and the borders' mouse handling are always on. The
  * default class of loaded screens is the application's to set
  * (px_SetDefaultWindowClass). Generated main programs call it after disp_Init. */

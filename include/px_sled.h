@@ -54,6 +54,9 @@ void sled_SetMarkColors(sed_type sled, int attr, int selattr);
 void sled_FreeList(sed_type sled);
 int sled_GetRowCount(sed_type sled);
 int sled_GetTopRow(sed_type sled);
+/* The class sled_Open uses (NULL: sled_Class); sedwin_ClassInit makes it
+ * sledwin_Class. It must be sled_Class or a class built on it. */
+void sled_SetDefaultClass(class_fptr cls);
 /* The sled window class (611). */
 int sled_Class(void *cd, int msg, void *in, void *out);
 /* 1 when sed is a live sled. */

@@ -142,9 +142,10 @@ int sedwin_Class(void *cd, int msg, void *in, void *out) {
 
 int sledwin_Class(void *cd, int msg, void *in, void *out) {
   if (cd && msg == WMSG_RESIZE) {
-    // No row copies while the screen is designed.
+    // No row copies while the screen is designed; a sled that runs (tested,
+    // or an application's own list) follows its window's height.
     int role = dz_of(cd).role;
-    return role == SEDWIN_TEST ? sled_Class(cd, msg, in, out) : sed_Class(cd, msg, in, out);
+    return role != SEDWIN_DESIGN ? sled_Class(cd, msg, in, out) : sed_Class(cd, msg, in, out);
   }
   if (cd && msg == WMSG_SWITCHROLE) {
     sed_type s = sed_of(cd);
@@ -184,6 +185,9 @@ void sedwin_SwitchRole(sed_type sed, int flags) {
 
 void sedwin_SetDesigner(const sedwin_designer *d) { g_designer = d ? *d : no_designer(); }
 
-void sedwin_ClassInit(void) { sed_SetDefaultClass(sedwin_Class); }
+void sedwin_ClassInit(void) {
+  sed_SetDefaultClass(sedwin_Class);
+  sled_SetDefaultClass(sledwin_Class);
+}
 
 } // extern "C"

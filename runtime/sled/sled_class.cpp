@@ -13,6 +13,8 @@ using namespace px::sled;
 
 namespace {
 
+class_fptr g_sled_class = nullptr; // the class sled_Open uses, NULL: sled_Class
+
 sed_type sed_of(void *cd) {
   return reinterpret_cast<sed_type>(static_cast<wincd_struct *>(cd)->win);
 }
@@ -40,6 +42,8 @@ bool copy_template(menu_type m, int rows) {
 } // namespace
 
 extern "C" {
+
+void sled_SetDefaultClass(class_fptr cls) { g_sled_class = cls; }
 
 int sled_Class(void *cd, int msg, void *in, void *out) {
   if (msg == WMSG_SIZES) {
@@ -124,7 +128,7 @@ sed_type sled_Open(menu_type m, int rows, spc_fptr spc) {
     undo();
     return nullptr;
   }
-  sed_type s = sed_OpenClass(m, sled_Class);
+  sed_type s = sed_OpenClass(m, g_sled_class ? g_sled_class : sled_Class);
   if (!s) {
     undo();
     return nullptr;
