@@ -30,6 +30,7 @@ std::string run(const std::string &cmd, int *status = nullptr) {
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
     out.append(buf, n);
   int st = pclose(p);
+  if (out.size() > 4000) out = out.substr(0, 4000) + "...\n";
   int code = WIFEXITED(st) ? WEXITSTATUS(st) : 128;
   if (status) {
     *status = code;
@@ -37,6 +38,13 @@ std::string run(const std::string &cmd, int *status = nullptr) {
   }
   return code == 0 ? "" : out + "exit " + std::to_string(code);
 }
+
+// The library's archives in a sanitizer build need the sanitizers' runtime.
+#ifdef __SANITIZE_ADDRESS__
+const char *const kLinkFlags = " -fsanitize=address,undefined";
+#else
+const char *const kLinkFlags = "";
+#endif
 
 std::string cc() {
   const char *env = std::getenv("CC");
@@ -167,7 +175,7 @@ TEST_F(CgenProgram, TestProgramShowsTheScreenItCameFrom) {
     libs += std::string(" ") + PX_BINARY_DIR + "/libpx_" + layer + ".a";
   ASSERT_EQ("", run("cd " + dir_ + " && " + cc() + " -std=c11 -Wall -Werror" + inc + " -c " +
                     write("screen.c", src) + " -o screen.o && c++ screen.o" + libs +
-                    " -ltinfo -lutil -lm -o screen"));
+                    " -ltinfo -lutil -lm -o screen" + kLinkFlags));
   write("keys", "");
   int status = 0;
   std::string out = run("cd " + dir_ +
