@@ -413,8 +413,19 @@ TEST_F(Sedwin, ClassInitAndAuxTop) {
   menu_Printf(m, "OTHER");
   menu_Flush(m);
   other = sed_Open(m);
+  // A sled made after the init is of the sled window class: saved, it names
+  // a class that loads back as a sled.
+  menu_type lm = menu_Open();
+  menu_Printf(lm, "@f[###]", nullptr, &string_funcs);
+  menu_Flush(lm);
+  sed_type list = sled_Open(lm, 3, nullptr);
   sed_SetDefaultClass(nullptr);
+  sled_SetDefaultClass(nullptr);
   EXPECT_EQ(sedwin_Class, other->w.cls);
+  ASSERT_NE(nullptr, list);
+  EXPECT_EQ(sledwin_Class, list->w.cls);
+  EXPECT_TRUE(sled_IsSled(list));
+  sed_Close(list);
   // The first screen lies under the second; aux_Top brings it up for its run.
   sed_Repaint(s);
   sed_Repaint(other);
