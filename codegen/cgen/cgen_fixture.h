@@ -22,6 +22,7 @@ struct Opts {
   const char *routine = "make_screen";
   const char *outname = "/src/screen.c";
   const char *screenfile = "forms.tsy";
+  const fsym_tables *lookup = nullptr; // NULL: the fixture's
 };
 
 class CgenTest : public rtt::RuntimeTest {
@@ -71,7 +72,7 @@ protected:
     ctx_.testcode = o.testcode;
     ctx_.quotenp = o.quotenp;
     ctx_.ansi = o.ansi;
-    ctx_.lookup = &lookup_;
+    ctx_.lookup = o.lookup ? o.lookup : &lookup_;
     ctx_.date = &date_;
     int ok = cgen_Generate(&ctx_);
     std::fclose(out);

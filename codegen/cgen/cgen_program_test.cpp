@@ -71,15 +71,17 @@ protected:
   // With members, also fields of structure and pointer members.
   sed_type rich(bool members) {
     menu_type tm = menu_Open();
-    menu_Printf(tm, "Notes\ttab \"q\" 100%% @@ back\\slash ?"
-                    "?= ]]]]]]]]");
+    menu_Printf(tm,
+                "Notes\ttab \"q\" 100%% @@ back\\slash ?"
+                "?= ]]]]]]]]@p[0,0]@f[]",
+                nullptr, ted_funcs);
     sed_type ted = sed_Open(tm);
     sed_SetHeight(ted, 2);
     sed_SetWidth(ted, 30);
     sed_SetSpecial(ted, spc_EmbedTed);
     menu_type am = menu_Open();
     menu_Printf(am, "Street: @f[@[12,#]]\n\n\n", var_[4], string_funcs);
-    menu_Printf(am, "@p[1,0]@fb[]", nullptr, ted_funcs, sed_CreateBob(ted, BOB_DEPENDENT));
+    menu_Printf(am, "@p[1,0]@fb[]", nullptr, bob_funcs, sed_CreateBob(ted, BOB_DEPENDENT));
     sed_type addr = sed_Open(am);
     sed_SetBorder(addr, bd_1);
     sed_SetColors(addr, 0x1e, 0x17, 0x4f);
@@ -188,6 +190,37 @@ TEST_F(CgenProgram, TestProgramShowsTheScreenItCameFrom) {
   sed_Repaint(s);
   EXPECT_THROW(sed_Go(s), rtt::KeysEnded);
   EXPECT_EQ(px::memdisp::dump(), slurp(dir_ + "/dump")) << src;
+}
+
+// A screen saved to a screen file and loaded back gives the same source:
+// the names it kept (one the loading lookup does not know among them), its
+// settings and its bobs' places.
+TEST_F(CgenProgram, LoadedScreenGivesTheSameSource) {
+  sedwin_ClassInit(); // screens of the designer's classes, which files name
+  sed_type s = rich(false);
+  names(s, 1, "mystery_funcs", "qty", "int");
+  Opts o;
+  o.testcode = true;
+  o.ansi = true;
+  const std::string before = gen(s, o);
+  ASSERT_EQ(std::string::npos, before.find("FAILED")) << before;
+  const std::string path = dir_ + "/forms.tsy";
+  sfile_type sf = sfile_Open(path.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
+  ASSERT_NE(nullptr, sf);
+  ASSERT_EQ(1, sfile_SaveScreen(sf, &s->w, "order")) << sfile_Error(sf);
+  sfile_Close(sf);
+  fsym_tables fresh{};
+  ASSERT_EQ(1, fsym_Build(fsym_LibraryTable, &fresh));
+  sf = sfile_Open(path.c_str(), nullptr, &fresh, SFILE_TITLE, 1);
+  ASSERT_NE(nullptr, sf);
+  // Keeping the variables: a load that makes them gives a ted a size limit.
+  win_type w = sfile_LoadScreen(sf, "order", 1);
+  ASSERT_NE(nullptr, w) << sfile_Error(sf);
+  o.lookup = &fresh;
+  EXPECT_EQ(before, gen(keep(reinterpret_cast<sed_type>(w)), o));
+  sfile_Close(sf);
+  fsym_Free(&fresh);
+  sed_SetDefaultClass(nullptr);
 }
 
 } // namespace
