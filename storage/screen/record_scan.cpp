@@ -406,9 +406,19 @@ std::string shown(std::string_view t) {
 }
 
 int markup_data_slots(std::string_view m) {
+  // "@p[" row "," column "]@f", the numbers digits with an optional sign.
   if (m.substr(0, 3) != "@p[") return -1;
-  size_t i = m.find("]@f");
-  if (i == std::string_view::npos) return -1;
+  size_t i = 3;
+  for (int part = 0; part < 2; ++part) {
+    if (i < m.size() && m[i] == '-') ++i;
+    size_t digits = i;
+    while (i < m.size() && std::isdigit(static_cast<unsigned char>(m[i])))
+      ++i;
+    if (i == digits || i >= m.size() || m[i] != (part == 0 ? ',' : ']')) return -1;
+    ++i;
+  }
+  if (m.substr(i, 2) != "@f") return -1;
+  --i; // at the "]" before "@f"
   long slots = 1;
   for (i += 3; i < m.size() && m[i] != '['; ++i) {
     if (m[i] == '{') {
