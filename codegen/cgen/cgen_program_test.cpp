@@ -192,34 +192,43 @@ TEST_F(CgenProgram, TestProgramShowsTheScreenItCameFrom) {
   EXPECT_EQ(px::memdisp::dump(), slurp(dir_ + "/dump")) << src;
 }
 
-// A screen saved to a screen file and loaded back gives the same source:
-// the names it kept (one the loading lookup does not know among them), its
-// settings and its bobs' places.
+// A screen saved to a screen file and loaded back (into a lookup of its own,
+// keeping the variables: a load that makes them gives a ted a size limit)
+// gives the same source: the names it kept, one the loading lookup does not
+// know among them, its settings and its bobs' places; a sled its template row.
 TEST_F(CgenProgram, LoadedScreenGivesTheSameSource) {
   sedwin_ClassInit(); // screens of the designer's classes, which files name
-  sed_type s = rich(false);
-  names(s, 1, "mystery_funcs", "qty", "int");
-  Opts o;
-  o.testcode = true;
-  o.ansi = true;
-  const std::string before = gen(s, o);
-  ASSERT_EQ(std::string::npos, before.find("FAILED")) << before;
-  const std::string path = dir_ + "/forms.tsy";
-  sfile_type sf = sfile_Open(path.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
-  ASSERT_NE(nullptr, sf);
-  ASSERT_EQ(1, sfile_SaveScreen(sf, &s->w, "order")) << sfile_Error(sf);
-  sfile_Close(sf);
-  fsym_tables fresh{};
-  ASSERT_EQ(1, fsym_Build(fsym_LibraryTable, &fresh));
-  sf = sfile_Open(path.c_str(), nullptr, &fresh, SFILE_TITLE, 1);
-  ASSERT_NE(nullptr, sf);
-  // Keeping the variables: a load that makes them gives a ted a size limit.
-  win_type w = sfile_LoadScreen(sf, "order", 1);
-  ASSERT_NE(nullptr, w) << sfile_Error(sf);
-  o.lookup = &fresh;
-  EXPECT_EQ(before, gen(keep(reinterpret_cast<sed_type>(w)), o));
-  sfile_Close(sf);
-  fsym_Free(&fresh);
+  sed_type form = rich(false);
+  names(form, 1, "mystery_funcs", "qty", "int");
+  menu_type m = menu_Open();
+  menu_Printf(m, "Qty Item\n@f[###] @f[#####]", var_[6], int_funcs, var_[7], string_funcs);
+  sed_type list = keep(sled_Open(m, 5, spc_Sled));
+  sed_SetPosition(list, 3, 4);
+  names(list, 0, "int_funcs", "qty", "int *");
+  names(list, 1, "string_funcs", "item", "char *");
+  for (sed_type s : {form, list}) {
+    Opts o;
+    o.testcode = true;
+    o.ansi = true;
+    const std::string before = gen(s, o);
+    ASSERT_EQ(std::string::npos, before.find("FAILED")) << before;
+    const std::string path = dir_ + "/forms.tsy";
+    std::remove(path.c_str());
+    sfile_type sf = sfile_Open(path.c_str(), nullptr, &lookup_, SFILE_TITLE, 0);
+    ASSERT_NE(nullptr, sf);
+    ASSERT_EQ(1, sfile_SaveScreen(sf, &s->w, "screen")) << sfile_Error(sf);
+    sfile_Close(sf);
+    fsym_tables fresh{};
+    ASSERT_EQ(1, fsym_Build(fsym_LibraryTable, &fresh));
+    sf = sfile_Open(path.c_str(), nullptr, &fresh, SFILE_TITLE, 1);
+    ASSERT_NE(nullptr, sf);
+    win_type w = sfile_LoadScreen(sf, "screen", 1);
+    ASSERT_NE(nullptr, w) << sfile_Error(sf);
+    o.lookup = &fresh;
+    EXPECT_EQ(before, gen(keep(reinterpret_cast<sed_type>(w)), o));
+    sfile_Close(sf);
+    fsym_Free(&fresh);
+  }
   sed_SetDefaultClass(nullptr);
 }
 
