@@ -460,7 +460,8 @@ private:
     return write_block("sled_list", "sledwin_Class\n" + rec.substr(from.size()));
   }
 
-  // A sled opened by sled_Open, as a program makes one.
+  // A sled opened by sled_Open, as a program makes one (of sledwin_Class
+  // after sedwin_ClassInit), its template row copied into every visible row.
   bool sled_open() {
     menu_type m = menu_Open();
     menu_Printf(m, "Names\n@p[1,0]@f[@[10,#]]", nullptr, string_funcs);
@@ -470,7 +471,7 @@ private:
     frame(sled, 10, 40, 4, 12);
     sed_SetBorder(sled, bd_std);
     name(m, 0, {"names", "char *"});
-    return save(sled, "sled_open", false, "");
+    return save(sled, "sled_open", true, "Ada{DOWN}Bo{DOWN}Cy{DOWN}Di{UP}{ESC}");
   }
 
   bool ted_alone() {

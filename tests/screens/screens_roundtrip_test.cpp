@@ -148,6 +148,7 @@ TEST_F(CorpusRoundTrip, RecordsHoldWhatTheScreensGaveThem) {
       {"ted_alone", "\nted_Follow\n", "the move method"},
       {"empty", "\n0 1 ", "no fields, one character of text"},
       {"sled_list", "sledwin_Class\n", "the sled's class"},
+      {"sled_open", "sledwin_Class\n", "the class of a sled opened by sled_Open"},
       {"sled_list", "\n0 23 23 113 15 112\n\nspc_Sled\n", "the sled's colours and special"},
       {"text_kinds", "sedwin_Class\n", "the sed's class"},
   };
@@ -159,16 +160,22 @@ TEST_F(CorpusRoundTrip, RecordsHoldWhatTheScreensGaveThem) {
   }
 }
 
-// A sledwin record loads as a sled whose list has its template row's fields.
-TEST_F(CorpusRoundTrip, TheSledLoadsAsASled) {
-  win_type w = sfile_LoadScreen(corpus_, "sled_list", 0);
-  ASSERT_NE(nullptr, w) << sfile_Error(corpus_);
-  sed_type sled = reinterpret_cast<sed_type>(w);
-  EXPECT_EQ(1, sled_IsSled(sled));
-  EXPECT_EQ(1, sled_GetRowCount(sled));
-  EXPECT_EQ(1, sled_PutElement(sled, 0, 3, "bolt"));
-  EXPECT_EQ(4, sled_GetRowCount(sled));
-  sed_Close(sled);
+// Both sleds load as sleds whose list starts with one row: the one kept as
+// its template row, and the one opened by sled_Open with its copied rows.
+TEST_F(CorpusRoundTrip, TheSledsLoadAsSleds) {
+  for (const char *name : {"sled_list", "sled_open"}) {
+    SCOPED_TRACE(name);
+    win_type w = sfile_LoadScreen(corpus_, name, 0);
+    ASSERT_NE(nullptr, w) << sfile_Error(corpus_);
+    sed_type sled = reinterpret_cast<sed_type>(w);
+    EXPECT_EQ(sledwin_Class, w->cls);
+    EXPECT_EQ(1, sled_IsSled(sled));
+    EXPECT_EQ(1, sled_GetRowCount(sled));
+    EXPECT_EQ(1, sled_PutElement(sled, 0, 3, "bolt"));
+    EXPECT_EQ(4, sled_GetRowCount(sled));
+    EXPECT_STREQ("bolt", static_cast<const char *>(sled_GetElement(sled, 0, 3)));
+    sed_Close(sled);
+  }
 }
 
 // Damaged copies of every corpus record: cut short after each line, a line
