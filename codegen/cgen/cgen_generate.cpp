@@ -27,11 +27,6 @@ void listed(const Screen &s, std::vector<const Field *> &out) {
   }
 }
 
-bool ends_in_star(const std::string &t) {
-  size_t e = t.find_last_not_of(" \t");
-  return e != std::string::npos && t[e] == '*';
-}
-
 // A parameter in its prototype form: "char *name", "int count",
 // "struct person *p".
 std::string param(const Field &fd) {

@@ -39,6 +39,8 @@ std::string no_trigraphs(std::string_view s);
 // Text for the inside of a comment: "*/" becomes "*\/".
 std::string comment_safe(std::string_view s);
 bool is_identifier(std::string_view s);
+// Whether a type's last character other than a blank is a star ("char *").
+bool ends_in_star(std::string_view type);
 // A variable type: identifiers and stars separated by blanks ("char *",
 // "struct person *", "unsigned long").
 bool is_type(std::string_view s);

@@ -189,6 +189,11 @@ bool var_expr(std::string_view e) {
 
 bool is_identifier(std::string_view s) { return !s.empty() && ident_len(s) == s.size(); }
 
+bool ends_in_star(std::string_view type) {
+  size_t e = type.find_last_not_of(" \t");
+  return e != std::string_view::npos && type[e] == '*';
+}
+
 bool is_type(std::string_view s) {
   auto w = words(s);
   return !w.empty() && decl_words(w, w.size());

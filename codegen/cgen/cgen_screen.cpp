@@ -24,11 +24,6 @@ std::string sed_name(int level) {
 
 namespace {
 
-bool ends_in_star(const std::string &type) {
-  size_t e = type.find_last_not_of(" \t");
-  return e != std::string::npos && type[e] == '*';
-}
-
 // Where a dependent bob's field goes: the markup puts the bob's outer
 // corner at its field, so the field is written where that corner lies in
 // the parent's rows and columns (for a designed screen, whose field stands
