@@ -595,6 +595,12 @@ private:
       f->flags |= static_cast<unsigned short>(FLD_HILITE | (hi << FLD_HIPOS_SHIFT));
     m_->nfields = static_cast<short>(n + 1);
     field_link(m_, n, row, col); // cannot fail: the row's slot exists
+    // A designed menu keeps names per field: a new field has none (-1; a
+    // slot never written reads 0, the handle of some other name).
+    static const short kNone = -1;
+    if (m_->ann_funcs) darray_Put(m_->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n), &kNone);
+    if (m_->ann_var) darray_Put(m_->ann_var, static_cast<unsigned>(n), &kNone);
+    if (m_->ann_type) darray_Put(m_->ann_type, static_cast<unsigned>(n), &kNone);
     bool name_lost = false;
     if (name) {
       short num = static_cast<short>(n);

@@ -360,7 +360,19 @@ TEST_F(MenuOps, AnnotationsFollowTheirFields) {
   EXPECT_EQ(105, get(t->ann_funcs, MENU_ANN_FIELDBASE + 1)) << "a symbol handle, as it is";
   EXPECT_EQ(205, get(t->ann_type, 1));
   EXPECT_EQ("var5", var(t, 1)) << "the text entered in the target's pool";
+  // The target had no names before: its other field has none, not handle 0.
+  EXPECT_EQ(-1, get(t->ann_funcs, MENU_ANN_FIELDBASE + 0));
+  EXPECT_EQ(-1, get(t->ann_var, 0));
+  EXPECT_EQ(-1, get(t->ann_type, 0));
+  EXPECT_EQ(-1, get(t->ann_funcs, 1));
   menu_Close(t);
+  // A field added to a designed menu starts with no names, though the
+  // arrays' storage already reaches its slots (unwritten slots read 0).
+  int before = menu_FieldCount(m);
+  ASSERT_EQ(1, menu_Printf(m, "@p[9,0]@f[##]", v, dummy_funcs));
+  EXPECT_EQ(-1, get(m->ann_funcs, MENU_ANN_FIELDBASE + before));
+  EXPECT_EQ(-1, get(m->ann_var, before));
+  EXPECT_EQ(-1, get(m->ann_type, before));
 }
 
 TEST_F(MenuOps, ACopyPointsAtTheTargetsScratchBufferAsItIsAfterTheRead) {

@@ -315,8 +315,14 @@ int menu_CopyField(menu_type to, int row, int col, menu_type from, int n) {
   };
   for (const Ann &a : anns) {
     if (!a.src) continue;
-    if (!*a.dst) *a.dst = darray_Create(8, sizeof(short));
-    short h = 0;
+    if (!*a.dst && (*a.dst = darray_Create(8, sizeof(short)))) {
+      // The target's other fields have no names (-1), not handle 0.
+      const short none = -1;
+      const unsigned base = a.to_at - static_cast<unsigned>(made);
+      for (unsigned i = 0; i < static_cast<unsigned>(to->nfields) + base; ++i)
+        darray_Put(*a.dst, i, &none);
+    }
+    short h = -1;
     darray_Get(a.src, a.from_at, &h);
     if (a.pooled && from != to && h >= 0) {
       const char *text = from->strings ? nindex_Name(from->strings, h) : nullptr;
