@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <set>
 
 #include "cgen_internal.h"
@@ -43,6 +44,11 @@ std::string param(const Field &fd) {
 std::string var_list(const std::vector<const Field *> &vars, List which, bool ansi) {
   std::set<std::string> seen;
   std::string out;
+  // A test program's text array is 81 characters, or what the largest text
+  // field or editor bound to it holds, so typing never writes past its end.
+  std::map<std::string, long> holds;
+  for (const Field *fd : vars)
+    holds[fd->v.base] = std::max(holds[fd->v.base], fd->holds);
   for (const Field *fd : vars) {
     int k = fd->v.kind;
     if (which == kStatic && (k == 4 || k == 5)) continue;
@@ -54,7 +60,9 @@ std::string var_list(const std::vector<const Field *> &vars, List which, bool an
       bool star = e != std::string::npos && type[e] == '*';
       if (star) type.erase(e);
       type.erase(type.find_last_not_of(" \t") + 1);
-      out += "static " + type + " x_" + fd->v.base + (k == 3 || star ? "[81]" : "") + ";\n";
+      const long size = std::max(81L, holds[fd->v.base]);
+      out += "static " + type + " x_" + fd->v.base +
+             (k == 3 || star ? "[" + std::to_string(size) + "]" : "") + ";\n";
       break;
     }
     case kArgs:

@@ -76,6 +76,7 @@ struct Field {
   std::unique_ptr<Screen> child; // the screen bob
   std::string ufname;            // user function's name, "" for none
   int ufvalue = 0;
+  long holds = 0; // characters its text variable must hold (string and ted kinds), 0: none
 };
 
 struct Screen {

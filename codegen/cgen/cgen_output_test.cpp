@@ -372,3 +372,38 @@ TEST_F(CgenOutput, EveryWriteFailureEndsTheRun) {
 
 } // namespace
 } // namespace cgent
+
+namespace cgent {
+namespace {
+
+// A test program's text arrays hold what their fields and editors can put
+// in them: 81 characters at least, more for a longer string field or a ted
+// with a larger size limit.
+TEST_F(CgenOutput, TestCodeArraysHoldTheirLongestFieldOrEditor) {
+  menu_type m = menu_Open();
+  menu_Printf(m, "@p[0,0]@f[@[100,#]]", nullptr, string_funcs);
+  menu_Printf(m, "@p[1,0]@f[####]", nullptr, string_funcs);
+  menu_Flush(m);
+  sed_type s = keep(sed_Open(m));
+  names(s, 0, "string_funcs", "wide", "char *");
+  names(s, 1, "string_funcs", "narrow", "char *");
+  Opts o;
+  o.testcode = true;
+  o.ansi = true;
+  std::string src = gen(s, o);
+  EXPECT_NE(std::string::npos, src.find("static char x_wide[101];\n")) << src;
+  EXPECT_NE(std::string::npos, src.find("static char x_narrow[81];\n")) << src;
+
+  menu_type t = menu_Open();
+  menu_Printf(t, "@f[]", nullptr, ted_funcs);
+  menu_Flush(t);
+  sed_type ted = keep(sed_Open(t));
+  names(ted, 0, "ted_funcs", "text", "char *");
+  ted_SetMaxSize(ted, 200);
+  src = gen(ted, o);
+  EXPECT_NE(std::string::npos, src.find("static char x_text[201];\n")) << src;
+  EXPECT_NE(std::string::npos, src.find("ted_SetMaxSize(sed, 200L);")) << src;
+}
+
+} // namespace
+} // namespace cgent

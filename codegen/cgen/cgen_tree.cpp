@@ -112,6 +112,11 @@ private:
     if (!fd.type.empty() && !is_type(fd.type))
       return fail(label + ": variable type " + quoted(fd.type) + " is not a C type");
     fd.listed = !fd.var.empty() && !fd.type.empty() && fd.var != "NULL" && fd.type != "void";
+    // What a text variable must hold: a string kind its value and the end
+    // mark, a ted what its editor's size limit lets it grow to.
+    if (fd.f->funcs && fd.f->funcs->vsize == FIELD_VSTRING) fd.holds = fd.f->wcount + 1L;
+    if (fd.f->funcs && fd.f->funcs->vsize == FIELD_VTED && m->tb && (m->tb->flags & TB_LIMIT))
+      fd.holds = m->tb->sizelimit + 1;
     void *bob = fd.f->bob;
     if (!bob) return true;
     if (ufunc_IsUfunc(bob)) {
