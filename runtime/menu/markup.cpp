@@ -598,7 +598,8 @@ private:
     // A designed menu keeps names per field: a new field has none (-1; a
     // slot never written reads 0, the handle of some other name).
     static const short kNone = -1;
-    if (m_->ann_funcs) darray_Put(m_->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n), &kNone);
+    if (m_->ann_funcs)
+      darray_Put(m_->ann_funcs, static_cast<unsigned>(MENU_ANN_FIELDBASE + n), &kNone);
     if (m_->ann_var) darray_Put(m_->ann_var, static_cast<unsigned>(n), &kNone);
     if (m_->ann_type) darray_Put(m_->ann_type, static_cast<unsigned>(n), &kNone);
     bool name_lost = false;
