@@ -27,20 +27,18 @@ extern "C" {
 
 #define SFILE_TITLE "TSYVER 3.2" /* title of the designer's screen files */
 #define SFILE_BLOCKSIZE 500
-#define SFILE_LINEMAX 1000 /* characters of one record line */
+#define SFILE_LINEMAX 1000  /* characters of one record line */
 #define SFILE_CHUNKMAX 1000 /* characters of one text chunk */
 #define SFILE_MAXDEPTH 20   /* bobs nested in bobs */
 #define SFILE_TAG 303       /* allocation tag of the object */
 
 /* Flags of the object. */
-#define SFILE_OWNTABLES 0x01 /* the lookup was built here (freed on close) */
-#define SFILE_KEEPVARS 0x02  /* set by a load that keeps the variables */
-#define SFILE_OWNFILE 0x04   /* the designer's own file: names beginning "_" bind */
+#define SFILE_KEEPVARS 0x02 /* set by a load that keeps the variables */
+#define SFILE_OWNFILE 0x04  /* the designer's own file: names beginning "_" bind */
 
 typedef struct sfile_struct {
   bfile_type bf;
-  fsym_tables *tables; /* the lookup in use (own or the caller's) */
-  fsym_tables own;
+  fsym_tables *tables; /* the lookup in use (the caller's or the shared one) */
   unsigned char flags;
   char line[SFILE_LINEMAX + 2];
   char error[256]; /* why the last operation failed, "" after a success */
@@ -49,12 +47,20 @@ typedef struct sfile_struct {
 } sfile_struct, *sfile_type;
 
 /* Opens (or, not read-only, creates with block size 500 and the title) a
- * screen file. The lookup is the caller's tables when given, else built from
- * symtab (NULL: fsym_LibraryTable). NULL when the file cannot be opened or
+ * screen file. The lookup is the caller's tables when given, else the one
+ * sfile_SharedLookup(symtab) gives. NULL when the file cannot be opened or
  * is damaged, or memory ran out. */
 sfile_type sfile_Open(const char *filename, const fsyminit_struct *symtab, fsym_tables *tables,
                       const char *title, int readonly);
 void sfile_Close(sfile_type sf);
+/* The lookup built from a symbol table (NULL: fsym_LibraryTable), one per
+ * table for the life of the program, shared by every file opened with that
+ * table: a loaded screen keeps its names as handles of the lookup it was read
+ * with, so saving it into another file or generating its source after its
+ * file is closed needs the same lookup. The table must stay where it is for
+ * the life of the program (a static array). NULL when memory ran out (or
+ * more than eight tables were asked for). */
+fsym_tables *sfile_SharedLookup(const fsyminit_struct *symtab);
 /* Names beginning with "_" are the designer's own hooks: they bind only in
  * files marked as its own; elsewhere they stay unknown names (kept). */
 void sfile_SetOwnFile(sfile_type sf, int own);

@@ -101,23 +101,15 @@ bool fail(cgen_context *ctx, const char *msg) {
   return false;
 }
 
-// The lookup that names functions: the caller's, else the library's own.
+// The lookup that names functions: the caller's, else the one every screen
+// file opened with the library's table shares.
 class Lookup {
 public:
-  explicit Lookup(const fsym_tables *given) : given_(given) {
-    if (!given_) built_ = fsym_Build(fsym_LibraryTable, &own_) != 0;
-  }
-  ~Lookup() {
-    if (built_) fsym_Free(&own_);
-  }
-  Lookup(const Lookup &) = delete;
-  Lookup &operator=(const Lookup &) = delete;
-  const fsym_tables *get() const { return given_ ? given_ : built_ ? &own_ : nullptr; }
+  explicit Lookup(const fsym_tables *given) : given_(given ? given : sfile_SharedLookup(nullptr)) {}
+  const fsym_tables *get() const { return given_; }
 
 private:
   const fsym_tables *given_;
-  fsym_tables own_{};
-  bool built_ = false;
 };
 
 bool generate(cgen_context *ctx) {

@@ -323,3 +323,34 @@ TEST_F(RoundTrip, OtherScreensKeepTheLibrarysNamesAfterALoadWithUnknownNames) {
 }
 
 } // namespace
+
+namespace wrt {
+namespace {
+
+// A screen keeps its names as handles of the lookup it was read with: every
+// file opened with the same table shares that lookup, so the screen saved
+// into another file, after its own is closed, still writes the names its
+// record gave (an unknown one included).
+TEST_F(RoundTrip, AScreenSavedIntoAnotherFileKeepsItsNames) {
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f{a}[###]", nullptr, string_funcs);
+  sed_type s = open_sed(m);
+  std::string rec = saved(&s->w, "plain");
+  sed_Close(s);
+  size_t at = rec.find("string_funcs\nchar *\n");
+  ASSERT_NE(std::string::npos, at);
+  rec.replace(at, 20, "Odd_funcs\nstruct odd *\n");
+  ASSERT_TRUE(bftest::write_block(sf->bf, "odd", rec + "0\n"));
+  sed_type odd = load("odd");
+  ASSERT_NE(nullptr, odd);
+  close_file();
+  sfile_type other = sfile_Open(dir.file("other.tsy").c_str(), table, nullptr, SFILE_TITLE, 0);
+  ASSERT_NE(nullptr, other);
+  EXPECT_EQ(1, sfile_SaveScreen(other, &odd->w, "odd")) << other->error;
+  std::string got = bftest::read_all(other->bf, "odd");
+  EXPECT_EQ(rec, got.substr(0, got.rfind('\n', got.size() - 2) + 1));
+  sfile_Close(other);
+}
+
+} // namespace
+} // namespace wrt

@@ -19,8 +19,7 @@ TEST(ScreenFile, OpenCreatesABlockFileAndBuildsOrBorrowsTheLookup) {
   sfile_type sf = sfile_Open(path.c_str(), nullptr, nullptr, SFILE_TITLE, 0);
   ASSERT_NE(nullptr, sf);
   EXPECT_EQ(SFILE_BLOCKSIZE, sf->bf->blocksize);
-  EXPECT_TRUE(sf->flags & SFILE_OWNTABLES);
-  EXPECT_EQ(&sf->own, sf->tables);
+  EXPECT_EQ(sfile_SharedLookup(nullptr), sf->tables) << "one lookup for the library's table";
   EXPECT_NE(nullptr, fsym_FindFuncs(sf->tables, "string_funcs", nullptr, nullptr))
       << "the library's table when none is given";
   EXPECT_STREQ("", sfile_Error(sf));
@@ -35,7 +34,6 @@ TEST(ScreenFile, OpenCreatesABlockFileAndBuildsOrBorrowsTheLookup) {
   sf = sfile_Open(path.c_str(), nullptr, &mine, SFILE_TITLE, 1);
   ASSERT_NE(nullptr, sf);
   EXPECT_EQ(&mine, sf->tables);
-  EXPECT_FALSE(sf->flags & SFILE_OWNTABLES);
   sfile_Close(sf); // leaves the caller's tables alone
   EXPECT_NE(nullptr, fsym_FindFuncs(&mine, "string_funcs", nullptr, nullptr));
   fsym_Free(&mine);
