@@ -85,6 +85,14 @@ int sfile_WriteLine(sfile_type sf, const char *text);
 /* The message of the last failure, "" when the last operation succeeded. */
 const char *sfile_Error(sfile_type sf);
 
+/* Where field f of sed, which carries the dependent bob win, is written: the
+ * bob's place in the menu's rows and columns (its outer corner, where the
+ * runtime puts a dependent bob, from the sed's content origin plus the
+ * scroll position; at least 0). A field so far out of the view that the
+ * runtime keeps its bob at a fixed distance keeps its own row or column. The
+ * screen writer and the C source generator both place such fields so. */
+void sfile_BobPlace(sed_type sed, field_type f, win_type bob, int *row, int *col);
+
 /* Install the record reader and writer into the window classes. Load and
  * save install them by themselves; these let a program do it beforehand. */
 void sfile_InstallReader(void);

@@ -36,8 +36,6 @@ private:
 std::string c_string(std::string_view s, bool quotenp);
 // Breaks every "??" in already escaped literal contents into "?\?".
 std::string no_trigraphs(std::string_view s);
-// Text for the inside of a comment: "*/" becomes "*\/".
-std::string comment_safe(std::string_view s);
 bool is_identifier(std::string_view s);
 // Whether a type's last character other than a blank is a star ("char *").
 bool ends_in_star(std::string_view type);

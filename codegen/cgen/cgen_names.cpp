@@ -64,15 +64,6 @@ std::string c_string(std::string_view s, bool quotenp) {
   return no_trigraphs(out);
 }
 
-std::string comment_safe(std::string_view s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    out += s[i];
-    if (s[i] == '*' && i + 1 < s.size() && s[i + 1] == '/') out += '\\';
-  }
-  return out;
-}
-
 namespace {
 
 bool id_start(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }

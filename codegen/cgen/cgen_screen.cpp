@@ -24,33 +24,12 @@ std::string sed_name(int level) {
 
 namespace {
 
-// Where a dependent bob's field goes: the markup puts the bob's outer
-// corner at its field, so the field is written where that corner lies in
-// the parent's rows and columns (for a designed screen, whose field stands
-// where the bob's content begins, that is the field moved up and left by the
-// bob's border). A field so far out of view that the runtime keeps its bob at
-// a fixed distance keeps its own place.
-void bob_place(sed_type sed, field_type f, win_type bob, int *row, int *col) {
-  constexpr long kFarCells = 1000;
-  opbox cb;
-  win_ContentBox(&sed->w, &cb);
-  const int cw = std::max(1, win_CellWidth(&sed->w)), ch = std::max(1, win_CellHeight(&sed->w));
-  int rows = 0, cols = 0;
-  win_GetSize(&sed->w, &rows, &cols);
-  const long r = static_cast<long>(bob->box.y0 - cb.y0) / ch + sed->srow;
-  const long c = static_cast<long>(bob->box.x0 - cb.x0) / cw + sed->scol;
-  const long vr = static_cast<long>(f->row) - sed->srow, vc = static_cast<long>(f->col) - sed->scol;
-  if (vr >= -kFarCells && vr <= rows + kFarCells)
-    *row = static_cast<int>(std::clamp(r, 0L, 32000L));
-  if (vc >= -kFarCells && vc <= cols + kFarCells)
-    *col = static_cast<int>(std::clamp(c, 0L, 32000L));
-}
-
 void field_statement(Out &out, cgen_context *ctx, const Screen &s, const Field &fd) {
   menu_type m = s.sed->menu;
   field_type f = fd.f;
   int row = f->row, col = f->col;
-  if (fd.bob == BobKind::screen && fd.dependent) bob_place(s.sed, f, &fd.child->sed->w, &row, &col);
+  if (fd.bob == BobKind::screen && fd.dependent)
+    sfile_BobPlace(s.sed, f, &fd.child->sed->w, &row, &col);
   std::string markup(static_cast<size_t>(menu_FieldMarkupSize(m, fd.n)) + 16, '\0');
   menu_GetFieldMarkup(m, fd.n, markup.data(), row, col, MARKUP_SOURCE);
   markup.resize(std::char_traits<char>::length(markup.c_str()));

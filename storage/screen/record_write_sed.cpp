@@ -34,26 +34,6 @@ bool dependent(const void *bob) {
   return is_window(bob) && (static_cast<const win_struct *>(bob)->clip & WCLIP_PARENT);
 }
 
-// Where a dependent bob's field is: the bob's place in the menu's rows and
-// columns, from its outer corner (where the runtime puts a dependent bob)
-// relative to the sed's content origin plus the scroll position, at least 0.
-// A field so far out of the view that the runtime keeps its bob at a fixed
-// distance keeps its own row or column.
-void bob_place(sed_type sed, field_type f, win_type bob, int *row, int *col) {
-  opbox cb;
-  win_ContentBox(&sed->w, &cb);
-  const int cw = std::max(1, win_CellWidth(&sed->w)), ch = std::max(1, win_CellHeight(&sed->w));
-  int rows = 0, cols = 0;
-  win_GetSize(&sed->w, &rows, &cols);
-  const long r = static_cast<long>(bob->box.y0 - cb.y0) / ch + sed->srow;
-  const long c = static_cast<long>(bob->box.x0 - cb.x0) / cw + sed->scol;
-  const long vr = static_cast<long>(f->row) - sed->srow, vc = static_cast<long>(f->col) - sed->scol;
-  const bool far_rows = vr < -kFarCells || vr > rows + kFarCells;
-  const bool far_cols = vc < -kFarCells || vc > cols + kFarCells;
-  *row = far_rows ? f->row : static_cast<int>(std::clamp(r, 0L, static_cast<long>(INT32_MAX)));
-  *col = far_cols ? f->col : static_cast<int>(std::clamp(c, 0L, static_cast<long>(INT32_MAX)));
-}
-
 int write_field(sfile_type sf, RecordText &rec, sed_type sed, int n) {
   menu_type m = sed->menu;
   field_type f = menu_GetField(m, n);
@@ -66,7 +46,7 @@ int write_field(sfile_type sf, RecordText &rec, sed_type sed, int n) {
   const char *funcs = nullptr, *var = nullptr, *type = nullptr;
   sfile_GetFieldNames(sf->tables, m, n, &funcs, &var, &type);
   int row = -1, col = -1;
-  if (dependent(bob)) bob_place(sed, f, static_cast<win_type>(bob), &row, &col);
+  if (dependent(bob)) sfile_BobPlace(sed, f, static_cast<win_type>(bob), &row, &col);
   std::vector<char> markup(static_cast<size_t>(menu_FieldMarkupSize(m, n)) + 1);
   if (!*menu_GetFieldMarkup(m, n, markup.data(), row, col, MARKUP_STORAGE))
     return fail(sf, rec, "out of memory");
@@ -173,3 +153,27 @@ int write_ufunc_part(sfile_type sf, ufunc_type uf) {
 }
 
 } // namespace px::sfile
+
+extern "C" {
+
+// Where a dependent bob's field is: the bob's place in the menu's rows and
+// columns, from its outer corner (where the runtime puts a dependent bob)
+// relative to the sed's content origin plus the scroll position, at least 0.
+// A field so far out of the view that the runtime keeps its bob at a fixed
+// distance keeps its own row or column.
+void sfile_BobPlace(sed_type sed, field_type f, win_type bob, int *row, int *col) {
+  opbox cb;
+  win_ContentBox(&sed->w, &cb);
+  const int cw = std::max(1, win_CellWidth(&sed->w)), ch = std::max(1, win_CellHeight(&sed->w));
+  int rows = 0, cols = 0;
+  win_GetSize(&sed->w, &rows, &cols);
+  const long r = static_cast<long>(bob->box.y0 - cb.y0) / ch + sed->srow;
+  const long c = static_cast<long>(bob->box.x0 - cb.x0) / cw + sed->scol;
+  const long vr = static_cast<long>(f->row) - sed->srow, vc = static_cast<long>(f->col) - sed->scol;
+  const bool far_rows = vr < -px::sfile::kFarCells || vr > rows + px::sfile::kFarCells;
+  const bool far_cols = vc < -px::sfile::kFarCells || vc > cols + px::sfile::kFarCells;
+  *row = far_rows ? f->row : static_cast<int>(std::clamp(r, 0L, static_cast<long>(INT32_MAX)));
+  *col = far_cols ? f->col : static_cast<int>(std::clamp(c, 0L, static_cast<long>(INT32_MAX)));
+}
+
+} // extern "C"
