@@ -25,16 +25,27 @@ fail() {
 export PKG_CONFIG_PATH=$work/prefix/$libdir/pkgconfig
 flags=$("$pkgconfig" --cflags --libs panelix)
 
-# The printer of one generated file: every "static TYPE x_NAME[81];" it
-# declares but those of text editors, printed by its type as "NAME = VALUE" in declaration order.
+# The printer of one generated file: every "static TYPE x_NAME[N];" it
+# declares, printed by its type as "NAME = VALUE" in declaration order; a
+# text editor's text as tsy show prints it, on one line with its line ends
+# written \n and its backslashes \\.
 # shellcheck disable=SC2028 # the backslashes are C's, written as they are
 printer() { # NAME GENERATED.c
   local name=$1 src=$2
+  echo "void print_text_$name(const char *var, const char *s);"
+  echo "void print_text_$name(const char *var, const char *s) {"
+  echo "  char e[2 * 32769 + 1], u[3 * sizeof e + 1]; size_t n = 0;"
+  echo "  for (; *s && n + 2 < sizeof e; ++s) {"
+  echo "    if (*s == '\\n' || *s == '\\\\') e[n++] = '\\\\';"
+  echo "    e[n++] = *s == '\\n' ? 'n' : *s; }"
+  echo "  e[n] = 0; px_Cp437ToUtf8(u, sizeof u, e); printf(\"%s = %s\\n\", var, u); }"
   echo "static void print_$name(void) {"
-  sed -n 's/^static \(.*[^ ]\) *x_\([A-Za-z_0-9]*\)\[81\];$/\1|\2/p' "$src" |
+  sed -n 's/^static \(.*[^ ]\) *x_\([A-Za-z_0-9]*\)\[[0-9]*\];$/\1|\2/p' "$src" |
     while IFS='|' read -r type var; do
-      # A text editor's variable is the editor's text: tsy show leaves it out.
-      grep -Eq "^[[:space:]]*$var, &?ted_funcs" "$src" && continue
+      if grep -Eq "^[[:space:]]*$var, &?ted_funcs" "$src"; then
+        echo "  print_text_$name(\"$var\", x_$var);"
+        continue
+      fi
       case $type in
       char)
         echo "  { char u[3 * sizeof x_$var + 1]; px_Cp437ToUtf8(u, sizeof u, x_$var);"

@@ -92,6 +92,29 @@ bool format_variable(const std::string &type, field_type f, std::string *out) {
   return false;
 }
 
+namespace {
+
+// A text editor's variable: its text up to the editor's size limit (the
+// size its variable was given when the screen was loaded), one line, with
+// line ends written \n and backslashes \\. False for an editor without a limit.
+bool ted_text(menu_type menu, field_type f, std::string *out) {
+  textbuf tb = menu->tb;
+  if (!f->var || !tb || !(tb->flags & TB_LIMIT) || tb->sizelimit < 0) return false;
+  const char *s = static_cast<const char *>(f->var);
+  const size_t n = strnlen(s, static_cast<size_t>(tb->sizelimit) + 1);
+  out->clear();
+  size_t from = 0;
+  for (size_t i = 0; i <= n; ++i)
+    if (i == n || s[i] == '\n' || s[i] == '\\') {
+      *out += utf8(s + from, i - from);
+      if (i < n) *out += s[i] == '\n' ? "\\n" : "\\\\";
+      from = i + 1;
+    }
+  return true;
+}
+
+} // namespace
+
 void print_variables(FILE *fp, const fsym_tables *lookup, sed_type sed, const std::string &prefix) {
   menu_type menu = sed_GetMenu(sed);
   const int n = menu_FieldCount(menu);
@@ -101,7 +124,9 @@ void print_variables(FILE *fp, const fsym_tables *lookup, sed_type sed, const st
     const char *fname = menu_GetFieldName(menu, i);
     const std::string name = prefix + (fname && *fname ? fname : "field " + std::to_string(i));
     std::string value;
-    if (format_variable(variable_type(lookup, f), f, &value))
+    if (f->funcs && f->funcs->vsize == FIELD_VTED) {
+      if (ted_text(menu, f, &value)) std::fprintf(fp, "%s = %s\n", name.c_str(), value.c_str());
+    } else if (format_variable(variable_type(lookup, f), f, &value))
       std::fprintf(fp, "%s = %s\n", name.c_str(), value.c_str());
     win_type bob = reinterpret_cast<win_type>(f->bob);
     if (bob && wobj_IsA(bob, WID_SED)) print_variables(fp, lookup, f->bob, name + ".");
