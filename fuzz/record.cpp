@@ -4,11 +4,7 @@
 // it calls damaged must fail to load. Nothing may crash, leak, end the
 // program or trip a sanitizer. The block file lives in memory; the memory
 // display is opened once.
-#include "panelix.h"
-#include "px_memdisp.h"
-#include "px_sedwin.h"
-#include "px_sfile.h"
-#include "storage/testing/bfile_testio.h"
+#include "screen_fuzz.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -18,14 +14,6 @@
 namespace {
 
 const char *const kPath = "/fuzz/record.tsy";
-
-void init() {
-  px::bfile::set_io(bftest::MemFiles::table());
-  px::memdisp::force();
-  px::memdisp::set_on_keys_ended([] {});
-  if (!disp_Init(def_ModeText, FNULL)) std::abort();
-  px_SetDefaultWindowClass(reinterpret_cast<VOID_FPTR>(sedwin_Class));
-}
 
 void each_line(void *ctx, int lineno, int depth, const char *line, int length,
                const char *meaning) {
@@ -39,7 +27,7 @@ void each_line(void *ctx, int lineno, int depth, const char *line, int length,
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool ready = (init(), true);
+  static const bool ready = (screenfuzz::init(), true);
   (void)ready;
   if (size > 100000) return 0;
   const char *text = reinterpret_cast<const char *>(data);
@@ -60,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   win_type w = sfile_LoadScreen(sf, "r", 0);
   if (w && !sound) std::abort(); // the loader built what the checker refused
   if (w) {
-    if (wobj_IsA(w, WID_SED)) sed_Repaint(reinterpret_cast<sed_type>(w));
-    wobj_Close(w);
+    screenfuzz::close_window(w);
   } else if (!sfile_Error(sf)[0]) {
     std::abort(); // a failed load always says why
   }

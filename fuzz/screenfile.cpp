@@ -5,11 +5,8 @@
 // sanitizer, and a record that loads must also pass the record checker.
 // The file lives in memory (the block file's file operations are swapped
 // for in-memory ones); the memory display is opened once.
-#include "panelix.h"
-#include "px_memdisp.h"
-#include "px_sedwin.h"
-#include "px_sfile.h"
-#include "storage/testing/bfile_testio.h"
+#include "screen_fuzz.h"
+#include "storage/bfile_testutil.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,33 +17,10 @@ namespace {
 
 const char *const kPath = "/fuzz/screens.tsy";
 
-void init() {
-  px::bfile::set_io(bftest::MemFiles::table());
-  px::memdisp::force();
-  px::memdisp::set_on_keys_ended([] {});
-  if (!disp_Init(def_ModeText, FNULL)) std::abort();
-  px_SetDefaultWindowClass(reinterpret_cast<VOID_FPTR>(sedwin_Class));
-}
-
-void close_window(win_type w) {
-  if (!w) return;
-  if (wobj_IsA(w, WID_SED)) sed_Repaint(reinterpret_cast<sed_type>(w));
-  wobj_Close(w);
-}
-
-std::string block_text(bfile_type bf, const char *name) {
-  std::string text;
-  if (!bfile_OpenBlock(bf, name, BFILE_TAG_SCREEN)) return text;
-  char buf[4096];
-  for (int k; (k = bfile_Read(bf, buf, sizeof buf)) > 0;)
-    text.append(buf, static_cast<size_t>(k));
-  return text;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-  static const bool ready = (init(), true);
+  static const bool ready = (screenfuzz::init(), true);
   (void)ready;
   if (size > 200000) return 0;
   bftest::MemFiles::clear();
@@ -61,13 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const char *n = names[i].c_str();
     win_type w = sfile_LoadScreen(sf, n, static_cast<int>(i & 1));
     if (w) {
-      std::string text = block_text(sf->bf, n);
+      std::string text = bftest::read_all(sf->bf, n);
       if (!sfile_ScanRecord(text.data(), static_cast<long>(text.size()), nullptr, nullptr, nullptr,
                             0))
         std::abort(); // loaded, yet the checker calls it damaged
     }
-    close_window(w);
-    if (bfile_OpenBlock(sf->bf, n, BFILE_TAG_SCREEN)) close_window(sfile_ReadWindow(sf, n, 1, 2));
+    screenfuzz::close_window(w);
+    if (bfile_OpenBlock(sf->bf, n, BFILE_TAG_SCREEN))
+      screenfuzz::close_window(sfile_ReadWindow(sf, n, 1, 2));
   }
   sfile_Close(sf);
   return 0;

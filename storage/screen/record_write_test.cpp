@@ -11,6 +11,21 @@ using namespace wrt;
 
 namespace {
 
+// A screen whose one field carries a screen, and so on: bobs nested depth
+// deep below the outermost screen.
+sed_type nested(int depth) {
+  sed_type inner = nullptr;
+  for (int d = depth; d >= 0; --d) {
+    menu_type m = menu_Open();
+    if (inner)
+      menu_Printf(m, "@fb[#]", nullptr, string_funcs, sed_CreateBob(inner, BOB_INDEPENDENT));
+    else
+      menu_Printf(m, "@f[#]", nullptr, string_funcs);
+    inner = open_sed(m);
+  }
+  return inner;
+}
+
 // The layout of a text buffer's storage chunks: "used/attr" each.
 std::string layout(textbuf tb) {
   std::string s;
@@ -360,20 +375,7 @@ TEST_F(WriterTest, ARecordThatCouldNotBeReadBackIsRefusedAndNothingIsWritten) {
          return open_sed(m);
        },
        "the field markup is longer than 1000 characters"},
-      {"bobs nested 21 deep",
-       [] {
-         sed_type inner = nullptr;
-         for (int depth = 21; depth >= 0; --depth) {
-           menu_type m = menu_Open();
-           if (inner)
-             menu_Printf(m, "@fb[#]", nullptr, string_funcs, sed_CreateBob(inner, BOB_INDEPENDENT));
-           else
-             menu_Printf(m, "@f[#]", nullptr, string_funcs);
-           inner = open_sed(m);
-         }
-         return inner;
-       },
-       "bobs are nested deeper than 20"},
+      {"bobs nested 21 deep", [] { return nested(21); }, "bobs are nested deeper than 20"},
   };
   menu_type gm = menu_Open();
   menu_Printf(gm, "good");
@@ -403,15 +405,7 @@ TEST_F(WriterTest, ARecordThatCouldNotBeReadBackIsRefusedAndNothingIsWritten) {
 }
 
 TEST_F(WriterTest, BobsNested20DeepAreSaved) {
-  sed_type inner = nullptr;
-  for (int depth = 20; depth >= 0; --depth) {
-    menu_type m = menu_Open();
-    if (inner)
-      menu_Printf(m, "@fb[#]", nullptr, string_funcs, sed_CreateBob(inner, BOB_INDEPENDENT));
-    else
-      menu_Printf(m, "@f[#]", nullptr, string_funcs);
-    inner = open_sed(m);
-  }
+  sed_type inner = nested(20);
   EXPECT_EQ(1, sfile_SaveScreen(sf, &inner->w, "deep")) << sfile_Error(sf);
   sed_Close(inner);
 }
