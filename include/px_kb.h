@@ -93,6 +93,13 @@ int mouse_Read(win_type win, mouse_struct *rec);
 int mouse_WaitHeld(win_type win, mouse_struct *rec, int time);
 int mouse_WaitDouble(win_type win, mouse_struct *rec);
 
+/* For mouse handlers: whether a button is down in the record's event (0
+ * once the event was used), whether one was down at the last event the
+ * window's handler saw (WF_MOUSEDOWN), and keeping that state. */
+int mouse_ButtonDown(const mouse_struct *rec);
+int mouse_WasDown(win_type win);
+void mouse_SetDown(win_type win, int down);
+
 /* The mouse dispatch: hands one event to the windows it concerns and returns
  * the key their handlers make of it, or KEY_IGNORE. */
 int wmgr_MouseEvent(moupos_struct *event, int stored);

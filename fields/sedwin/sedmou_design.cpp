@@ -13,14 +13,6 @@ using namespace px::sedwin;
 
 namespace {
 
-bool button_down(const mouse_struct *rec) {
-  return rec->event != MOU_NOEVENT && MOU_BUTTONDOWN(rec->event);
-}
-void set_down(win_type w, bool on) {
-  w->flags =
-      static_cast<unsigned char>(on ? (w->flags | WF_MOUSEDOWN) : (w->flags & ~WF_MOUSEDOWN));
-}
-bool was_down(win_type w) { return (w->flags & WF_MOUSEDOWN) != 0; }
 void use(mouse_struct *rec) { rec->event = MOU_NOEVENT; }
 
 sed_type as_sed(win_type w) {
@@ -51,13 +43,13 @@ int field_at_cell(sed_type s, long row, long col) {
 
 int other_window(sed_type s, mouse_struct *rec) {
   win_type w = &s->w;
-  if (!button_down(rec)) {
-    set_down(w, false);
+  if (!mouse_ButtonDown(rec)) {
+    mouse_SetDown(w, 0);
     use(rec);
-  } else if (was_down(w)) {
+  } else if (mouse_WasDown(w)) {
     use(rec);
   } else {
-    set_down(w, true);
+    mouse_SetDown(w, 1);
     long row, col;
     if (cell_of(s, rec, &row, &col)) {
       int n = field_at_cell(s, row, col);
@@ -72,12 +64,12 @@ int other_window(sed_type s, mouse_struct *rec) {
 
 int current_window(sed_type s, mouse_struct *rec) {
   win_type w = &s->w;
-  if (!button_down(rec)) {
-    set_down(w, false);
+  if (!mouse_ButtonDown(rec)) {
+    mouse_SetDown(w, 0);
     return KEY_IGNORE;
   }
-  if (was_down(w)) return KEY_IGNORE;
-  set_down(w, true);
+  if (mouse_WasDown(w)) return KEY_IGNORE;
+  mouse_SetDown(w, 1);
   use(rec);
   long row, col;
   if (cell_of(s, rec, &row, &col)) cursor_to(s, row, col);
@@ -128,7 +120,7 @@ extern "C" int sedmou_Design(win_type win, int code, mouse_struct *rec) {
   switch (code) {
   case 1:
   case 5:
-    set_down(win, button_down(rec));
+    mouse_SetDown(win, mouse_ButtonDown(rec));
     return code == 1 ? other_window(s, rec) : current_window(s, rec);
   case 2:
     return other_window(s, rec);

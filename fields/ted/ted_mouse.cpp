@@ -12,15 +12,6 @@ using namespace px::ted;
 
 namespace {
 
-bool down(const mouse_struct *rec) {
-  return rec->event != MOU_NOEVENT && MOU_BUTTONDOWN(rec->event);
-}
-
-void set_down(win_type w, bool on) {
-  w->flags =
-      static_cast<unsigned char>(on ? (w->flags | WF_MOUSEDOWN) : (w->flags & ~WF_MOUSEDOWN));
-}
-
 // The text cell under the pointer.
 void cell_of(sed_type s, const mouse_struct *rec, int *row, int *col) {
   int cw = std::max(1, win_CellWidth(&s->w)), ch = std::max(1, win_CellHeight(&s->w));
@@ -53,9 +44,9 @@ int sedmou_Ted(win_type win, int code, mouse_struct *rec) {
              rec->event != MOU_NOEVENT && !(rec->state & (MOU_OUTSIDE | MOU_OUTSIDEBOX)) &&
              rec->x >= 0 && rec->y >= 0;
   if (!own || (rec->event & (MOU_WHEELUP | MOU_WHEELDOWN))) return sedmou_Click(win, code, rec);
-  bool was = (win->flags & WF_MOUSEDOWN) != 0;
-  if (!down(rec)) {
-    set_down(win, false);
+  bool was = mouse_WasDown(win) != 0;
+  if (!mouse_ButtonDown(rec)) {
+    mouse_SetDown(win, 0);
     rec->event = MOU_NOEVENT;
     return KEY_IGNORE;
   }
@@ -63,7 +54,7 @@ int sedmou_Ted(win_type win, int code, mouse_struct *rec) {
   cell_of(s, rec, &row, &col);
   rec->event = MOU_NOEVENT;
   if (!was) { // a press: the cursor to the cell, any block removed
-    set_down(win, true);
+    mouse_SetDown(win, 1);
     if (tb_BlockMode(s) != TB_NOBLOCK) tb_MarkBlock(s, TB_NOBLOCK);
     place(s, t, row, col);
     return KEY_IGNORE;

@@ -12,14 +12,9 @@ namespace px::mouse {
 // The sed a handler was called for, or null when the window is not a live sed.
 sed_type sed_of(win_type w);
 
-inline bool button_down(const mouse_struct *rec) {
-  return rec->event != MOU_NOEVENT && MOU_BUTTONDOWN(rec->event);
-}
-inline bool was_down(win_type w) { return (w->flags & WF_MOUSEDOWN) != 0; }
-inline void set_down(win_type w, bool on) {
-  w->flags =
-      static_cast<unsigned char>(on ? (w->flags | WF_MOUSEDOWN) : (w->flags & ~WF_MOUSEDOWN));
-}
+inline bool button_down(const mouse_struct *rec) { return mouse_ButtonDown(rec) != 0; }
+inline bool was_down(win_type w) { return mouse_WasDown(w) != 0; }
+inline void set_down(win_type w, bool on) { mouse_SetDown(w, on); }
 inline void use(mouse_struct *rec) { rec->event = MOU_NOEVENT; }
 // A press: a button is down now and was not at the last event the handler saw.
 inline bool is_press(win_type w, const mouse_struct *rec) {

@@ -59,6 +59,16 @@ void mouse_Stop(void) {
   s.last.win = nullptr;
 }
 
+int mouse_ButtonDown(const mouse_struct *rec) {
+  return rec && rec->event != MOU_NOEVENT && MOU_BUTTONDOWN(rec->event);
+}
+int mouse_WasDown(win_type win) { return win && (win->flags & WF_MOUSEDOWN) ? 1 : 0; }
+void mouse_SetDown(win_type win, int down) {
+  if (!win) return;
+  win->flags =
+      static_cast<unsigned char>(down ? (win->flags | WF_MOUSEDOWN) : (win->flags & ~WF_MOUSEDOWN));
+}
+
 int mouse_Read(win_type win, mouse_struct *rec) {
   State &s = st();
   Entry guard(s.read_entry, ERR_MOUSE_REENTERED);
