@@ -17,30 +17,34 @@ extern "C" {
 #endif
 
 #define CGEN_VERSION "3.2"
-#define CGEN_MAXLEVEL 20   /* deepest bob nesting */
+#define CGEN_MAXLEVEL 20    /* deepest bob nesting */
 #define CGEN_OUTNAMEMAX 120 /* characters of the output name in the header */
 
 /* What a generation needs and what it reports. The caller opens and closes
  * the files. */
 typedef struct cgen_context {
-  FILE *out;              /* output */
-  const char *outname;    /* output file's name (the directory is left out) */
-  const char *routine;    /* name of the generated function (C source) */
-  const char *tablename;  /* name of the array (symbol table) */
-  FILE *tmpl;             /* template copied in place of the includes, or NULL */
-  sed_type sed;           /* the screen (C source) */
-  const char *screenfile; /* name of the screen file, for the header */
-  int testcode;           /* add main and a static variable per field variable */
-  int quotenp;            /* non-printing characters as octal escapes */
-  int ansi;               /* prototype-style parameter list */
+  FILE *out;                 /* output */
+  const char *outname;       /* output file's name (the directory is left out) */
+  const char *routine;       /* name of the generated function (C source) */
+  const char *tablename;     /* name of the array (symbol table) */
+  FILE *tmpl;                /* template copied in place of the includes, or NULL */
+  sed_type sed;              /* the screen (C source) */
+  const char *screenfile;    /* name of the screen file, for the header */
+  int testcode;              /* add main and a static variable per field variable */
+  int quotenp;               /* non-printing characters as octal escapes */
+  int ansi;                  /* prototype-style parameter list */
   const fsym_tables *lookup; /* names of functions that carry no kept name */
   const struct tm *date;     /* date of the header, NULL: today */
   /* Filled by the generator for the caller to report. */
-  int novarname; /* fields with a variable type but no variable name */
-  int notype;    /* fields with no variable type */
-  int nofuncs;   /* fields with no field funcs name */
+  int novarname;   /* fields with a variable type but no variable name */
+  int notype;      /* fields with no variable type */
+  int nofuncs;     /* fields with no field funcs name */
   char error[256]; /* why the generation stopped, "" after a success */
 } cgen_context;
+
+/* 1 when name can stand in generated C as written: a C identifier that is
+ * no keyword of C. */
+int cgen_IsIdentifier(const char *name);
 
 /* Writes the C source of ctx->sed. 1, or 0 when the output failed, bobs nest
  * deeper than CGEN_MAXLEVEL, or a name is not a C identifier (ctx->error

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdarg>
 
+#include "c_names.h"
 #include "cgen_internal.h"
 
 namespace px::cgen {
@@ -178,7 +179,7 @@ bool var_expr(std::string_view e) {
 
 } // namespace
 
-bool is_identifier(std::string_view s) { return !s.empty() && ident_len(s) == s.size(); }
+bool is_identifier(std::string_view s) { return is_c_identifier(s); }
 
 bool ends_in_star(std::string_view type) {
   size_t e = type.find_last_not_of(" \t");

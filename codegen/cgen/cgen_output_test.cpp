@@ -261,6 +261,7 @@ TEST_F(CgenOutput, NamesThatAreNotCStopBeforeWriting) {
        "field 0 (who): variable \"list[3\" is not a C identifier"},
       {"string_funcs", "p->", "char *", "field 0 (who): variable \"p->\" is not a C identifier"},
       {"my-funcs", "x", "char *", "field 0 (who): field funcs \"my-funcs\" is not a C identifier"},
+      {"int", "x", "char *", "field 0 (who): field funcs \"int\" is not a C identifier"},
       {"string_funcs", "x", "char */", "field 0 (who): variable type \"char */\" is not a C type"},
   };
   for (const Case &c : cases) {

@@ -124,7 +124,7 @@ void set_error(cgen_context *ctx, const std::string &message) {
 int generate(sfile_type sf, cgen_context *ctx) {
   if (!ctx->out) return set_error(ctx, "no output file"), 0;
   if (!sf || !sf->bf) return set_error(ctx, "no screen file"), 0;
-  if (!is_c_identifier(ctx->tablename))
+  if (!cgen_IsIdentifier(ctx->tablename))
     return set_error(ctx, "the table name \"" +
                               std::string(ctx->tablename ? ctx->tablename : "").substr(0, 60) +
                               "\" is not a C identifier"),

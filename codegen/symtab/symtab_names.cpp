@@ -4,6 +4,7 @@
 // and, for a screen, all of its names; for a user-function object, its
 // function's name.
 #include "symtab_names.h"
+#include "c_names.h"
 
 #include "panelix.h"
 
@@ -13,38 +14,6 @@
 namespace px::symtab {
 
 namespace {
-
-constexpr const char *kKeywords[] = {
-    "auto",          "break",
-    "case",          "char",
-    "const",         "continue",
-    "default",       "do",
-    "double",        "else",
-    "enum",          "extern",
-    "float",         "for",
-    "goto",          "if",
-    "inline",        "int",
-    "long",          "register",
-    "restrict",      "return",
-    "short",         "signed",
-    "sizeof",        "static",
-    "struct",        "switch",
-    "typedef",       "union",
-    "unsigned",      "void",
-    "volatile",      "while",
-    "_Bool",         "_Complex",
-    "_Alignas",      "_Alignof",
-    "_Atomic",       "_Generic",
-    "_Noreturn",     "_Static_assert",
-    "_Thread_local", "bool",
-    "true",          "false",
-    "nullptr",       "alignas",
-    "alignof",       "static_assert",
-    "thread_local",  "typeof",
-    "constexpr",
-};
-
-bool ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 // Nesting deeper than a screen file can hold is never followed.
 constexpr int kMaxDepth = SFILE_MAXDEPTH + 1;
@@ -97,15 +66,6 @@ bool has_funcs_name(menu_type menu, int n) {
 
 } // namespace
 
-bool is_c_identifier(const char *text) {
-  if (!text || !ident_start(*text)) return false;
-  for (const char *p = text + 1; *p; ++p)
-    if (!ident_start(*p) && !(*p >= '0' && *p <= '9')) return false;
-  for (const char *k : kKeywords)
-    if (std::strcmp(k, text) == 0) return false;
-  return true;
-}
-
 NameLists::~NameLists() {
   for (nindex x : lists_)
     nindex_Destroy(x);
@@ -119,7 +79,7 @@ bool NameLists::open() {
 
 bool NameLists::add(int cls, const char *name) {
   if (!name || !*name) return true; // nothing named, nothing listed
-  if (!is_c_identifier(name)) {
+  if (!px::cgen::is_c_identifier(name)) {
     error_ = "screen \"" + screen_ + "\": the " + class_label(cls) + " name \"" +
              std::string(name).substr(0, 60) + "\" is not a C identifier";
     return false;

@@ -31,10 +31,6 @@ constexpr std::array<ClassInfo, 9> kClasses{{
     {FSYMC_AUX, "FSYM_AUX", 15},
 }};
 
-// Whether text is a C identifier (and not a keyword), so that it can stand
-// in the generated source as written.
-bool is_c_identifier(const char *text);
-
 // The name lists of one run; freed with the object.
 class NameLists {
 public:

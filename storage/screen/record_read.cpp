@@ -467,6 +467,8 @@ template <class F> int guarded(sfile_type sf, F &&f) {
 
 } // namespace
 
+KindFn file_kind(sfile_type sf) { return reader_kind(sf); }
+
 int read_window_part(sfile_type sf, win_type win) {
   return guarded(sf, [&] { return window_part(sf, win); });
 }

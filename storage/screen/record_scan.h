@@ -94,6 +94,9 @@ using KindFn = std::function<Kind(const std::string &)>;
 // the default class (a sed when none is set), as a load through the
 // library's table reads them.
 Kind default_kind(const std::string &name);
+// How the screen file's own lookup reads class names (the classes its
+// table binds, the default class for the others), as its loads do.
+KindFn file_kind(sfile_type sf);
 // The kind of a class function: user-function objects, seds (every class
 // whose objects hold a sed) and other windows.
 Kind class_kind(class_fptr cls);

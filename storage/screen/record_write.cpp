@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "px_guard.hpp"
+#include "record_scan.h"
 #include "record_write.h"
 
 namespace px::sfile {
@@ -45,10 +46,12 @@ int build(sfile_type sf, void *obj, RecordText &rec) {
     if (!*sf->error) set_error(sf, "out of memory");
     return 0;
   }
-  char why[200] = "";
-  if (!sfile_ScanRecord(rec.text.data(), static_cast<long>(rec.text.size()), nullptr, nullptr, why,
-                        sizeof why)) {
-    set_error(sf, *why ? why : "the record could not be read back");
+  // Checked as this file's loads would read it: its own table says which
+  // class names are seds.
+  std::string why;
+  MemorySource src(rec.text.data(), static_cast<long>(rec.text.size()));
+  if (!guard(false, [&] { return walk_record(src, file_kind(sf), nullptr, nullptr, why); })) {
+    set_error(sf, why.empty() ? "the record could not be read back" : why.c_str());
     return 0;
   }
   return 1;

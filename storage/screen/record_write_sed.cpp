@@ -48,8 +48,10 @@ int write_field(sfile_type sf, RecordText &rec, sed_type sed, int n) {
   int row = -1, col = -1;
   if (dependent(bob)) sfile_BobPlace(sed, f, static_cast<win_type>(bob), &row, &col);
   std::vector<char> markup(static_cast<size_t>(menu_FieldMarkupSize(m, n)) + 1);
-  if (!*menu_GetFieldMarkup(m, n, markup.data(), row, col, MARKUP_STORAGE))
-    return fail(sf, rec, "out of memory");
+  // NULL when memory ran out on the way, an empty text when the field
+  // cannot be written.
+  const char *made = menu_GetFieldMarkup(m, n, markup.data(), row, col, MARKUP_STORAGE);
+  if (!made || !*made) return fail(sf, rec, "out of memory");
   if (!put_line(sf, rec, head, "the field line") ||
       !put_line(sf, rec, str(funcs), "the field funcs name") ||
       !put_line(sf, rec, str(type), "the variable type") ||

@@ -454,7 +454,8 @@ TEST_F(WriterTest, RunningOutOfMemoryAnywhereFailsOnlyThatSave) {
   menu_Printf(bm, "@fd[###]", nullptr, string_funcs, "item");
   sed_type bob = sed_CreateBob(open_sed(bm), BOB_INDEPENDENT);
   menu_type m = menu_Open();
-  menu_Printf(m, "Text @a[0x1e]and more@fb[##]", nullptr, string_funcs, bob);
+  // A markup long enough that writing it takes memory of its own.
+  menu_Printf(m, "Text @a[0x1e]and more@f{customer}b[@[20,#]]", nullptr, string_funcs, bob);
   sed_type s = open_sed(m);
   sed_SetBorder(s, bd_1);
   sed_SetBorderTitle(s, "T");
@@ -477,6 +478,33 @@ TEST_F(WriterTest, RunningOutOfMemoryAnywhereFailsOnlyThatSave) {
   }
   EXPECT_GT(failed, 0);
   sed_Close(s);
+}
+
+} // namespace
+
+namespace {
+
+// A window of a class that only the program's table names, and that is no
+// sed, is checked as that file's loads read it: saved, it holds the window
+// part alone.
+const fsyminit_struct kPlainTable[] = {
+    {FSYM_CLASS},
+    {"plainwin_Class", reinterpret_cast<VOID_FPTR>(plainwin_Class), nullptr},
+    {"sedwin_Class", reinterpret_cast<VOID_FPTR>(sedwin_Class), nullptr},
+    {FSYM_LISTEND},
+};
+
+TEST_F(WriterTest, APlainWindowOfTheFilesTableIsSaved) {
+  sfile_type plain =
+      sfile_Open(dir.file("plain.tsy").c_str(), kPlainTable, nullptr, SFILE_TITLE, 0);
+  ASSERT_NE(nullptr, plain);
+  const ocbox cb{2, 11, 1, 3};
+  win_type w = win_OpenChar(plainwin_Class, &cb);
+  ASSERT_NE(nullptr, w);
+  EXPECT_EQ(1, sfile_SaveScreen(plain, w, "plain")) << sfile_Error(plain);
+  EXPECT_EQ(0u, bftest::read_all(plain->bf, "plain").rfind("plainwin_Class\n132\n132\n", 0));
+  wobj_Close(w);
+  sfile_Close(plain);
 }
 
 } // namespace

@@ -108,16 +108,7 @@ std::string read_block(const std::string &path, const std::string &name) {
   return bytes;
 }
 
-bool is_c_identifier(const std::string &s) {
-  if (s.empty()) return false;
-  auto letter = [](unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-  };
-  if (!letter(static_cast<unsigned char>(s[0]))) return false;
-  for (unsigned char c : s)
-    if (!letter(c) && !(c >= '0' && c <= '9')) return false;
-  return true;
-}
+bool is_c_identifier(const std::string &s) { return cgen_IsIdentifier(s.c_str()) != 0; }
 
 std::string base_name(const std::string &path) {
   size_t slash = path.find_last_of('/');
