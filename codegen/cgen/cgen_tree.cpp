@@ -22,9 +22,7 @@ std::string quoted(const std::string &s) { return "\"" + c_string(s, false) + "\
 // The name of one of the window's functions: the name the screen kept, else
 // the one the lookup binds to the function.
 std::string func_name(const fsym_tables *lookup, win_type w, int cls, VOID_FPTR fn) {
-  if (!fn) return {};
-  if (const char *n = sfile_FuncNameOf(lookup, w, cls)) return n;
-  return str(fsym_FuncName(lookup, cls, fn));
+  return fn ? str(sfile_FuncNameOf(lookup, w, cls)) : std::string();
 }
 
 std::string field_label(menu_type m, const Field &fd) {
@@ -100,7 +98,6 @@ private:
   bool field(Screen &s, Field &fd, menu_type m, int row, int col, const std::string &where) {
     const char *funcs = nullptr, *var = nullptr, *type = nullptr;
     sfile_GetFieldNames(lookup_, m, fd.n, &funcs, &var, &type);
-    if (!funcs && fd.f->funcs) funcs = fsym_FuncsName(lookup_, fd.f->funcs);
     fd.funcs = str(funcs);
     fd.var = str(var);
     fd.type = str(type);
@@ -122,11 +119,7 @@ private:
     if (ufunc_IsUfunc(bob)) {
       fd.bob = BobKind::ufunc;
       fd.ufvalue = ufunc_GetValue(bob);
-      int h = ufunc_GetNameHandle(bob);
-      const char *name = h >= 0 ? fsym_NameOf(lookup_, FSYMC_USER, h) : nullptr;
-      if (!name && ufunc_GetFunc(bob))
-        name = fsym_FuncName(lookup_, FSYMC_USER, reinterpret_cast<VOID_FPTR>(ufunc_GetFunc(bob)));
-      fd.ufname = str(name);
+      fd.ufname = str(sfile_FuncNameOf(lookup_, static_cast<win_type>(bob), FSYMC_USER));
       if (!fd.ufname.empty() && !is_identifier(fd.ufname))
         return fail(label + ": user function " + quoted(fd.ufname) + " is not a C identifier");
       return true;

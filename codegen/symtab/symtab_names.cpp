@@ -22,14 +22,6 @@ constexpr int kMaxDepth = SFILE_MAXDEPTH + 1;
 constexpr int kWindowClasses[] = {FSYMC_CLASS,   FSYMC_BORDER,  FSYMC_MOUSE, FSYMC_MOVEMETHOD,
                                   FSYMC_EXPLODE, FSYMC_SPECIAL, FSYMC_AUX};
 
-// The name of a user-function object's function: the one it was read with,
-// else the lookup's name of the function it holds.
-const char *ufunc_name(const fsym_tables *lookup, const void *uf) {
-  if (const char *kept = fsym_NameOf(lookup, FSYMC_USER, ufunc_GetNameHandle(uf))) return kept;
-  ufunc_fptr fn = ufunc_GetFunc(uf);
-  return fn ? fsym_FuncName(lookup, FSYMC_USER, reinterpret_cast<VOID_FPTR>(fn)) : nullptr;
-}
-
 const char *class_label(int cls) {
   switch (cls) {
   case FSYMC_FIELDFUNCS:
@@ -103,7 +95,8 @@ bool NameLists::add_object(const fsym_tables *lookup, void *obj, int depth) {
   if (ufunc_IsUfunc(obj)) {
     const auto *o = static_cast<const wobj_struct *>(obj);
     const char *cls = fsym_FuncName(lookup, FSYMC_CLASS, reinterpret_cast<VOID_FPTR>(o->cls));
-    return add(FSYMC_CLASS, cls ? cls : "ufunc_Class") && add(FSYMC_USER, ufunc_name(lookup, obj));
+    return add(FSYMC_CLASS, cls ? cls : "ufunc_Class") &&
+           add(FSYMC_USER, sfile_FuncNameOf(lookup, static_cast<win_type>(obj), FSYMC_USER));
   }
   auto *win = static_cast<win_type>(obj);
   for (int cls : kWindowClasses)

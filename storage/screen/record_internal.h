@@ -3,6 +3,7 @@
 // and the hooks through which the window classes reach this code.
 #pragma once
 
+#include "px_fields.h"
 #include "px_sedwin.h"
 #include "px_sfile.h"
 
@@ -24,6 +25,13 @@ int write_window_part(sfile_type sf, win_type win);
 int write_sed_part(sfile_type sf, sed_type sed);
 int write_ufunc_part(sfile_type sf, ufunc_type uf);
 
+// The field funcs of a field whose funcs name is unknown: the program's
+// fallback, else string_funcs.
+inline field_funcs_ptr fallback_funcs() {
+  void *f = px_FallbackFieldFuncs();
+  return f ? static_cast<field_funcs_ptr>(f) : string_funcs;
+}
+
 // Installed state (record_hooks.cpp).
 void install_reader();
 void install_writer();
@@ -37,5 +45,7 @@ namespace px::sfile {
 // stores a handle (-1: none).
 bool make_annotations(menu_type menu);
 bool ann_put(darray a, int i, int h);
+// The handle in slot i, -1 for none (or no array).
+int ann_get(darray a, int i);
 
 } // namespace px::sfile

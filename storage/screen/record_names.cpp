@@ -9,13 +9,6 @@
 
 namespace {
 
-short ann_get(darray a, int i) {
-  if (!a || i < 0) return -1;
-  short h = -1;
-  if (!darray_Get(a, static_cast<unsigned>(i), &h)) return -1;
-  return h;
-}
-
 // The function a window has for a class of names.
 VOID_FPTR current(win_type win, int cls) {
   switch (cls) {
@@ -67,11 +60,6 @@ const char *kept(const fsym_tables *lookup, int cls, int h, VOID_FPTR fn) {
   return nullptr;
 }
 
-void *fallback_funcs() {
-  void *f = px_FallbackFieldFuncs();
-  return f ? f : static_cast<void *>(string_funcs);
-}
-
 bool is_sed(win_type win) { return wobj_IsLive(win) && wobj_IsA(win, WID_SED); }
 
 darray make_ann(unsigned n) {
@@ -97,12 +85,21 @@ bool make_annotations(menu_type menu) {
   return menu->ann_funcs && menu->ann_var && menu->ann_type;
 }
 
+int ann_get(darray a, int i) {
+  if (!a || i < 0) return -1;
+  short h = -1;
+  if (!darray_Get(a, static_cast<unsigned>(i), &h)) return -1;
+  return h;
+}
+
 bool ann_put(darray a, int i, int h) {
   short v = static_cast<short>(h < 0 ? -1 : h);
   return a && i >= 0 && darray_Put(a, static_cast<unsigned>(i), &v);
 }
 
 } // namespace px::sfile
+
+using px::sfile::ann_get;
 
 extern "C" {
 
@@ -165,8 +162,8 @@ void sfile_GetFieldNames(const fsym_tables *lookup, menu_type menu, int n, const
     if (h >= 0) {
       const char *name = fsym_NameOf(lookup, FSYMC_FIELDFUNCS, h);
       void *bound = name ? fsym_FindFuncs(lookup, name, nullptr, nullptr) : nullptr;
-      if (name && (bound == f->funcs ||
-                   (name[0] == '_' && static_cast<void *>(f->funcs) == fallback_funcs())))
+      if (name &&
+          (bound == f->funcs || (name[0] == '_' && f->funcs == px::sfile::fallback_funcs())))
         fname = name;
     }
     if (!fname) fname = fsym_FuncsName(lookup, f->funcs);

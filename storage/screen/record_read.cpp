@@ -69,11 +69,6 @@ class_fptr resolve_class(sfile_type sf, const std::string &name, bool *known) {
   return reinterpret_cast<class_fptr>(px_DefaultWindowClass());
 }
 
-field_funcs_ptr fallback_funcs() {
-  void *f = px_FallbackFieldFuncs();
-  return f ? static_cast<field_funcs_ptr>(f) : string_funcs;
-}
-
 const WindowRec *current(sfile_type sf) { return static_cast<const WindowRec *>(sf->rd); }
 
 // Reads bytes one at a time from the open named block, so that the block's

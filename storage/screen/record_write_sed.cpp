@@ -85,21 +85,12 @@ int write_menu(sfile_type sf, RecordText &rec, sed_type sed) {
   return write_text_chunks(sf, rec, tb);
 }
 
-// The handle kept for one of the screen's own names (1 move method,
-// 2 special function), -1 when none.
-int kept_handle(menu_type m, int slot) {
-  if (!m->ann_funcs) return -1;
-  short h = -1;
-  if (!darray_Get(m->ann_funcs, static_cast<unsigned>(slot), &h)) return -1;
-  return h;
-}
-
 // The move method's name: empty for the default move method, unless the
 // screen was read with a name of its own for it (an unknown name, kept).
 std::string move_name(sfile_type sf, sed_type sed) {
   const char *n = sfile_FuncNameOf(sf->tables, &sed->w, FSYMC_MOVEMETHOD);
   if (sed->movemethod == sed_DefaultMove) {
-    const int h = kept_handle(sed->menu, 1);
+    const int h = ann_get(sed->menu->ann_funcs, 1);
     const char *kept = h >= 0 ? fsym_NameOf(sf->tables, FSYMC_MOVEMETHOD, h) : nullptr;
     if (!kept || !n || std::string_view(kept) != n) return "";
   }
@@ -117,17 +108,9 @@ int write_sed_line(sfile_type sf, RecordText &rec, sed_type sed) {
          put_line(sf, rec, "", "the last sed line");
 }
 
-// The user function's name: the one the object was read with while it is
-// still bound to the object's function, else the lookup's name of it.
+// The user function's name, by the rule of every kept name.
 std::string ufunc_name(sfile_type sf, ufunc_type uf) {
-  ufunc_fptr fn = ufunc_GetFunc(uf);
-  const int h = ufunc_GetNameHandle(uf);
-  if (h >= 0)
-    if (const char *kept = fsym_NameOf(sf->tables, FSYMC_USER, h);
-        kept &&
-        fsym_FindFunc(sf->tables, FSYMC_USER, kept, nullptr) == reinterpret_cast<VOID_FPTR>(fn))
-      return kept;
-  return fn ? str(fsym_FuncName(sf->tables, FSYMC_USER, reinterpret_cast<VOID_FPTR>(fn))) : "";
+  return str(sfile_FuncNameOf(sf->tables, reinterpret_cast<win_type>(uf), FSYMC_USER));
 }
 
 template <class F> int run_part(sfile_type sf, F &&body) {
