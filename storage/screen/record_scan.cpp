@@ -64,7 +64,7 @@ public:
       numbers(l, &v, 1, 1, "the user-function value");
       range(v, SHRT_MIN, SHRT_MAX, "user-function value");
       w->value = v;
-      tell(depth, l, "user-function value " + std::to_string(v));
+      tell(depth, l, [&] { return "user-function value " + std::to_string(v); });
       w->func = name_line("the user-function name", depth, "user function ");
       return w;
     }
@@ -104,8 +104,10 @@ private:
            std::to_string(kLineMax) + ")");
   }
 
-  void tell(int depth, std::string_view l, const std::string &meaning) {
-    if (fn_) fn_(line_, depth, l, meaning);
+  // Hands a line to the listener; its meaning is put into words only when
+  // someone listens (loads and saves check records without one).
+  template <class Meaning> void tell(int depth, std::string_view l, Meaning &&meaning) {
+    if (fn_) fn_(line_, depth, l, std::string(meaning()));
   }
 
   std::string name_line(const char *what, int depth, const char *label) {
@@ -114,7 +116,7 @@ private:
     if (l.size() > static_cast<size_t>(kNameMax))
       fail(std::string(what) + ": a name of " + std::to_string(l.size()) + " characters (at most " +
            std::to_string(kNameMax) + ")");
-    tell(depth, l, std::string(label) + (l.empty() ? "(none)" : l));
+    tell(depth, l, [&] { return std::string(label) + (l.empty() ? "(none)" : l); });
     return l;
   }
 
@@ -178,7 +180,7 @@ private:
       if (t.size() >= 10) break;
       if (lead >= 4) fail("no window geometry line (ten or eleven numbers) after the class line");
       if (!l.empty() && l[0] == '1') {
-        tell(depth, l, "window part");
+        tell(depth, l, [&] { return "window part"; });
         std::string a;
         next(a, "the aux function line");
         std::string name = a.size() > 3 ? a.substr(3) : std::string();
@@ -187,9 +189,10 @@ private:
                std::to_string(kNameMax) + ")");
         w.hasaux = true;
         w.aux = name;
-        tell(depth, a, "aux function " + (name.empty() ? std::string("(none)") : name));
+        tell(depth, a,
+             [&] { return "aux function " + (name.empty() ? std::string("(none)") : name); });
       } else {
-        tell(depth, l, "ignored");
+        tell(depth, l, [&] { return "ignored"; });
       }
     }
     long *g = w.geom;
@@ -212,18 +215,19 @@ private:
     attr(g[8], false, "border colour");
     range(g[9], 0, 255, "border features");
     if (w.ngeom == 11) attr(g[10], true, "background attribute");
-    tell(depth, l,
-         "geometry: top " + std::to_string(g[0]) + " left " + std::to_string(g[1]) + " bottom " +
-             std::to_string(g[2]) + " right " + std::to_string(g[3]) + ", dependent " +
+    tell(depth, l, [&] {
+      return "geometry: top " + std::to_string(g[0]) + " left " + std::to_string(g[1]) +
+             " bottom " + std::to_string(g[2]) + " right " + std::to_string(g[3]) + ", dependent " +
              std::to_string(g[4]) + ", shadow " + std::to_string(g[5]) + "x" +
              std::to_string(g[6]) + " attribute " + hex(g[7]) + ", border colour " + hex(g[8]) +
              " features " + hex(g[9]) + ", background " +
-             (w.ngeom == 11 ? hex(g[10]) : std::string("unchanged")));
+             (w.ngeom == 11 ? hex(g[10]) : std::string("unchanged"));
+    });
     next(l, "the font line");
-    tell(depth, l, "font line (ignored)");
+    tell(depth, l, [&] { return "font line (ignored)"; });
     w.border = name_line("the border name", depth, "border ");
     next(w.title, "the border title");
-    tell(depth, w.title, "border title");
+    tell(depth, w.title, [&] { return "border title"; });
     w.mouse = name_line("the mouse handler name", depth, "mouse handler ");
     w.explode = name_line("the explode function name", depth, "explode function ");
   }
@@ -251,10 +255,11 @@ private:
     m.limit = v[6];
     m.eolfill = static_cast<int>(v[7]);
     m.tabfill = static_cast<int>(v[8]);
-    tell(depth, l,
-         "menu: " + std::to_string(v[0]) + " fields, text length " + std::to_string(v[1]) +
+    tell(depth, l, [&] {
+      return "menu: " + std::to_string(v[0]) + " fields, text length " + std::to_string(v[1]) +
              ", wrap " + std::to_string(v[2]) + ", tab " + std::to_string(v[3]) + ", insert " +
-             std::to_string(v[4]) + ", size limit " + (v[5] ? std::to_string(v[6]) : "off"));
+             std::to_string(v[4]) + ", size limit " + (v[5] ? std::to_string(v[6]) : "off");
+    });
     m.fields.reserve(static_cast<size_t>(std::min<long>(v[0], 1024)));
     for (int i = 0; i < m.nfields; ++i)
       field(m, i, depth);
@@ -277,9 +282,10 @@ private:
     f.datacount = static_cast<int>(v[3]);
     f.bob = v[4] != 0;
     std::string ns = std::to_string(n);
-    tell(depth, l,
-         "field " + ns + ": mark " + hex(v[0]) + "/" + hex(v[1]) + ", " + std::to_string(v[3]) +
-             " data items" + (f.bob ? ", a bob follows" : ""));
+    tell(depth, l, [&] {
+      return "field " + ns + ": mark " + hex(v[0]) + "/" + hex(v[1]) + ", " + std::to_string(v[3]) +
+             " data items" + (f.bob ? ", a bob follows" : "");
+    });
     f.funcs = name_line("the field funcs name", depth, ("field " + ns + " funcs ").c_str());
     f.type = name_line("the variable type", depth, ("field " + ns + " variable type ").c_str());
     f.var = name_line("the variable name", depth, ("field " + ns + " variable ").c_str());
@@ -289,18 +295,18 @@ private:
     if (f.datacount > slots)
       fail("field " + ns + ": " + std::to_string(f.datacount) + " data items for " +
            std::to_string(slots) + " data slots");
-    tell(depth, f.markup, "field " + ns + " markup");
+    tell(depth, f.markup, [&] { return "field " + ns + " markup"; });
     f.data.reserve(static_cast<size_t>(f.datacount));
     for (int i = 0; i < f.datacount; ++i) {
       next(l, "a data line");
       if (l.empty()) {
         f.data.emplace_back(std::nullopt);
-        tell(depth, l, "field " + ns + " data " + std::to_string(i) + " (null)");
+        tell(depth, l, [&] { return "field " + ns + " data " + std::to_string(i) + " (null)"; });
       } else {
         if (l.size() > static_cast<size_t>(kNameMax))
           fail("field " + ns + " data item of " + std::to_string(l.size()) +
                " characters (at most " + std::to_string(kNameMax) + ")");
-        tell(depth, l, "field " + ns + " data " + std::to_string(i));
+        tell(depth, l, [&] { return "field " + ns + " data " + std::to_string(i); });
         f.data.emplace_back(l);
       }
     }
@@ -324,7 +330,7 @@ private:
           fail("text ends after " + std::to_string(total) + " characters; the text length " +
                std::to_string(m.textlen) + " needs " + std::to_string(want));
         m.endattr = static_cast<int>(v[1]);
-        tell(depth, l, "end of text, attribute " + hex(v[1]));
+        tell(depth, l, [&] { return "end of text, attribute " + hex(v[1]); });
         return;
       }
       if (total + v[0] > want)
@@ -332,7 +338,9 @@ private:
              " less its final line end");
       if (!src_.raw(v[0], raw_))
         fail("text chunk of " + std::to_string(v[0]) + " characters cut short by the record's end");
-      tell(depth, l, "text chunk " + std::to_string(v[0]) + " characters, attribute " + hex(v[1]));
+      tell(depth, l, [&] {
+        return "text chunk " + std::to_string(v[0]) + " characters, attribute " + hex(v[1]);
+      });
       for (char c : raw_) // a chunk not ending in a newline leaves the next line on its last
         if (c == '\n') ++phys_;
       total += v[0];
@@ -354,9 +362,10 @@ private:
     attr(v[3], false, "selected attribute");
     attr(v[4], true, "highlighted regular attribute");
     attr(v[5], true, "highlighted selected attribute");
-    tell(depth, l,
-         "sed: label " + std::to_string(v[0]) + ", colours " + hex(v[1]) + " " + hex(v[2]) + " " +
-             hex(v[3]) + ", highlight " + hex(v[4]) + " " + hex(v[5]));
+    tell(depth, l, [&] {
+      return "sed: label " + std::to_string(v[0]) + ", colours " + hex(v[1]) + " " + hex(v[2]) +
+             " " + hex(v[3]) + ", highlight " + hex(v[4]) + " " + hex(v[5]);
+    });
     w.move = name_line("the move method name", depth, "move method ");
     w.special = name_line("the special function name", depth, "special function ");
     w.aux4 = name_line("the sed's last line", depth, "aux function ");
