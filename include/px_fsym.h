@@ -91,6 +91,11 @@ const char *fsym_FuncsName(const fsym_tables *lookup, const void *funcs);
 /* The name of a handle of a class, NULL when none. */
 const char *fsym_NameOf(const fsym_tables *lookup, int cls, int handle);
 
+/* 1 when the name of a handle is an unknown name (added with
+ * fsym_AddUnknown...: one a screen file brought, bound to a default), 0 for
+ * the table's names and the names a program added. */
+int fsym_IsUnknown(const fsym_tables *lookup, int cls, int handle);
+
 /* Adds a name (or finds it when present, keeping what it is bound to).
  * fsym_AddFuncs adds the type name to class 3 too (type may be NULL or "").
  * The class's index is created when missing. The handle, or -1 on a memory
@@ -98,6 +103,12 @@ const char *fsym_NameOf(const fsym_tables *lookup, int cls, int handle);
 int fsym_AddFunc(fsym_tables *lookup, int cls, const char *name, VOID_FPTR fn);
 int fsym_AddFuncs(fsym_tables *lookup, const char *name, void *funcs, const char *type);
 int fsym_AddType(fsym_tables *lookup, const char *type);
+/* The same for names the lookup does not bind: kept so that they are
+ * written back, bound to a default, unknown to every later look-up, and
+ * never the answer of fsym_FuncName or fsym_FuncsName. A program's
+ * fsym_AddFunc or fsym_AddFuncs of the same name binds it for real. */
+int fsym_AddUnknownFunc(fsym_tables *lookup, int cls, const char *name, VOID_FPTR dflt);
+int fsym_AddUnknownFuncs(fsym_tables *lookup, const char *name, void *funcs, const char *type);
 
 /* The library's own table: every window class, field kind (with its
  * variable type), move method, explode function, special function, border,

@@ -230,9 +230,10 @@ TEST_F(CgenOutput, OutputThatIsItsOwnTemplateIsRefused) {
   char path[] = "/tmp/cgen_selfXXXXXX";
   int fd = mkstemp(path);
   ASSERT_GE(fd, 0);
+  ASSERT_EQ(9, ::write(fd, "TEMPLATE\n", 9));
   close(fd);
   FILE *tmpl = std::fopen(path, "r");
-  FILE *out = std::fopen(path, "w");
+  FILE *out = std::fopen(path, "r+"); // the same file, not cut on opening
   cgen_context c{};
   c.out = out;
   c.tmpl = tmpl;
@@ -243,7 +244,13 @@ TEST_F(CgenOutput, OutputThatIsItsOwnTemplateIsRefused) {
   EXPECT_STREQ("the output file is the template file", c.error);
   std::fclose(out);
   std::fclose(tmpl);
-  EXPECT_EQ(0, ::truncate(path, 0) == 0 ? 0 : 1);
+  // Nothing was written: the template is as it was.
+  char back[32] = "";
+  FILE *in = std::fopen(path, "r");
+  ASSERT_NE(nullptr, in);
+  back[std::fread(back, 1, sizeof back - 1, in)] = '\0';
+  std::fclose(in);
+  EXPECT_STREQ("TEMPLATE\n", back);
   std::remove(path);
 }
 

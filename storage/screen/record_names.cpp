@@ -55,8 +55,9 @@ const char *kept(const fsym_tables *lookup, int cls, int h, VOID_FPTR fn) {
   const char *name = fsym_NameOf(lookup, cls, h);
   if (!name) return nullptr;
   if (fsym_FindFunc(lookup, cls, name, nullptr) == fn) return name;
-  // A "_" name read from a file not the designer's own was left unbound.
-  if (name[0] == '_' && fn == default_of(cls)) return name;
+  // A name the table does not bind, and a "_" name read from a file not the
+  // designer's own, were read as the default.
+  if ((name[0] == '_' || fsym_IsUnknown(lookup, cls, h)) && fn == default_of(cls)) return name;
   return nullptr;
 }
 
@@ -163,7 +164,8 @@ void sfile_GetFieldNames(const fsym_tables *lookup, menu_type menu, int n, const
       const char *name = fsym_NameOf(lookup, FSYMC_FIELDFUNCS, h);
       void *bound = name ? fsym_FindFuncs(lookup, name, nullptr, nullptr) : nullptr;
       if (name &&
-          (bound == f->funcs || (name[0] == '_' && f->funcs == px::sfile::fallback_funcs())))
+          (bound == f->funcs || ((name[0] == '_' || fsym_IsUnknown(lookup, FSYMC_FIELDFUNCS, h)) &&
+                                 f->funcs == px::sfile::fallback_funcs())))
         fname = name;
     }
     if (!fname) fname = fsym_FuncsName(lookup, f->funcs);
@@ -198,7 +200,7 @@ int sfile_SetFieldNames(fsym_tables *lookup, menu_type menu, int n, const char *
   }
   if (funcs && *funcs && lookup) {
     if (!fsym_FindFuncs(lookup, funcs, &fh, nullptr) && fh < 0)
-      fh = fsym_AddFuncs(lookup, funcs, f->funcs, type);
+      fh = fsym_AddUnknownFuncs(lookup, funcs, f->funcs, type);
     if (fh < 0) return 0;
   }
   if (var && *var) {

@@ -43,7 +43,9 @@ bool bindable(sfile_type sf, const std::string &name) {
 VOID_FPTR find_func(sfile_type sf, int cls, const std::string &name, bool *known) {
   int h = -1;
   VOID_FPTR fn = bindable(sf, name) ? fsym_FindFunc(sf->tables, cls, name.c_str(), &h) : nullptr;
-  *known = h >= 0;
+  // A name an earlier screen brought is still unknown: it reads as today's
+  // default, not as the default it was first bound to.
+  *known = h >= 0 && !fsym_IsUnknown(sf->tables, cls, h);
   return fn;
 }
 
@@ -58,7 +60,7 @@ bool bind_name(sfile_type sf, int cls, const std::string &name, VOID_FPTR dflt, 
   bool known = false;
   VOID_FPTR f = find_func(sf, cls, name, &known);
   if (known) *fn = f;
-  *handle = fsym_AddFunc(sf->tables, cls, name.c_str(), dflt); // found when present
+  *handle = fsym_AddUnknownFunc(sf->tables, cls, name.c_str(), dflt); // found when present
   return *handle >= 0;
 }
 
@@ -186,12 +188,12 @@ bool read_field(sfile_type sf, menu_type m, const FieldRec &fr, int n, bool anno
   int fh = -1, th = -1;
   if (bindable(sf, fr.funcs)) {
     funcs = fsym_FindFuncs(sf->tables, fr.funcs.c_str(), &fh, nullptr);
-    known = funcs != nullptr;
+    known = funcs != nullptr && !fsym_IsUnknown(sf->tables, FSYMC_FIELDFUNCS, fh);
   }
   if (!known) funcs = fallback_funcs();
   if (annotate) {
     if (!fr.funcs.empty() && !known)
-      fh = fsym_AddFuncs(sf->tables, fr.funcs.c_str(), funcs, fr.type.c_str());
+      fh = fsym_AddUnknownFuncs(sf->tables, fr.funcs.c_str(), funcs, fr.type.c_str());
     if (!fr.type.empty()) th = fsym_AddType(sf->tables, fr.type.c_str());
     if ((!fr.funcs.empty() && fh < 0) || (!fr.type.empty() && th < 0))
       return fail(sf, "out of memory for the names of field " + std::to_string(n));
@@ -260,7 +262,8 @@ win_type build(sfile_type sf, const WindowRec &rec, const char *name, int row, i
   if (class_kind(cls) != rec.kind)
     return fail(sf, at(rec.lineno) + "class " + shown(rec.cls) + " does not read this record"),
            nullptr;
-  int h = fsym_AddFunc(sf->tables, FSYMC_CLASS, rec.cls.c_str(), reinterpret_cast<VOID_FPTR>(cls));
+  int h = fsym_AddUnknownFunc(sf->tables, FSYMC_CLASS, rec.cls.c_str(),
+                              reinterpret_cast<VOID_FPTR>(cls));
   if (h < 0) return fail(sf, "out of memory"), nullptr;
   void *obj = nullptr;
   if (rec.kind == Kind::Ufunc) {

@@ -300,10 +300,19 @@ TEST_F(ReaderTest, TheFallbackFieldFuncsAreTheApplicationsWhenSet) {
   Sed r;
   r.fields = {f};
   store({{"u", r.str()}});
+  // Loaded once with the library's fallback, the name is kept by the lookup
+  // every file shares; it stays unknown, so a later load follows the
+  // fallback the application has set since.
+  sed_type first = load("u");
+  ASSERT_NE(nullptr, first) << sfile_Error(sf_);
+  EXPECT_EQ(string_funcs, menu_GetField(first->menu, 0)->funcs);
   px_SetFallbackFieldFuncs(xstring_funcs);
   sed_type s = load("u");
   ASSERT_NE(nullptr, s) << sfile_Error(sf_);
   EXPECT_EQ(xstring_funcs, menu_GetField(s->menu, 0)->funcs);
+  const char *funcs = nullptr;
+  sfile_GetFieldNames(sf_->tables, s->menu, 0, &funcs, nullptr, nullptr);
+  EXPECT_STREQ("fancy_funcs", funcs) << "the name is written back as read";
 }
 
 TEST_F(ReaderTest, UnderscoreNamesBindOnlyInTheDesignersOwnFiles) {
@@ -391,8 +400,8 @@ TEST_F(ReaderTest, TedVariableHoldsItsEditorsSizeLimit) {
   sed_type b = load("free");
   ASSERT_NE(nullptr, b) << sfile_Error(sf_);
   ASSERT_NE(nullptr, b->menu->vars);
-  EXPECT_GT(b->menu->tb->sizelimit, 0);
-  EXPECT_LT(b->menu->tb->sizelimit, 100000);
+  EXPECT_EQ(32768, b->menu->tb->sizelimit);
+  EXPECT_TRUE(b->menu->tb->flags & TB_LIMIT);
 }
 
 TEST_F(ReaderTest, DamagedRecordsFailWholeWithTheirMessage) {

@@ -42,14 +42,6 @@ const std::string kSound = "sedwin_Class\n"             // 1
                            "\n"                         // 29
                            "1766246400\n";              // 30 time
 
-std::vector<std::string> split(const std::string &s) {
-  std::vector<std::string> out;
-  size_t a = 0;
-  for (size_t b; (b = s.find('\n', a)) != std::string::npos; a = b + 1)
-    out.push_back(s.substr(a, b - a));
-  return out;
-}
-
 // kSound with its first line equal to `from` (counted by content, unique)
 // replaced by `to`.
 std::string with(const std::string &from, const std::string &to) {
@@ -205,7 +197,6 @@ TEST(ScanRecord, ArbitraryBytesNeverCrash) {
     s[i] = old;
   }
   EXPECT_EQ(0, sfile_ScanRecord(nullptr, 5, nullptr, nullptr, nullptr, 0));
-  (void)split;
 }
 
 } // namespace

@@ -25,7 +25,8 @@ int header_class(const char *name) {
 bool add_funcs(fsym_tables *lookup, const char *name, void *funcs, int type) {
   if (!fsym::storable(name)) return false;
   fsym_funcsdata d{funcs, type};
-  return fsym::add_record(lookup->table[FSYMC_FIELDFUNCS], FSYMC_FIELDFUNCS, name, &d, false) >= 0;
+  return fsym::add_record(lookup->table[FSYMC_FIELDFUNCS], FSYMC_FIELDFUNCS, name, &d,
+                          fsym::kTable) >= 0;
 }
 
 // Adds the names of one entry to the current class.
@@ -43,7 +44,7 @@ bool add_entry(fsym_tables *lookup, int cls, const fsyminit_struct &e) {
   // A function class binds the function, or the data pointer of an entry
   // that gives none.
   VOID_FPTR fn = e.func ? e.func : reinterpret_cast<VOID_FPTR>(e.data);
-  return fsym::add_record(lookup->table[cls], cls, e.name, &fn, false) >= 0;
+  return fsym::add_record(lookup->table[cls], cls, e.name, &fn, fsym::kTable) >= 0;
 }
 
 bool build(const fsyminit_struct *table, fsym_tables *lookup) {

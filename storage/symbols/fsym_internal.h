@@ -26,21 +26,24 @@ constexpr unsigned payload_size(int cls) {
                                    : unsigned(sizeof(VOID_FPTR));
 }
 
-// Data bytes of a record: the payload, then one byte that marks a name added
-// after the build (a name a screen file brought). Reverse look-ups prefer
-// the table's own names, so that an unknown name bound to a default never
-// becomes the name of that default.
+// Data bytes of a record: the payload, then one byte that tells where the
+// name came from. Reverse look-ups prefer the table's own names to names a
+// program added, and never answer with an unknown name (one a screen file
+// brought, bound to a default), so that it never becomes the name of that
+// default.
 constexpr unsigned data_size(int cls) { return cls == FSYMC_VARTYPE ? 0u : payload_size(cls) + 1u; }
 
-inline bool added_name(int cls, const void *data) {
-  return static_cast<const unsigned char *>(data)[payload_size(cls)] != 0;
+enum Origin : unsigned char { kTable = 0, kAdded = 1, kUnknown = 2 };
+
+inline Origin origin(int cls, const void *data) {
+  return static_cast<Origin>(static_cast<const unsigned char *>(data)[payload_size(cls)]);
 }
 
 // Adds (or, from the table, rebinds) a name with its payload.
-inline int add_record(nindex x, int cls, const char *name, const void *payload, bool added) {
+inline int add_record(nindex x, int cls, const char *name, const void *payload, Origin from) {
   unsigned char data[sizeof(fsym_funcsdata) + sizeof(VOID_FPTR) + 1] = {};
   std::memcpy(data, payload, payload_size(cls));
-  data[payload_size(cls)] = added ? 1 : 0;
+  data[payload_size(cls)] = from;
   return nindex_Add(x, name, data);
 }
 

@@ -195,6 +195,33 @@ TEST(SymbolLookup, AddedNamesKeepTheirFirstBinding) {
   fsym_Free(&t);
 }
 
+// Unknown names (a screen file brought them, bound to a default) are kept
+// and found by name, but are no function's name and stay unknown; a
+// program that binds the name for real replaces the default.
+TEST(SymbolLookup, UnknownNamesAreNoFunctionsName) {
+  fsym_tables t;
+  ASSERT_EQ(1, fsym_Build(kTable, &t));
+  VOID_FPTR only = reinterpret_cast<VOID_FPTR>(&rec_z); // no table name binds it
+  int h = fsym_AddUnknownFunc(&t, FSYMC_MOUSE, "mou_lost", only);
+  ASSERT_GE(h, 0);
+  EXPECT_EQ(only, fsym_FindFunc(&t, FSYMC_MOUSE, "mou_lost", nullptr));
+  EXPECT_EQ(1, fsym_IsUnknown(&t, FSYMC_MOUSE, h));
+  EXPECT_EQ(nullptr, fsym_FuncName(&t, FSYMC_MOUSE, only));
+  static int lost_record;
+  int fh = fsym_AddUnknownFuncs(&t, "lost_funcs", &lost_record, "struct lost *");
+  ASSERT_GE(fh, 0);
+  EXPECT_EQ(1, fsym_IsUnknown(&t, FSYMC_FIELDFUNCS, fh));
+  EXPECT_EQ(nullptr, fsym_FuncsName(&t, &lost_record));
+  // The table's names and a program's are known.
+  int hb = -1;
+  fsym_FindFunc(&t, FSYMC_BORDER, "bd_b", &hb);
+  EXPECT_EQ(0, fsym_IsUnknown(&t, FSYMC_BORDER, hb));
+  EXPECT_EQ(h, fsym_AddFunc(&t, FSYMC_MOUSE, "mou_lost", fa));
+  EXPECT_EQ(fa, fsym_FindFunc(&t, FSYMC_MOUSE, "mou_lost", nullptr));
+  EXPECT_EQ(0, fsym_IsUnknown(&t, FSYMC_MOUSE, h));
+  fsym_Free(&t);
+}
+
 TEST(SymbolLookup, AddRefusesWhatCannotBeStored) {
   fsym_tables t{};
   const std::string max(NINDEX_NAMEMAX, 'm');

@@ -26,8 +26,9 @@ template <class Match> const char *first_name(nindex x, int cls, Match match) {
     int h = nindex_HandleAt(x, pos);
     const void *data = nindex_Data(x, h);
     if (!match(data)) continue;
-    if (!fsym::added_name(cls, data)) return nindex_Name(x, h);
-    if (!added) added = nindex_Name(x, h);
+    const fsym::Origin from = fsym::origin(cls, data);
+    if (from == fsym::kTable) return nindex_Name(x, h);
+    if (from == fsym::kAdded && !added) added = nindex_Name(x, h);
   }
   return added;
 }
@@ -82,12 +83,57 @@ const char *fsym_NameOf(const fsym_tables *lookup, int cls, int handle) {
   return x && handle >= 0 ? nindex_Name(x, handle) : nullptr;
 }
 
-int fsym_AddFunc(fsym_tables *lookup, int cls, const char *name, VOID_FPTR fn) {
-  if (!lookup || !fsym::function_class(cls) || !fsym::storable(name)) return -1;
+int fsym_IsUnknown(const fsym_tables *lookup, int cls, int handle) {
+  nindex x = index_of(lookup, cls);
+  if (!x || handle < 0 || cls == FSYMC_VARTYPE) return 0;
+  const void *data = nindex_Data(x, handle);
+  return data && fsym::origin(cls, data) == fsym::kUnknown ? 1 : 0;
+}
+
+} // extern "C"
+
+namespace {
+
+// Adds a name bound to payload, or finds it: a name already there keeps its
+// binding, except that a program's binding replaces an unknown one.
+int add_name(fsym_tables *lookup, int cls, const char *name, const void *payload,
+             fsym::Origin from) {
   nindex x = fsym::ensure(lookup, cls);
   if (!x) return -1;
   int h = nindex_Find(x, name);
-  return h >= 0 ? h : fsym::add_record(x, cls, name, &fn, true);
+  if (h < 0) return fsym::add_record(x, cls, name, payload, from);
+  if (from == fsym::kAdded && fsym::origin(cls, nindex_Data(x, h)) == fsym::kUnknown) {
+    unsigned char data[sizeof(fsym_funcsdata) + sizeof(VOID_FPTR) + 1] = {};
+    std::memcpy(data, payload, fsym::payload_size(cls));
+    data[fsym::payload_size(cls)] = fsym::kAdded;
+    nindex_SetData(x, h, data);
+  }
+  return h;
+}
+
+int add_func(fsym_tables *lookup, int cls, const char *name, VOID_FPTR fn, fsym::Origin from) {
+  if (!lookup || !fsym::function_class(cls) || !fsym::storable(name)) return -1;
+  return add_name(lookup, cls, name, &fn, from);
+}
+
+int add_funcs(fsym_tables *lookup, const char *name, void *funcs, const char *type,
+              fsym::Origin from) {
+  if (!lookup || !fsym::storable(name)) return -1;
+  int th = -1;
+  if (type && *type && (th = fsym_AddType(lookup, type)) < 0) return -1;
+  fsym_funcsdata d{funcs, th};
+  return add_name(lookup, FSYMC_FIELDFUNCS, name, &d, from);
+}
+
+} // namespace
+
+extern "C" {
+
+int fsym_AddFunc(fsym_tables *lookup, int cls, const char *name, VOID_FPTR fn) {
+  return add_func(lookup, cls, name, fn, fsym::kAdded);
+}
+int fsym_AddUnknownFunc(fsym_tables *lookup, int cls, const char *name, VOID_FPTR dflt) {
+  return add_func(lookup, cls, name, dflt, fsym::kUnknown);
 }
 
 int fsym_AddType(fsym_tables *lookup, const char *type) {
@@ -97,15 +143,10 @@ int fsym_AddType(fsym_tables *lookup, const char *type) {
 }
 
 int fsym_AddFuncs(fsym_tables *lookup, const char *name, void *funcs, const char *type) {
-  if (!lookup || !fsym::storable(name)) return -1;
-  int th = -1;
-  if (type && *type && (th = fsym_AddType(lookup, type)) < 0) return -1;
-  nindex x = fsym::ensure(lookup, FSYMC_FIELDFUNCS);
-  if (!x) return -1;
-  int h = nindex_Find(x, name);
-  if (h >= 0) return h;
-  fsym_funcsdata d{funcs, th};
-  return fsym::add_record(x, FSYMC_FIELDFUNCS, name, &d, true);
+  return add_funcs(lookup, name, funcs, type, fsym::kAdded);
+}
+int fsym_AddUnknownFuncs(fsym_tables *lookup, const char *name, void *funcs, const char *type) {
+  return add_funcs(lookup, name, funcs, type, fsym::kUnknown);
 }
 
 } // extern "C"
