@@ -74,8 +74,8 @@ win_type sfile_LoadScreen(sfile_type sf, const char *name, int keepvars);
  * screen whose record could not be read back). */
 int sfile_SaveScreen(sfile_type sf, win_type win, const char *name);
 /* Reads a class line and the record behind it at the current place of the
- * open named block; the window gets name (may be NULL) and its content
- * origin at row, col. NULL on failure. */
+ * open named block; the window gets name (may be NULL). It is made at row,
+ * col and then placed where its record's geometry says. NULL on failure. */
 win_type sfile_ReadWindow(sfile_type sf, const char *name, int row, int col);
 /* Writes the class line and the record of win at the current place. 1 or 0. */
 int sfile_WriteWindow(sfile_type sf, win_type win);

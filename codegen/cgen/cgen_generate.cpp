@@ -48,8 +48,9 @@ std::string var_list(const std::vector<const Field *> &vars, List which, bool an
   // A test program's text array is 81 characters, or what the largest text
   // field or editor bound to it holds, so typing never writes past its end.
   std::map<std::string, long> holds;
-  for (const Field *fd : vars)
-    holds[fd->v.base] = std::max(holds[fd->v.base], fd->holds);
+  if (which == kStatic)
+    for (const Field *fd : vars)
+      holds[fd->v.base] = std::max(holds[fd->v.base], fd->holds);
   for (const Field *fd : vars) {
     int k = fd->v.kind;
     if (which == kStatic && (k == 4 || k == 5)) continue;
@@ -57,9 +58,8 @@ std::string var_list(const std::vector<const Field *> &vars, List which, bool an
     switch (which) {
     case kStatic: {
       std::string type = fd->type;
-      size_t e = type.find_last_not_of(" \t");
-      bool star = e != std::string::npos && type[e] == '*';
-      if (star) type.erase(e);
+      const bool star = ends_in_star(type);
+      if (star) type.erase(type.find_last_not_of(" \t"));
       type.erase(type.find_last_not_of(" \t") + 1);
       const long size = std::max(81L, holds[fd->v.base]);
       out += "static " + type + " x_" + fd->v.base +
@@ -102,17 +102,6 @@ bool fail(cgen_context *ctx, const char *msg) {
   return false;
 }
 
-// The lookup that names functions: the caller's, else the one every screen
-// file opened with the library's table shares.
-class Lookup {
-public:
-  explicit Lookup(const fsym_tables *given) : given_(given ? given : sfile_SharedLookup(nullptr)) {}
-  const fsym_tables *get() const { return given_; }
-
-private:
-  const fsym_tables *given_;
-};
-
 bool generate(cgen_context *ctx) {
   if (!ctx->out) return fail(ctx, "no output file");
   if (!ctx->sed || !sed_IsValid(ctx->sed)) return fail(ctx, "no screen to generate");
@@ -123,11 +112,13 @@ bool generate(cgen_context *ctx) {
   }
   if (ctx->tmpl && same_file(ctx->out, ctx->tmpl))
     return fail(ctx, "the output file is the template file");
-  Lookup lookup(ctx->lookup);
-  if (!lookup.get()) return fail(ctx, "out of memory");
+  // The caller's lookup, else the one every screen file opened with the
+  // library's table shares.
+  const fsym_tables *lookup = ctx->lookup ? ctx->lookup : sfile_SharedLookup(nullptr);
+  if (!lookup) return fail(ctx, "out of memory");
   Screen top;
   int deepest = 0;
-  if (!gather(ctx, lookup.get(), top, deepest)) return false;
+  if (!gather(ctx, lookup, top, deepest)) return false;
   std::vector<const Field *> vars;
   listed(top, vars);
 

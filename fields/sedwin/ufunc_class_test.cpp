@@ -155,6 +155,7 @@ TEST_F(UfuncBob, TheRuntimeNeverTreatsItAsAWindow) {
   open(bob_funcs, nullptr);
   auto *o = static_cast<ufunc_struct *>(uf);
   EXPECT_EQ(&s->w, o->parent);
+  const int value_before = ufunc_GetValue(uf);
   sed_SetPosition(s, 3, 5);
   sed_Repaint(s);
   sed_SetPosition(s, 4, 6);
@@ -164,6 +165,14 @@ TEST_F(UfuncBob, TheRuntimeNeverTreatsItAsAWindow) {
   EXPECT_EQ(0, sed_Go(s));
   win_Unemploy(&s->w);
   sed_Repaint(s);
+  // Nothing wrote a window's members into it: what it holds is as it was
+  // (in every build, not only under ASan).
+  EXPECT_EQ(&s->w, o->parent);
+  EXPECT_EQ(0, o->clip);
+  EXPECT_EQ(-1, o->reserved);
+  EXPECT_EQ(-1, o->fname);
+  EXPECT_EQ(WID_USERFUNC, o->tag);
+  EXPECT_EQ(ufunc_GetValue(uf), value_before);
   // Closed by itself, it leaves its field.
   wobj_Close(uf);
   EXPECT_EQ(nullptr, sed_GetField(s, 1)->bob);

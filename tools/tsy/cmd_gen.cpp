@@ -89,7 +89,6 @@ int run_gen(int argc, char **argv, int first) {
     std::string why = ctx.error[0] ? ctx.error : "the generator failed";
     throw Failure(path + ": screen \"" + screen_name + "\": " + why);
   }
-  if (std::ferror(ctx.out)) throw Failure("the output could not be written");
   out.commit();
   auto warn = [](int n, const char *what) {
     if (n > 0) std::fprintf(stderr, "tsy: warning: %d field%s %s\n", n, n == 1 ? "" : "s", what);

@@ -93,7 +93,6 @@ public:
   Output(const Output &) = delete;
   Output &operator=(const Output &) = delete;
   FILE *file() const { return fp_; }
-  bool to_stdout() const { return path_.empty(); }
   // The name shown in generated headers: the file's own name, or "stdout".
   std::string shown_name() const;
   // Flushes and closes; renames the temporary file into place. Throws

@@ -50,13 +50,6 @@ std::string squeezed(const std::string &s) {
   return out;
 }
 
-size_t count_of(const std::string &s, const std::string &what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1))
-    ++n;
-  return n;
-}
-
 // What lies between the first `open` and the `close` after it ("" when none).
 std::string between(const std::string &s, const std::string &open, const std::string &close) {
   const size_t a = s.find(open);
@@ -518,8 +511,20 @@ TEST_F(Tsy, RenderedSvgPlacesEveryForegroundRunAtItsCell) {
     got += '\n';
   }
   EXPECT_EQ(expected, got);
-  // One background rect at least per row.
-  EXPECT_GE(count_of(r.out, "<rect "), 25u);
+  // The form's rows are painted in its background colour (attribute 0x17:
+  // blue), the rows above it in the display's black.
+  const auto rect_at = [&](int y, const char *fill) {
+    const std::string row = "y=\"" + std::to_string(y) + "\" ";
+    for (size_t at = r.out.find("<rect "); at != std::string::npos;
+         at = r.out.find("<rect ", at + 1)) {
+      const std::string tag = r.out.substr(at, r.out.find('>', at) - at);
+      if (tag.find(row) != std::string::npos && tag.find(fill) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(rect_at(2 * 16, "fill=\"#0000aa\""));
+  EXPECT_TRUE(rect_at(0, "fill=\"#000000\""));
+  EXPECT_FALSE(rect_at(0, "fill=\"#0000aa\""));
 }
 
 } // namespace

@@ -44,8 +44,7 @@ std::string number(const char *fmt, double v) {
 bool format_variable(const std::string &type, field_type f, std::string *out) {
   if (!f || !f->var || !f->funcs) return false;
   const short vsize = f->funcs->vsize;
-  if (vsize == FIELD_VSTRING || vsize == FIELD_VTED) {
-    if (vsize == FIELD_VTED) return false; // its length is the editor's, not the field's
+  if (vsize == FIELD_VSTRING) {
     const char *s = static_cast<const char *>(f->var);
     *out = utf8(s, strnlen(s, static_cast<size_t>(f->wcount < 0 ? 0 : f->wcount)));
     return true;
