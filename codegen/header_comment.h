@@ -1,7 +1,9 @@
-// The comment at the head of every generated file: the output's name, the
-// generator's version, the screen file it was made from and the date.
+// What every generated file shares: the comment at its head (the output's
+// name, the generator's version, the screen file it was made from and the
+// date), and the check that its output is not its own template.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -15,5 +17,9 @@ namespace px::cgen {
 // name can end the comment or open another. The date is ctx->date, else
 // today; the year has four digits.
 std::string header_comment(const cgen_context *ctx, std::string_view name, std::string_view from);
+
+// True when both streams are the one file (an output that would overwrite
+// the template it copies).
+bool same_file(FILE *a, FILE *b);
 
 } // namespace px::cgen

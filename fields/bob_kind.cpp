@@ -2,6 +2,7 @@
 // bob is run as soon as its field's key function runs; an independent one is
 // popped up by Enter or the selection key. The baton the bob ends with is
 // then turned into a move of the parent's cursor or an end of the parent.
+#include "menu_items.h"
 #include "px_fields.h"
 #include "px_kb.h"
 #include "px_spc.h"
@@ -59,20 +60,6 @@ void take_exit(sed_type s, int code, bool dependent) {
 
 int run_bob(sed_type b) { return win_Go(&b->w); }
 
-// An independent bob is shown for its run and taken off the screen after it.
-int pop_up(sed_type s, sed_type b) {
-  if (!sed_IsValid(b)) { // a user-function object: called, not shown
-    int r = 0;
-    wobj_Send(b, WMSG_GO, sed_GetCallerData(s), &r);
-    return r;
-  }
-  int all = SED_REPAINTALL;
-  wobj_Send(b, WMSG_SHOW, &all, nullptr);
-  int baton = run_bob(b);
-  if (wobj_IsLive(b)) wobj_Send(b, WMSG_UNEMPLOY, nullptr, nullptr);
-  return baton;
-}
-
 // The page keys, for an independent bob's field waiting for Enter.
 void page_key(sed_type s, int key) {
   if (key == KEY_PGUP) sed_PageUp(s);
@@ -99,7 +86,9 @@ void bob_fkey(sed_type s) {
   if (spc_fptr spc = sed_GetSpecial(s); spc && spc(s, key)) return;
   if (px_KeyHook(s, key)) return;
   if (key == KEY_ENTER || key == KEY_SELECT) {
-    take_exit(s, pop_up(s, b), false);
+    // Shown for its run and taken off the screen after it, as a menu item's
+    // bob; a user-function object is called instead.
+    take_exit(s, px::menus::run_item_bob(s, BOB_LEAVE), false);
     return;
   }
   sed_SetBaton(s, SED_STAY);

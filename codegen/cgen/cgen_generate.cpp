@@ -91,12 +91,6 @@ std::string base_name(const char *path) {
   return s;
 }
 
-bool same_file(FILE *a, FILE *b) {
-  struct stat sa, sb;
-  if (fstat(fileno(a), &sa) != 0 || fstat(fileno(b), &sb) != 0) return false;
-  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 bool fail(cgen_context *ctx, const char *msg) {
   std::snprintf(ctx->error, sizeof ctx->error, "%s", msg);
   return false;

@@ -129,6 +129,8 @@ int generate(sfile_type sf, cgen_context *ctx) {
                               std::string(ctx->tablename ? ctx->tablename : "").substr(0, 60) +
                               "\" is not a C identifier"),
            0;
+  if (ctx->tmpl && px::cgen::same_file(ctx->out, ctx->tmpl))
+    return set_error(ctx, "the output file is the template file"), 0;
   NameLists names;
   if (!names.open()) return set_error(ctx, "out of memory"), 0;
   if (!collect(sf, names)) return set_error(ctx, names.error()), 0;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -287,6 +288,33 @@ TEST_F(SymbolTable, TableNameMustBeACIdentifier) {
   }
   EXPECT_EQ("FAILED: the table name \"\" is not a C identifier", generate(nullptr));
   EXPECT_EQ(table_of(kEmptyTable).replace(16, 3, "_My_table9"), table_of(generate("_My_table9")));
+}
+
+// An output that is its own template is refused before anything is
+// written, and the template is left as it was.
+TEST_F(SymbolTable, OutputThatIsItsOwnTemplateIsRefused) {
+  const std::string path = dir_ + "/self.c";
+  std::ofstream(path) << "TEMPLATE\n";
+  FILE *tmpl = std::fopen(path.c_str(), "r");
+  FILE *out = std::fopen(path.c_str(), "r+");
+  ASSERT_NE(nullptr, tmpl);
+  ASSERT_NE(nullptr, out);
+  bfile_Close(bf_);
+  bf_ = nullptr;
+  sfile_type sf = sfile_Open(path_.c_str(), nullptr, nullptr, SFILE_TITLE, 1);
+  ASSERT_NE(nullptr, sf);
+  cgen_context ctx{};
+  ctx.out = out;
+  ctx.outname = "self.c";
+  ctx.tablename = "tbl";
+  ctx.tmpl = tmpl;
+  EXPECT_EQ(0, cgen_SymbolTable(sf, &ctx));
+  EXPECT_STREQ("the output file is the template file", ctx.error);
+  sfile_Close(sf);
+  std::fclose(out);
+  std::fclose(tmpl);
+  std::ifstream in(path);
+  EXPECT_EQ("TEMPLATE\n", std::string(std::istreambuf_iterator<char>(in), {}));
 }
 
 TEST_F(SymbolTable, NameThatIsNotAnIdentifierFailsTheRun) {
