@@ -18,6 +18,7 @@ int run_dump(int argc, char **argv, int first);
 int run_check(int argc, char **argv, int first);
 int run_show(int argc, char **argv, int first);
 int run_render(int argc, char **argv, int first);
+int run_pack(int argc, char **argv, int first);
 
 // The command table (ends with a null name) and the help of one command.
 extern const Command kCommands[];

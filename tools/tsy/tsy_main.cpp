@@ -1,6 +1,7 @@
 // tsy: the command-line tool for screen files. It lists, checks and dumps the
 // screens a file holds, shows and renders them, and writes the C source of a
-// screen or the symbol table of a file (see tsy.1 and docs/tsy.md).
+// screen or the symbol table of a file, and packs record files into a screen
+// file (see tsy.1 and docs/tsy.md).
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -55,6 +56,14 @@ const Command kCommands[] = {
      "  --rows N        rows of the picture (1-50; the display has 25, 43 or 50)\n"
      "  --cols N        columns of the picture (1-80)\n",
      run_render},
+    {"pack", "tsy pack OUT FILE...",
+     "Builds a new screen file OUT with one block per FILE, in the order given:\n"
+     "the block is named after FILE's base name without its extension, has tag\n"
+     "801 and holds FILE's bytes unchanged (a screen record, maybe followed by\n"
+     "the time line and further lines). Each FILE's record is checked first; a\n"
+     "damaged record or two FILEs giving one name leave OUT as it was. The same\n"
+     "FILEs always give the same bytes.\n",
+     run_pack},
     {nullptr, nullptr, nullptr, nullptr},
 };
 

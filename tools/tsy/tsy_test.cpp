@@ -4,6 +4,7 @@
 // output and files are checked.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -232,7 +233,7 @@ TEST_F(Tsy, CommandLinesGiveTheirStatusAndOneClearLine) {
 TEST_F(Tsy, HelpNamesEveryCommandAndEachCommandsOptions) {
   Result r = tsy({"--help"});
   EXPECT_EQ(0, r.status);
-  for (const char *cmd : {"list", "gen", "sym", "dump", "check", "show", "render"})
+  for (const char *cmd : {"list", "gen", "sym", "dump", "check", "show", "render", "pack"})
     EXPECT_NE(std::string::npos, r.out.find(std::string("tsy ") + cmd)) << cmd;
   r = tsy({"gen", "--help"});
   EXPECT_EQ(0, r.status);
@@ -525,6 +526,111 @@ TEST_F(Tsy, RenderedSvgPlacesEveryForegroundRunAtItsCell) {
   EXPECT_TRUE(rect_at(2 * 16, "fill=\"#0000aa\""));
   EXPECT_TRUE(rect_at(0, "fill=\"#000000\""));
   EXPECT_FALSE(rect_at(0, "fill=\"#0000aa\""));
+}
+
+// ---- pack -------------------------------------------------------------------------
+
+// Record files from the screens of forms, one with lines behind its record
+// as a settings screen has them; the block names come from the file names.
+TEST_F(Tsy, PackKeepsEveryFileByteForByteAndRebuildsItsOwnDumps) {
+  const std::string src = dir + "/packsrc";
+  ASSERT_EQ(0, mkdir(src.c_str(), 0755));
+  const std::string addr = tsy({"dump", forms, "addr", "--raw"}).out;
+  ASSERT_EQ(0u, addr.find("sedwin_Class\n"));
+  struct In {
+    std::string file, name, bytes;
+  } ins[] = {
+      {src + "/!big.sed.scr", "!big.sed", addr},
+      {src + "/settings.scr", "settings", addr + "Yes\nNo\n4\n\n"},
+      {src + "/plain", "plain", addr.substr(0, addr.rfind('\n', addr.size() - 2) + 1)},
+  };
+  std::vector<std::string> args = {"pack", dir + "/packed.zor"};
+  for (const In &in : ins) {
+    write_file(in.file, in.bytes);
+    args.push_back(in.file);
+  }
+  Result r = tsy(args);
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ("", r.out + r.err);
+  const std::string packed = read_file(dir + "/packed.zor");
+  EXPECT_EQ(0u, packed.find("TSYVER 3.2 ")) << packed.substr(0, 60);
+  EXPECT_EQ("  500", packed.substr(50, 5));
+  r = tsy({"check", dir + "/packed.zor"});
+  EXPECT_EQ(0, r.status) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("sound, 3 screens")) << r.out;
+  r = tsy({"dump", dir + "/packed.zor"});
+  for (const In &in : ins)
+    EXPECT_NE(std::string::npos, r.out.find("== " + in.name + " (tag 801, " +
+                                            std::to_string(in.bytes.size()) + " bytes)"))
+        << in.name << "\n"
+        << r.out;
+
+  // The dumps of the blocks, packed again in the same order, give the same
+  // bytes: nothing in the file depends on when or by whom it was made.
+  std::vector<std::string> again = {"pack", dir + "/again.zor"};
+  for (const In &in : ins) {
+    Result raw = tsy({"dump", dir + "/packed.zor", in.name, "--raw"});
+    ASSERT_EQ(0, raw.status) << raw.err;
+    EXPECT_EQ(in.bytes, raw.out) << in.name;
+    const std::string back = src + "/back/" + in.file.substr(in.file.rfind('/') + 1);
+    mkdir((src + "/back").c_str(), 0755);
+    write_file(back, raw.out);
+    again.push_back(back);
+  }
+  ASSERT_EQ(0, tsy(again).status);
+  EXPECT_TRUE(read_file(dir + "/again.zor") == packed);
+  // Packed over an existing file, the file is replaced, not added to.
+  ASSERT_EQ(0, tsy({"pack", dir + "/again.zor", ins[0].file}).status);
+  r = tsy({"list", dir + "/again.zor"});
+  EXPECT_EQ(std::string::npos, r.out.find("settings")) << r.out;
+}
+
+TEST_F(Tsy, PackRefusesABadInputAndLeavesTheOutputAsItWas) {
+  const std::string src = dir + "/packbad", out = src + "/out.zor";
+  ASSERT_EQ(0, mkdir(src.c_str(), 0755));
+  mkdir((src + "/other").c_str(), 0755);
+  const std::string addr = tsy({"dump", forms, "addr", "--raw"}).out;
+  write_file(src + "/good.scr", addr);
+  write_file(src + "/other/good.scr", addr);
+  write_file(src + "/cut.scr", addr.substr(0, addr.size() / 2));
+  write_file(src + "/empty.scr", "");
+  write_file(src + "/long.scr", addr + std::string(1200, 'x') + "\n");
+  ASSERT_EQ(0, tsy({"pack", out, src + "/good.scr"}).status);
+  const std::string before = read_file(out);
+  struct Case {
+    std::vector<std::string> files;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{src + "/good.scr", src + "/cut.scr"}, 1, src + "/cut.scr: damaged record: line "},
+      {{src + "/empty.scr"}, 1, src + "/empty.scr: damaged record: "},
+      {{src + "/long.scr"}, 1, "long.scr: damaged record: line "},
+      {{src + "/good.scr", src + "/other/good.scr"},
+       1,
+       "other/good.scr: screen name \"good\" already given by " + src + "/good.scr"},
+      {{src + "/missing.scr"}, 1, "missing.scr: No such file or directory"},
+      {{src + "/other"}, 1, "other: not a regular file"},
+      {{src + "/other/"}, 1, "other/: no screen name in the file name"},
+      {{}, 2, "pack: missing OUT and FILE"},
+  };
+  for (const Case &c : cases) {
+    std::vector<std::string> args = {"pack", out};
+    args.insert(args.end(), c.files.begin(), c.files.end());
+    Result r = tsy(args);
+    EXPECT_EQ(c.status, r.status) << c.err;
+    EXPECT_NE(std::string::npos, r.err.find(c.err)) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find('\n', r.err.find('\n') + 1)) << "one line: " << r.err;
+    EXPECT_TRUE(read_file(out) == before) << c.err;
+  }
+  // No scratch file or folder is left behind beside the output.
+  std::vector<std::string> left;
+  if (DIR *d = opendir(src.c_str())) {
+    while (dirent *e = readdir(d))
+      if (e->d_name[0] == '.' && std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+        left.push_back(e->d_name);
+    closedir(d);
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
 }
 
 } // namespace
