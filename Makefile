@@ -7,9 +7,7 @@ JOBS    ?= $(shell nproc)
 PREFIX  ?= /usr/local
 MAKEFLAGS += --no-print-directory
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
-# Until the designer exists, `make run` starts the newest demo program.
-DEMO    ?= order_form
-# Command-line arguments of the program `make run` starts (textview takes a file name).
+# Command-line arguments of the designer that `make run` starts (tessary -h lists them).
 ARGS    ?=
 FUZZ_SECONDS ?= 20
 # New build folders use Ninja when it is there (one status line on a terminal);
@@ -17,10 +15,10 @@ FUZZ_SECONDS ?= 20
 GENERATOR ?= $(if $(shell command -v ninja 2>/dev/null),Ninja,Unix Makefiles)
 configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G "$(GENERATOR)") $(2) >/dev/null
 
-# What `make run` builds and starts: the designer once designer/ has sources.
-HAS_DESIGNER = $(shell find designer -name '*.cpp' ! -name '*_test.cpp' -print -quit 2>/dev/null)
-RUN_TARGET = $(if $(HAS_DESIGNER),tessary,$(DEMO))
-RUN_PROGRAM = $(if $(HAS_DESIGNER),$(BUILD)/designer/tessary,$(BUILD)/examples/$(DEMO))
+# What `make run` builds and starts: the designer, with the configuration and
+# help files built into $(BUILD)/share/tessary, where it finds them.
+RUN_TARGET = tessary
+RUN_PROGRAM = $(BUILD)/designer/tessary
 
 .PHONY: all deps configure build test test-asan run install bench fuzz clean
 
