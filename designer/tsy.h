@@ -176,6 +176,21 @@ int tsy_LowMemory(void *block, size_t size);
  * hangup hook; the low-memory handler dumps one screen the same way. */
 int tsy_DumpModified(void);
 int tsy_DumpScreen(sed_type sed, char *name, size_t namesize); /* 1: written whole */
+/* The names a list screen was given, kept whole (the name tables hold at most
+ * 99 characters of a name): its file's path and its screen name, "" when
+ * none or for an index out of range. */
+const char *scrlist_FileName(int index);
+const char *scrlist_ScreenName(int index);
+/* The busy mark: the screen the running command is changing (NULL: none).
+ * The low-memory handler neither closes nor dumps it, nor the list screen
+ * that holds it, so a command is never left holding a destroyed screen. Set
+ * it around such an operation and put the old mark back afterwards:
+ *   sed_type old = tsy_SetBusy(sed); ... tsy_SetBusy(old);
+ * The dialogs in use are told by the designer flags (TSY_F_SEDBOX, ...).
+ * The memory reserve is tsy.reserve: TSY_RESERVE bytes of tag TSY_TAG_PATH,
+ * allocated by start-up; without it the low-memory handler gives up at once. */
+sed_type tsy_SetBusy(sed_type sed); /* returns the previous mark */
+sed_type tsy_Busy(void);
 
 /* ---- config/: configuration screens, settings, file search -------------- */
 /* Opens the configuration file (tsy.cfgpath) read-only as a screen file with
@@ -215,18 +230,43 @@ int tsy_SpecialChars(sed_type sed);
 void tsy_Tone(void); /* the warning tone, when "*sound" is on */
 /* Opens a list popup (screen "pop" from the work file); NULL on failure. */
 sed_type tsy_LoadPopup(void);
+/* tsy_Prompt's answer buffers must hold TSY_PROMPTBUF bytes (the field takes
+ * 100 characters); a width that leaves no room after the prompt text is
+ * refused (0). tsy_ShowPosition shows the text cursor's row and column as
+ * the sed holds them (from 0, as "Go to Line Number: " takes them). */
+/* The colour picker: the attribute chosen starting from attr (attr when
+ * nothing was chosen). Colour fields ("!" names) of the dialogs call it. */
+int tsy_PickColor(int attr);
+/* The screen file whose screens a screen-name list popup (field "scr")
+ * offers, set by the dialog that opened it; Del there deletes the screen's
+ * block from it. NULL: Del does nothing in screen lists. */
+extern sfile_type tsy_ListFile;
 
 /* ---- help/: help index and viewer ---------------------------------------- */
 typedef struct tsy_helpcolors {
   int a2, a1, a3, border; /* sed_SetColors' second, first, third argument; border attribute */
   class_fptr border_func;
 } tsy_helpcolors;
+/* The designer's colours for the viewer: 0x13, 0x1E, 0x50, 0x13 and bd_head. */
+extern const tsy_helpcolors tsy_HelpColors;
+/* Builds the help index from an open help file: 0 success, 1 out of memory,
+ * 2 bad arguments (no stream or display routine) or an index exists already,
+ * 3 the file ends early (no index or no screen). On success the index owns
+ * the stream and tsy_HelpFree closes it; after a failure the caller still
+ * owns it. display is called after the viewer has closed, to bring the rest
+ * of the designer's display up to date. colors NULL: plain colours, no border. */
 int tsy_HelpInit(FILE *stream, void (*display)(void), size_t textsize, const tsy_helpcolors *colors);
+/* Shows help for a chapter and paragraph (paragraph 0 when it has none) in
+ * the full-display viewer until the user leaves it. 1 when a screen was
+ * shown, 0 when there is no help for it (or no help index). */
 int tsy_Help(int chapter, int paragraph);
 void tsy_HelpFree(void);
 
 /* ---- startup/: command line, initialisation, sign-on, quit --------------- */
 int tsy_Main(int argc, char **argv); /* the program; returns the exit status */
+/* The command line to the first screens. -1 when the designer goes on to the
+ * main loop; otherwise the exit status (the display then closed): 0 after
+ * the usage text, 1 after an unknown option or a start-up failure. */
 int tsy_ParseArgs(int argc, char **argv, const char *cfgname, const char *helpname);
 int tsy_Init(int big, int mono, const char *cfgname, const char *helpname, const char *demo);
 nindex tsy_AddFiles(nindex list, const char *pattern, int kinds, int keepdir, int literal);
@@ -234,6 +274,12 @@ void tsy_SignOn(void);
 void tsy_Quit(void);
 void tsy_RemoveWorkFile(void);
 const char *tsy_StartupMessage(int code);
+/* The field funcs of fields whose kind a screen names but the lookup does
+ * not know (weak: string_funcs until the field dialog gives its own). */
+field_funcs_struct *tsy_PlaceholderFuncs(void);
+/* The user function that unknown user-function names are bound to: shows
+ * "nouser" with the function's name and the value; returns 0. */
+int tsy_UserPlaceholder(void *caller, int value);
 
 /* ---- loop/: main loop, modes, key hook (the parts this program has now) --- */
 void tsy_MainLoop(void);
@@ -244,6 +290,13 @@ void tsy_InstallDesigner(void); /* sedwin_SetDesigner with the designer's record
 void tsy_PutUnderDesign(sed_type sed);
 extern const int tsy_MenuKeys[SEDWIN_MENUKEYS];
 void tsy_About(void);
+/* The field under the text cursor (a dependent bob's window counts for its
+ * field) becomes the current one; its number, or -1. tsy_OnField: whether
+ * the last tracking found one. */
+int tsy_TrackField(sed_type sed);
+int tsy_OnField(void);
+/* Test mode on (role 1; a screen without fields stays under design) or off. */
+void tsy_SetTesting(sed_type sed, int on);
 
 #ifdef __cplusplus
 }
