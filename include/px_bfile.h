@@ -110,6 +110,13 @@ int bfile_RestorePosition(bfile_type bf);
 
 void bfile_Close(bfile_type bf);
 
+/* Writes the header of an empty block file (this block size, 1..9999, and
+ * title, NULL: "BLOCKFILE\n") into the open, empty regular file fd, which
+ * the caller made (for instance exclusively, with mkstemp) and then opens
+ * by name with bfile_Open. 1, or 0 when fd is not an empty regular file or
+ * the write failed. fd stays open. */
+int bfile_Format(int fd, int blocksize, const char *title);
+
 /* Directory access: number of named blocks, the name at a position in name
  * order (NULL outside), whether a name exists, and its tag (-1 if none). */
 int bfile_NameCount(bfile_type bf);

@@ -1233,6 +1233,20 @@ int bfile_RestorePosition(bfile_type bf) {
 
 void bfile_Close(bfile_type bf) { destroy(bf); }
 
+int bfile_Format(int fd, int blocksize, const char *title) {
+  if (fd < 0 || blocksize < 1 || blocksize > kMaxNumber) return 0;
+  return px::guard(0, [&] {
+    bfile_struct bf{};
+    bf.fd = fd;
+    bf.io = &current_io();
+    bf.blocksize = short(blocksize);
+    // Only an empty regular file is given a header: anything else may hold
+    // someone's data.
+    if (io(&bf).length(fd) != 0) return 0;
+    return write_new_file(&bf, title ? title : BFILE_TITLE) && io(&bf).fsync(fd) == 0 ? 1 : 0;
+  });
+}
+
 int bfile_Reclaim(bfile_type bf) {
   if (!bf) return -1;
   return px::guard(-1, [&] { return reclaim(bf); });
