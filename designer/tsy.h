@@ -202,8 +202,13 @@ int tsy_SettingsDialog(void);
 void tsy_ApplyEditSettings(sed_type sed);
 int tsy_ReadSettings(sfile_type file, sed_type settings);
 int tsy_SaveSettings(sfile_type file, sed_type settings);
-/* Binds field name of sed to buf (size bytes, a char * variable); 0 and a
- * message when the field's width does not fit the buffer. */
+/* Saves tsy.settings into the configuration file in use; when that cannot
+ * be written, into a copy of it at tsy_SettingsCopyPath, which becomes
+ * tsy.cfgpath. 1 when saved. */
+int tsy_StoreSettings(void);
+/* Binds field name of sed to buf (size bytes, a char * variable): 1; 0 and a
+ * message when the field's width does not fit the buffer; -1 when sed has
+ * no such field. */
 int tsy_BindBuffer(sed_type sed, const char *name, char *buf, size_t size);
 /* Finds a readable file: the name as given, then the directories of envvar
  * (NULL: none; ':' or ';' between entries). 1 and the path in buf, else 0. */
