@@ -15,7 +15,7 @@ using namespace helptest;
 namespace {
 
 // A screen: ".N", its title "Screen N", then the text.
-std::string screen(int n, const std::string &text) {
+std::string hscreen(int n, const std::string &text) {
   return "." + std::to_string(n) + "\nScreen " + std::to_string(n) + "\n" + text + "\n";
 }
 
@@ -34,7 +34,7 @@ TEST_F(HelpTest, LookupFallsBackToTheChaptersOwnScreen) {
                            "1,0:1\n1,2:2\n"
                            "3,1:3\n" // chapter 3 has no screen of its own
                            "%%\n" +
-                           screen(1, "one") + screen(2, "two") + screen(3, "three");
+                           hscreen(1, "one") + hscreen(2, "two") + hscreen(3, "three");
   ASSERT_EQ(0, init(file));
   struct Case {
     int chapter, paragraph, result;
@@ -58,9 +58,9 @@ TEST_F(HelpTest, LookupFallsBackToTheChaptersOwnScreen) {
 // and Enter follows it.
 TEST_F(HelpTest, KeysMoveBetweenReferences) {
   std::string file = "%%\n1,0:1\n%%\n" +
-                     screen(1, "See @2[Alpha]  or @3[Beta]\n@4[Gamma]        @5[Delta] please.");
+                     hscreen(1, "See @2[Alpha]  or @3[Beta]\n@4[Gamma]        @5[Delta] please.");
   for (int n = 2; n <= 5; ++n)
-    file += screen(n, "plain");
+    file += hscreen(n, "plain");
   ASSERT_EQ(0, init(file));
   struct Case {
     const char *keys;
@@ -90,8 +90,8 @@ TEST_F(HelpTest, KeysMoveBetweenReferences) {
 }
 
 TEST_F(HelpTest, BackspaceReturnsAndSpecialTargetsLeaveOrGoBack) {
-  const std::string file = "%%\n1,0:1\n%%\n" + screen(1, "@2[Two] @0[Leave]") +
-                           screen(2, "@3[Three] @-1[Back]") + screen(3, "@2[Two again]");
+  const std::string file = "%%\n1,0:1\n%%\n" + hscreen(1, "@2[Two] @0[Leave]") +
+                           hscreen(2, "@3[Three] @-1[Back]") + hscreen(3, "@2[Two again]");
   ASSERT_EQ(0, init(file));
   struct Case {
     const char *keys;
@@ -116,7 +116,7 @@ TEST_F(HelpTest, BackspaceReturnsAndSpecialTargetsLeaveOrGoBack) {
 TEST_F(HelpTest, HistoryKeepsTheLast21Screens) {
   std::string file = "%%\n1,0:1\n%%\n";
   for (int n = 1; n <= 25; ++n)
-    file += screen(n, "@" + std::to_string(n + 1) + "[Next]");
+    file += hscreen(n, "@" + std::to_string(n + 1) + "[Next]");
   ASSERT_EQ(0, init(file));
   std::string forward;
   for (int i = 0; i < 24; ++i)
@@ -138,7 +138,7 @@ TEST_F(HelpTest, HistoryKeepsTheLast21Screens) {
 
 TEST_F(HelpTest, AScreenWithoutReferencesWaitsForEscOrBackspace) {
   const std::string file =
-      "%%\n1,0:1\n2,0:2\n%%\n" + screen(1, "@2[Plain]") + screen(2, "Nothing to choose.");
+      "%%\n1,0:1\n2,0:2\n%%\n" + hscreen(1, "@2[Plain]") + hscreen(2, "Nothing to choose.");
   ASSERT_EQ(0, init(file));
   Run r = help(2, 0, "x{ENTER}{DOWN}{RIGHT}{HOME}");
   EXPECT_EQ("Screen 2", title_of(r.screen)) << "other keys are ignored";
@@ -151,8 +151,8 @@ TEST_F(HelpTest, AScreenWithoutReferencesWaitsForEscOrBackspace) {
 TEST_F(HelpTest, ScreensBeyondThoseReadAreFoundByReadingOn) {
   // Screens out of order and one that appears twice (the first counts); the
   // index names a screen the file does not have.
-  const std::string file = "%%\n1,0:1\n2,0:5\n3,0:3\n4,0:9\n%%\n" + screen(1, "@3[Three]") +
-                           screen(5, "five") + ".3\nScreen 3\nfirst three\n" + screen(3, "second");
+  const std::string file = "%%\n1,0:1\n2,0:5\n3,0:3\n4,0:9\n%%\n" + hscreen(1, "@3[Three]") +
+                           hscreen(5, "five") + ".3\nScreen 3\nfirst three\n" + hscreen(3, "second");
   ASSERT_EQ(0, init(file));
   Run r = help(2, 0);
   EXPECT_EQ("Screen 5", title_of(r.screen));
@@ -165,7 +165,7 @@ TEST_F(HelpTest, ScreensBeyondThoseReadAreFoundByReadingOn) {
 }
 
 TEST_F(HelpTest, ColoursAndSize) {
-  const std::string file = "%%\n1,0:1\n%%\n" + screen(1, "Text @2[Ref]\n") + screen(2, "x");
+  const std::string file = "%%\n1,0:1\n%%\n" + hscreen(1, "Text @2[Ref] @2[Other]\n") + hscreen(2, "x");
   ASSERT_EQ(0, init(file));
   Run r = help(1, 0);
   ASSERT_EQ("Screen 1", title_of(r.screen));
@@ -178,8 +178,9 @@ TEST_F(HelpTest, ColoursAndSize) {
     return std::stoi(row(attrs, r).substr(static_cast<size_t>(col) * 2, 2), nullptr, 16);
   };
   EXPECT_EQ(0x13, attr(0, 0)) << "the border";
-  EXPECT_EQ(0x1E, attr(0, 2)) << "text";
+  EXPECT_EQ(0x13, attr(0, 2)) << "text";
   EXPECT_EQ(0x50, attr(5, 2)) << "the current reference";
+  EXPECT_EQ(0x1E, attr(9, 2)) << "another reference";
   EXPECT_EQ(0x13, attr(79, 24)) << "the background fills the display";
   EXPECT_EQ("─", row(r.screen, 1).substr(0, 3));
 
@@ -190,8 +191,9 @@ TEST_F(HelpTest, ColoursAndSize) {
   px::memdisp::set_on_keys_ended([&attrs] { attrs = px::memdisp::attrs(); });
   tsy_Help(1, 0);
   px::memdisp::set_on_keys_ended([] { throw rtt::KeysEnded{}; });
-  EXPECT_EQ(0x0F, attr(0, 0));
+  EXPECT_EQ(0x07, attr(0, 0));
   EXPECT_EQ(0x70, attr(5, 0));
+  EXPECT_EQ(0x0F, attr(9, 0));
   EXPECT_EQ(0x07, attr(79, 24));
 }
 
@@ -203,7 +205,7 @@ TEST_F(HelpTest, BadArguments) {
   EXPECT_EQ(2, tsy_HelpInit(fp, count_display, static_cast<size_t>(-1), nullptr));
   std::fclose(fp);
   EXPECT_EQ(0, tsy_Help(1, 0)) << "no index";
-  const std::string file = "%%\n1,0:1\n%%\n" + screen(1, "x");
+  const std::string file = "%%\n1,0:1\n%%\n" + hscreen(1, "x");
   mem_FailNth(1);
   EXPECT_EQ(1, init(file));
   mem_FailOff();
@@ -213,7 +215,7 @@ TEST_F(HelpTest, BadArguments) {
 }
 
 TEST_F(HelpTest, TheTextIsCutAtTheLastWholeLineThatFits) {
-  ASSERT_EQ(0, init("%%\n1,0:1\n%%\n" + screen(1, "line one\nline two\nline three"), nullptr, 25));
+  ASSERT_EQ(0, init("%%\n1,0:1\n%%\n" + hscreen(1, "line one\nline two\nline three"), nullptr, 25));
   Run r = help(1, 0);
   EXPECT_EQ("line one", row(r.screen, 0).substr(0, 8));
   EXPECT_EQ("line two", row(r.screen, 1).substr(0, 8));
@@ -224,7 +226,7 @@ TEST_F(HelpTest, TheTextIsCutAtTheLastWholeLineThatFits) {
 // built, of asking for chapters 1 and 2 (chapter 2 names a second screen
 // where the file has one).
 TEST_F(HelpTest, DamagedFilesGiveNoHelpAndNeverEndTheProgram) {
-  const std::string good = screen(1, "fine");
+  const std::string good = hscreen(1, "fine");
   const std::string long_line(150, 'a');
   struct Case {
     const char *name;
@@ -247,25 +249,25 @@ TEST_F(HelpTest, DamagedFilesGiveNoHelpAndNeverEndTheProgram) {
       {"largest numbers", "%%\n9999,0:1\n1,0:32767\n2,0:1\n%%\n" + good, 0, 0, 1},
       {"missing screen", "%%\n1,0:7\n2,0:1\n%%\n" + good, 0, 0, 1},
       {"bad screen number lines", "%%\n1,0:1\n2,0:2\n%%\n.x\n.0\n.-2\n.2 two\n" + good, 0, 1, 0},
-      {"unterminated construct", "%%\n1,0:1\n2,0:2\n%%\n" + screen(1, "@p[3") + screen(2, "ok"),
+      {"unterminated construct", "%%\n1,0:1\n2,0:2\n%%\n" + hscreen(1, "@p[3") + hscreen(2, "ok"),
        0, 0, 1},
-      {"a printf conversion", "%%\n1,0:1\n%%\n" + screen(1, "100%d"), 0, 0, 0},
+      {"a printf conversion", "%%\n1,0:1\n%%\n" + hscreen(1, "100%d"), 0, 0, 0},
       {"unknown construct letter as a bad reference",
-       "%%\n1,0:1\n%%\n" + screen(1, "@a[0x1f]text"), 0, 0, 0},
-      {"reference without brackets", "%%\n1,0:1\n%%\n" + screen(1, "@5 text"), 0, 0, 0},
-      {"reference text never ends", "%%\n1,0:1\n%%\n" + screen(1, "@5[text\nmore]"), 0, 0, 0},
-      {"bad repeat", "%%\n1,0:1\n%%\n" + screen(1, "@[5]"), 0, 0, 0},
-      {"negative position", "%%\n1,0:1\n%%\n" + screen(1, "@p[-3,-3]x"), 0, 0, 0},
-      {"percent written as %%", "%%\n1,0:1\n%%\n" + screen(1, "100%% @2[50% #1 @@ x@]]"), 0, 1,
+       "%%\n1,0:1\n%%\n" + hscreen(1, "@a[0x1f]text"), 0, 0, 0},
+      {"reference without brackets", "%%\n1,0:1\n%%\n" + hscreen(1, "@5 text"), 0, 0, 0},
+      {"reference text never ends", "%%\n1,0:1\n%%\n" + hscreen(1, "@5[text\nmore]"), 0, 0, 0},
+      {"bad repeat", "%%\n1,0:1\n%%\n" + hscreen(1, "@[5]"), 0, 0, 0},
+      {"negative position", "%%\n1,0:1\n%%\n" + hscreen(1, "@p[-3,-3]x"), 0, 0, 0},
+      {"percent written as %%", "%%\n1,0:1\n%%\n" + hscreen(1, "100%% @2[50% #1 @@ x@]]"), 0, 1,
        0},
       {"screen ends at the end of the file", "%%\n1,0:1\n%%\n.1", 0, 1, 0},
       {"title only, no line end", "%%\n1,0:1\n%%\n.1\nTitle", 0, 1, 0},
       {"a long header line hides no %%", long_line + "%%\n%%\n1,0:1\n%%\n" + good, 0, 1, 0},
       {"a long index line hides no %%", "%%\n" + long_line + "%%\n1,0:1\n%%\n" + good, 0, 1, 0},
       {"a long text line hides no screen",
-       "%%\n1,0:1\n2,0:2\n%%\n" + screen(1, std::string(100, 'a') + ".2\nmore"), 0, 1, 0},
+       "%%\n1,0:1\n2,0:2\n%%\n" + hscreen(1, std::string(100, 'a') + ".2\nmore"), 0, 1, 0},
       {"a line of exactly 100 characters",
-       "%%\n1,0:1\n2,0:2\n%%\n" + screen(1, std::string(100, 'b')) + screen(2, "two"), 0, 1, 1},
+       "%%\n1,0:1\n2,0:2\n%%\n" + hscreen(1, std::string(100, 'b')) + hscreen(2, "two"), 0, 1, 1},
       {"... with CRLF", "%%\r\n1,0:1\r\n2,0:2\r\n%%\r\n.1\r\nT\r\n" + std::string(100, 'c') +
                             "\r\n.2\r\nT\r\nx\r\n",
        0, 1, 1},
@@ -294,7 +296,7 @@ TEST_F(HelpTest, ACrlfFileReadsAsTheSameHelp) {
 
 TEST_F(HelpTest, ADamagedTargetEndsTheViewer) {
   const std::string file =
-      "%%\n1,0:1\n%%\n" + screen(1, "@2[Bad] @9[Missing]") + screen(2, "@p[1");
+      "%%\n1,0:1\n%%\n" + hscreen(1, "@2[Bad] @9[Missing]") + hscreen(2, "@p[1");
   ASSERT_EQ(0, init(file));
   for (const char *keys : {"{ENTER}", "{RIGHT}{ENTER}"}) {
     SCOPED_TRACE(keys);
