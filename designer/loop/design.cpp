@@ -191,7 +191,12 @@ void tsy_PutUnderDesign(sed_type sed) {
   if (!sed || !sed_IsValid(sed) || !sedwin_Data(sed)) return;
   int role = sedwin_GetRole(sed);
   // A screen that never was designed or tested keeps its own settings first.
-  if (role == 2) wobj_Send(&sed->w, WMSG_SAVESETTINGS, nullptr, nullptr);
+  // Its field records were never loaded from the variables, so nothing is
+  // stored back into them on the way (that would blank every variable).
+  if (role == 2) {
+    wobj_Send(&sed->w, WMSG_SAVESETTINGS, nullptr, nullptr);
+    sed->baton = SED_ABORT;
+  }
   if (role != 0) sedwin_SwitchRole(sed, 0);
   tsy_ApplyEditSettings(sed);
 }

@@ -1,0 +1,270 @@
+// The main loop's tables and rules on the memory display: the menu bar's
+// item keys and their translation by the window class, the mode display
+// (blinking WAIT and back), the help chapter by role and mode, the quit
+// questions, and test mode switched by F9.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "loop/loop_internal.h"
+#include "px_fields.h"
+#include "runtime/testing/rt_fixture.h"
+#include "tsy.h"
+
+using namespace rtt;
+
+namespace {
+
+class Loop : public RuntimeTest {
+protected:
+  void SetUp() override {
+    RuntimeTest::SetUp();
+    saved_ = tsy;
+    tsy.menubar = nullptr;
+    tsy.cur = nullptr;
+    tsy.count = 0;
+    tsy.mode = tsy.lastmode = TSY_EDITMODE;
+  }
+  void TearDown() override {
+    for (sed_type x : seds_)
+      if (x && sed_IsValid(x)) sed_Close(x);
+    sedwin_SetDesigner(nullptr);
+    px_SetKeyHook(nullptr);
+    kb_SetPending(1, KEY_IGNORE);
+    tsy = saved_;
+    RuntimeTest::TearDown();
+  }
+  sed_type open(const char *markup, class_fptr cls, void *a = nullptr, void *b = nullptr,
+                void *c = nullptr, void *d = nullptr) {
+    menu_type m = menu_Open();
+    menu_Printf(m, markup, a, b, c, d);
+    menu_Flush(m);
+    sed_type s = sed_OpenClass(m, cls);
+    seds_.push_back(s);
+    return s;
+  }
+  std::vector<sed_type> seds_;
+  tsy_state saved_{};
+};
+
+// ---- The menu bar's item keys ------------------------------------------------
+
+TEST(MenuKeys, EveryItemHasItsKeyAndTheRestNone) {
+  const std::vector<std::pair<int, int>> items = {
+      {1, KEY_CTRL_J},  {2, KEY_CTRL_S},   {3, 0x4501},        {4, 0x4502},
+      {5, 0x4503},      {6, 0x4504},       {10, KEY_CTRL_O},   {11, KEY_FN2},
+      {12, KEY_CTRL_Y}, {13, KEY_CTRL_N},  {14, KEY_FN3},      {15, KEY_FN9},
+      {16, KEY_CTRL_M}, {17, KEY_CTRL_R},  {18, 0x4505},       {20, KEY_CTRL_E},
+      {21, KEY_CTRL_F}, {22, KEY_FN4},     {23, 0x4506},       {24, 0x4507},
+      {25, 0x4508},     {30, KEY_CTRL_X},  {31, KEY_CTRL_K},   {32, KEY_CTRL_T},
+      {33, 0x4509},     {34, KEY_CTRL_A},  {35, KEY_CTRL_P},   {40, KEY_FN6},
+      {41, KEY_FN7},    {42, KEY_FN8},     {43, KEY_CTRL_FN7}, {50, KEY_CTRL_W},
+      {51, 0x450A},     {52, KEY_CTRL_B},  {53, KEY_CTRL_U},   {60, KEY_CTRL_L},
+      {61, KEY_CTRL_C}, {62, 0x450B},      {63, KEY_CTRL_HOME}, {64, KEY_CTRL_END},
+      {70, KEY_FN1},    {71, KEY_CTRL_H},  {80, KEY_CTRL_Q}};
+  std::vector<int> want(SEDWIN_MENUKEYS, KEY_NONE);
+  for (auto [item, key] : items) want[static_cast<size_t>(item)] = key;
+  for (int i = 0; i < SEDWIN_MENUKEYS; ++i) EXPECT_EQ(want[static_cast<size_t>(i)], tsy_MenuKeys[i]) << "item " << i;
+  // Ctrl-M and Ctrl-H are their own keys, not Enter and Backspace.
+  EXPECT_EQ(0x320D, tsy_MenuKeys[16]);
+  EXPECT_EQ(0x2308, tsy_MenuKeys[71]);
+}
+
+// Leaving the menu bar on an item queues the item's key for the screen.
+TEST_F(Loop, LeavingTheMenuBarOnAnItemQueuesItsKey) {
+  struct Case {
+    const char *value; // the item's value (the run's baton)
+    const char *keys;
+    int queued;
+  } cases[] = {{"15", "{ENTER}", KEY_FN9},      {"80", "{ENTER}", KEY_CTRL_Q},
+               {"62", "{ENTER}", 0x450B},       {"7", "{ENTER}", KEY_IGNORE},
+               {"15", "{ESC}", KEY_IGNORE},     {"81", "{ENTER}", KEY_IGNORE}};
+  for (const Case &c : cases) {
+    sed_type bar = open("@fd2[Item]", sedwin_Class, nullptr, menu_funcs, nullptr,
+                        const_cast<char *>(c.value));
+    tsy.menubar = bar;
+    tsy_InstallDesigner();
+    kb_SetPending(1, KEY_IGNORE);
+    keys(c.keys);
+    sed_Repaint(bar);
+    win_Go(&bar->w);
+    EXPECT_EQ(c.queued, kb_Pending(1)) << c.value << " " << c.keys;
+  }
+}
+
+// ---- The mode display --------------------------------------------------------
+
+TEST_F(Loop, ModeFieldShowsTheModeAndBlinksOnlyWhileWaiting) {
+  char start[] = "      ";
+  sed_type bar = open("@f[File]@f{mode}[######]", sedwin_Class, nullptr, menu_funcs, start,
+                      nowrite_funcs);
+  sed_SetColors(bar, 0x70, 0x70, 0x1F);
+  tsy.menubar = bar;
+  sed_Repaint(bar);
+  struct Step {
+    int mode;
+    const char *shown;
+    bool blink;
+  } steps[] = {{TSY_FEDIT, " FEDIT", false}, {TSY_WAIT, " WAIT ", true},
+               {TSY_WAIT, " WAIT ", true},   {TSY_NOWAIT, " FEDIT", false},
+               {TSY_EDITMODE, " EDIT ", false}, {TSY_WAIT, " WAIT ", true},
+               {TSY_NOWAIT, " EDIT ", false}, {TSY_GO, "  GO  ", false}};
+  for (const Step &st : steps) {
+    EXPECT_EQ(1, tsy_SetMode(st.mode));
+    EXPECT_EQ(st.shown, screen(4, 0, 6)) << st.mode;
+    EXPECT_EQ(st.blink, (px::memdisp::attr_at(4, 0) & 0x80) != 0) << st.mode;
+    EXPECT_EQ(st.blink ? 0xF0 : 0x70, px::memdisp::attr_at(8, 0)) << st.mode;
+  }
+  EXPECT_EQ(TSY_GO, tsy.mode);
+}
+
+TEST_F(Loop, ModeIsKeptWithoutAUsableModeField) {
+  char text[] = "      ";
+  // "mode" as field 0 is not used; no "mode" field at all gives -1.
+  tsy.menubar = open("@f{mode}[######]", sedwin_Class, text, nowrite_funcs);
+  EXPECT_EQ(0, tsy_SetMode(TSY_LINE));
+  EXPECT_EQ(TSY_LINE, tsy.mode);
+  tsy.menubar = open("@f{other}[######]", sedwin_Class, text, nowrite_funcs);
+  EXPECT_EQ(-1, tsy_SetMode(TSY_WAIT));
+  EXPECT_EQ(TSY_WAIT, tsy.mode);
+  tsy_SetMode(TSY_NOWAIT);
+  EXPECT_EQ(TSY_LINE, tsy.mode);
+  EXPECT_EQ("      ", std::string(text));
+}
+
+// ---- Help chapters -------------------------------------------------------------
+
+TEST_F(Loop, HelpChapterByRoleAndMode) {
+  char a[5] = "", b[5] = "";
+  sed_type s = open("@f[####] @f[####]", sedwin_Class, a, string_funcs, b, string_funcs);
+  sed_SetLabel(s, 7);
+  sed_MakeCurrent(s, 1);
+  sedwin_data *dz = sedwin_Data(s);
+  struct Case {
+    int role, mode;
+    bool textfile;
+    int chapter, paragraph;
+  } cases[] = {
+      {2, TSY_FEDIT, false, 7, 2}, // a dialog: its label, its field + 1
+      {1, TSY_FEDIT, false, 17, 0},    {0, TSY_EDITMODE, false, 16, 0},
+      {0, TSY_EDITMODE, true, 18, 0},  {0, TSY_GO, true, 18, 0},
+      {0, TSY_FEDIT, false, 23, 0},    {0, TSY_MOVEMODE, false, 24, 0},
+      {0, TSY_RESIZE, false, 25, 0},   {0, TSY_SEDIT, false, 26, 0},
+      {0, TSY_BMOVE, false, 27, 0},    {0, TSY_BMOVEFLOAT, false, 27, 0},
+      {0, TSY_BCUT, false, 28, 0},     {0, TSY_BCOPY, false, 29, 0},
+      {0, TSY_BDEL, false, 45, 0},     {0, TSY_BATTR, true, 46, 0},
+      {0, TSY_LINE, false, 47, 0},     {0, TSY_FLDMOV, false, 48, 0},
+      {0, TSY_MOUSEMODE, false, 16, 0}, {4, TSY_LINE, false, 47, 0},
+  };
+  for (const Case &c : cases) {
+    dz->role = static_cast<short>(c.role);
+    dz->flags = static_cast<unsigned char>(c.textfile ? SEDWIN_TEXTFILE : 0);
+    tsy.mode = c.mode;
+    int paragraph = -5;
+    EXPECT_EQ(c.chapter, tsyloop::help_chapter(s, &paragraph)) << c.role << "/" << c.mode;
+    EXPECT_EQ(c.paragraph, paragraph) << c.role << "/" << c.mode;
+  }
+  // A window of another class counts as a dialog.
+  sed_type plain = open("@f[####]", sed_Class, a, string_funcs);
+  sed_SetLabel(plain, 9);
+  int paragraph = -5;
+  EXPECT_EQ(9, tsyloop::help_chapter(plain, &paragraph));
+  EXPECT_EQ(1, paragraph); // its first field is current
+}
+
+// ---- The quit questions ------------------------------------------------------------
+
+TEST(QuitDecision, AsksOnlyForModifiedScreensAndSavesThemFromTheCurrentOne) {
+  struct Case {
+    std::vector<bool> modified;
+    int current;
+    int answer;              // 1 yes, 2 no, 0 cancel
+    std::vector<bool> saves; // result of each save in turn
+    bool quits, asked;
+    std::vector<int> saved; // screens handed to the save, in order
+  } cases[] = {
+      {{false, false}, 0, 0, {}, true, false, {}},
+      {{false, true}, 0, 2, {}, true, true, {}},
+      {{true, true}, 0, 0, {}, false, true, {}},
+      {{true, false, true}, 1, 1, {true, true}, true, true, {2, 0}},
+      {{true, true, true}, 0, 1, {true, false}, false, true, {0, 1}},
+      {{true}, 5, 1, {true}, true, true, {0}},
+  };
+  for (const Case &c : cases) {
+    tsyloop::QuitOps ops;
+    ops.count = static_cast<int>(c.modified.size());
+    ops.current = c.current;
+    std::vector<int> saved, selected;
+    std::string question;
+    ops.modified = [&](int i) { return static_cast<bool>(c.modified[static_cast<size_t>(i)]); };
+    ops.ask = [&](const char *text) {
+      question = text;
+      return c.answer;
+    };
+    ops.save = [&](int i) {
+      saved.push_back(i);
+      return static_cast<bool>(c.saves[saved.size() - 1]);
+    };
+    ops.select = [&](int i) { selected.push_back(i); };
+    EXPECT_EQ(c.quits, tsyloop::quit_decision(ops));
+    EXPECT_EQ(c.asked ? "Save modified screen(s)? " : "", question);
+    EXPECT_EQ(c.saved, saved);
+    EXPECT_EQ(c.saved, selected); // each one is brought up before its save
+  }
+}
+
+TEST_F(Loop, CtrlQWithNothingModifiedLeavesWithCtrlQ) {
+  sed_type s = open("text", sedwin_Class);
+  tsy_PutUnderDesign(s);
+  ASSERT_EQ(SEDWIN_DESIGN, sedwin_GetRole(s));
+  EXPECT_EQ(1, tsy_KeyHook(s, KEY_CTRL_Q));
+  EXPECT_EQ(KEY_CTRL_Q, s->baton);
+  EXPECT_TRUE(s->goflags & SED_LEAVE);
+}
+
+// ---- Test mode -----------------------------------------------------------------------
+
+TEST_F(Loop, F9TestsAScreenWithFieldsOnly) {
+  char v[5] = "ab";
+  struct Case {
+    const char *markup;
+    bool textfile;
+    int role_after;
+    bool leaves;
+  } cases[] = {{"Name @f[####]", false, SEDWIN_TEST, true},
+               {"no fields here", false, SEDWIN_DESIGN, true},
+               {"Name @f[####]", true, SEDWIN_DESIGN, false}};
+  for (const Case &c : cases) {
+    sed_type s = open(c.markup, sedwin_Class, v, string_funcs);
+    tsy_PutUnderDesign(s);
+    if (c.textfile) sedwin_Data(s)->flags |= SEDWIN_TEXTFILE;
+    s->goflags = 0;
+    EXPECT_EQ(1, tsy_KeyHook(s, KEY_FN9)) << c.markup;
+    EXPECT_EQ(c.role_after, sedwin_GetRole(s)) << c.markup;
+    EXPECT_EQ(c.leaves, (s->goflags & SED_LEAVE) != 0) << c.markup;
+    EXPECT_EQ(c.leaves ? &s->w : nullptr, s->w.gochain) << c.markup;
+    s->w.gochain = nullptr;
+  }
+}
+
+TEST_F(Loop, F9InATestedScreenPutsItBackUnderDesign) {
+  char v[5] = "ab";
+  sed_type s = open("Name @f[####]", sedwin_Class, v, string_funcs);
+  tsy_PutUnderDesign(s);
+  tsy_SetTesting(s, 1);
+  ASSERT_EQ(SEDWIN_TEST, sedwin_GetRole(s));
+  sed_Repaint(s);
+  EXPECT_EQ("ab  ", screen(5, 0, 4)); // the variable survived design
+  EXPECT_EQ(1, tsy_KeyHook(s, KEY_FN9));
+  EXPECT_EQ(SEDWIN_DESIGN, sedwin_GetRole(s));
+  EXPECT_EQ("####", screen(5, 0, 4));
+  s->w.gochain = nullptr;
+  // Other keys of a tested screen are left to its fields.
+  tsy_SetTesting(s, 1);
+  EXPECT_EQ(0, tsy_KeyHook(s, KEY_CTRL_Q));
+  EXPECT_EQ(0, tsy_KeyHook(s, 'x'));
+}
+
+} // namespace
