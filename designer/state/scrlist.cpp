@@ -58,7 +58,7 @@ void place_outer(sed_type sed, int row, int col, int rows, int cols) {
   if (w < 1) w = 1;
   sed_SetHeight(sed, h);
   sed_SetWidth(sed, w);
-  sed_SetPosition(sed, row + top, col + left);
+  sed_SetPosition(sed, row, col);
 }
 
 // The blank design screen that an emptied list gets.
