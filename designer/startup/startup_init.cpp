@@ -10,8 +10,6 @@ using namespace tsy_startup;
 
 namespace {
 
-const tsy_helpcolors kHelpColors = {0x13, 0x1E, 0x50, 0x13, bd_head};
-
 void destroy(win_type w) {
   if (w) wobj_Close(w);
 }
@@ -37,12 +35,13 @@ std::string searched_places(const char *name) {
   return s + ".";
 }
 
-// The help index, or the notice that there is none.
+// The help index, or the notice that there is none. After help the whole
+// display is painted again.
 void start_help(const char *helpname) {
   tsy.helppath[0] = '\0';
   if (tsy_FindDataFile(helpname, 0, tsy.helppath, TSY_PATHMAX)) {
     if (FILE *f = std::fopen(tsy.helppath, "rb")) {
-      if (tsy_HelpInit(f, disp_Repaint, TSY_HELPTEXT, &kHelpColors) == 0) return;
+      if (tsy_HelpInit(f, disp_Repaint, TSY_HELPTEXT, &tsy_HelpColors) == 0) return;
       std::fclose(f);
     }
   }

@@ -1,0 +1,219 @@
+// The designer as a whole, from its command line to its quit, on the memory
+// display with key scripts: the usage text, start-up failures and their exit
+// status, the first screen (a golden dump), the work file (where, which mode,
+// gone after the quit), keystroke files and file arguments.
+//
+// TSY_REGEN_GOLDEN=1 writes the golden dumps anew instead of comparing.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "designer/program/program_testutil.h"
+#include "tsy.h"
+
+using namespace tsytest;
+
+namespace {
+
+const std::string kUsage =
+    "\n-m monochrome mode, -43 43 line mode, -p[file] playback mode,\t\t\t\t-r[file] record mode, "
+    "-d[file] demo .tsy file, [files (wildcards ok)]";
+
+bool has(const std::string &text, const std::string &part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::string first_line(const std::string &s) { return s.substr(0, s.find('\n')); }
+
+TEST(ProgramCommandLine, UsageHelpAndUnknownOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string out;  // exactly
+    std::string err;  // contained
+  };
+  const Case cases[] = {
+      {{"?"}, 0, kUsage, ""},
+      {{"-?", "x.tsy"}, 0, kUsage, ""},
+      {{"-h"}, 0, kUsage + "\n", ""},
+      {{"--help"}, 0, kUsage + "\n", ""},
+      {{"-m", "-q"}, 1, "", "unknown option '-q'" + kUsage},
+      {{"--frobnicate"}, 1, "", "unknown option '--frobnicate'"},
+  };
+  Sandbox box;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args.back());
+    Result r = box.run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_TRUE(has(r.err, c.err)) << r.err;
+    // Nothing was started: no work file, no screen.
+    EXPECT_TRUE(Sandbox::list(box.tmp()).empty());
+  }
+}
+
+TEST(ProgramStartupFailure, EachEndsWithStatusOneItsMessageAndNoWorkFile) {
+  Sandbox box;
+  spit(box.cwd() / "bad.zor", "this is not a screen file\n");
+  // A sound block file without any of the designer's screens.
+  {
+    bfile_type bf = bfile_Open((box.cwd() / "empty.zor").c_str(), 500, SFILE_TITLE, 0);
+    ASSERT_NE(bf, nullptr);
+    bfile_Close(bf);
+  }
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    std::string tsytmp;
+    std::string message, detail;
+  };
+  const Case cases[] = {
+      {"no configuration", {"-cmissing.zor"}, "",
+       "TSY: Unable to find 'tsy.zor' configuration file.", "missing.zor"},
+      {"damaged configuration", {"-cbad.zor"}, "", "TSY: Unable to initialize.", "bad.zor"},
+      {"configuration without the templates", {"-cempty.zor"}, "",
+       "TSY: Unable to use temporary file.", "edit"},
+      {"no work file", {}, (box.root / "no-such-dir").string(), "TSY: Unable to initialize.",
+       "no-such-dir"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    box.env["TSYTMP"] = c.tsytmp;
+    Result r = box.run(c.args, "{ENTER}{ENTER}");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(first_line(r.out), c.message) << r.out;
+    const std::string second = r.out.substr(r.out.find('\n') + 1);
+    EXPECT_TRUE(has(second, c.detail)) << r.out;
+    EXPECT_TRUE(Sandbox::list(box.tmp()).empty());
+  }
+}
+
+// The first screen: menu bar, blank design screen, status line, sign-on box.
+// The key script ends while the box waits, which writes the dump.
+TEST(ProgramStartup, NoArgumentsShowsMenuBarStatusLineAndSignOn) {
+  Sandbox box;
+  Result r = box.run({});
+  ASSERT_EQ(r.status, 75) << r.out << r.err;
+  const std::vector<std::string> scr = rows(r.screen);
+  ASSERT_EQ(scr.size(), 25u) << r.screen;
+  EXPECT_TRUE(has(r.screen, "Press any key to continue"));
+  EXPECT_TRUE(has(r.screen, "Version 3.2"));
+  EXPECT_TRUE(has(r.screen, "Tessary"));
+
+  const std::string golden =
+      std::string(PX_SOURCE_DIR) + "/designer/program/golden/startup_signon.txt";
+  if (std::getenv("TSY_REGEN_GOLDEN")) {
+    fs::create_directories(fs::path(golden).parent_path());
+    spit(golden, r.screen);
+    GTEST_SKIP() << "golden written: " << golden;
+  }
+  EXPECT_EQ(r.screen, slurp(golden)) << "TSY_REGEN_GOLDEN=1 writes it anew";
+}
+
+TEST(ProgramQuit, CtrlQEndsWithZeroAndRemovesTheWorkFile) {
+  Sandbox box;
+  Result r = box.run({}, "{ENTER}{CTRL_Q}");
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(Sandbox::list(box.tmp()).empty());
+}
+
+// Where the work file goes and its mode. The display ends the program when
+// the keys run out without the program's exit handlers, so the work file it
+// had is still there to look at.
+TEST(ProgramWorkFile, PrivateFileInTheTemporaryDirectory) {
+  Sandbox box;
+  const fs::path mine = box.root / "mytmp";
+  fs::create_directory(mine);
+  struct Case {
+    std::string tsytmp;
+    fs::path where;
+  };
+  const Case cases[] = {
+      {mine.string(), mine},
+      {mine.string() + "/", mine},
+      {"", box.tmp()}, // TMPDIR
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.tsytmp);
+    box.env["TSYTMP"] = c.tsytmp;
+    Result r = box.run({});
+    ASSERT_EQ(r.status, 75) << r.out << r.err;
+    const std::vector<std::string> files = Sandbox::list(c.where);
+    ASSERT_EQ(files.size(), 1u);
+    struct stat st {};
+    ASSERT_EQ(stat((c.where / files[0]).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    // A screen file holding the templates new screens are made from.
+    sfile_type sf = sfile_Open((c.where / files[0]).c_str(), nullptr, nullptr, SFILE_TITLE, 1);
+    ASSERT_NE(sf, nullptr);
+    for (const char *name : {"edit", "!bigsed", "pop"})
+      EXPECT_TRUE(bfile_Exists(sf->bf, name)) << name;
+    sfile_Close(sf);
+    fs::remove(c.where / files[0]);
+  }
+}
+
+TEST(ProgramKeystrokeFiles, RecordingCreatesOrTruncatesAndAMissingPlaybackIsReported) {
+  Sandbox box;
+  const fs::path rec = box.cwd() / "keys.rec";
+  // A new recording.
+  Result r = box.run({"-r" + rec.string()}, "{ENTER}{CTRL_Q}");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(rec));
+  // An old, longer recording is replaced, not overwritten in part.
+  spit(rec, std::string(4000, 'O'));
+  r = box.run({"-r" + rec.string()}, "{ENTER}{CTRL_Q}");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_FALSE(has(slurp(rec), "OOOO")) << slurp(rec);
+  EXPECT_TRUE(has(slurp(rec), "CTRL_Q")) << slurp(rec);
+
+  // A playback file that is not there is said, and the designer still runs.
+  r = box.run({"-p" + (box.cwd() / "none.rec").string()}, "{ENTER}{CTRL_Q}");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(has(r.err, "none.rec")) << r.err;
+  EXPECT_FALSE(fs::exists(box.cwd() / "none.rec"));
+}
+
+TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
+  Sandbox box;
+  spit(box.cwd() / "notes.txt", "first line of the notes\nsecond line\n");
+  spit(box.cwd() / "broken.tsy", "not a block file\n");
+  // A screen file whose work set names one of the designer's own screens.
+  const fs::path scr = box.cwd() / "mine.tsy";
+  fs::copy_file(std::string(TSY_SHARE_DIR) + "/tsy.zor", scr);
+  {
+    bfile_type bf = bfile_Open(scr.c_str(), 500, nullptr, 0);
+    ASSERT_NE(bf, nullptr);
+    ASSERT_TRUE(bfile_OpenBlock(bf, "__work", BFILE_TAG_SCREEN));
+    ASSERT_TRUE(bfile_Write(bf, "tempsed\n", 8));
+    bfile_Close(bf);
+  }
+  struct Case {
+    const char *what;
+    std::vector<std::string> args;
+    bool signon;
+    std::string shows;
+  };
+  const Case cases[] = {
+      {"a text file", {"notes.txt"}, false, "first line of the notes"},
+      {"a text file by pattern, twice", {"*.txt", "notes.txt"}, false, "second line"},
+      {"a .tsy that is no screen file", {"broken.tsy"}, true, "Press any key"},
+      {"a missing text file alone", {"new.txt"}, true, "Press any key"},
+      {"a screen file's work set", {"mine.tsy"}, false, "tempsed"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Result r = box.run(c.args);
+    ASSERT_EQ(r.status, 75) << r.out << r.err;
+    EXPECT_EQ(has(r.screen, "Press any key to continue"), c.signon) << r.screen;
+    EXPECT_TRUE(has(r.screen, c.shows)) << r.screen;
+  }
+  EXPECT_EQ(slurp(box.cwd() / "notes.txt"), "first line of the notes\nsecond line\n");
+}
+
+} // namespace
