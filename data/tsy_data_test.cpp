@@ -188,7 +188,7 @@ TEST(TsyData, EveryScreenLoadsAndHasTheFieldsItMustHave) {
 
 // The menu bar: every item of the designer's item table sits in one of its
 // pull-downs, once, and leaving the bar on an item gives its number.
-class MenuBar : public ::testing::Test {
+class ConfigMenuBar : public ::testing::Test {
 protected:
   void SetUp() override {
     ASSERT_EQ(1, disp_Init(memory_mode, nullptr));
@@ -209,7 +209,7 @@ protected:
   sed_type bar = nullptr;
 };
 
-TEST_F(MenuBar, EveryItemOfTheTableIsInAPullDownOnce) {
+TEST_F(ConfigMenuBar, EveryItemOfTheTableIsInAPullDownOnce) {
   const std::vector<int> table = {1,  2,  3,  4,  5,  6,  10, 11, 12, 13, 14, 15, 16, 17, 18,
                                   20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 40, 41, 42,
                                   43, 50, 51, 52, 53, 60, 61, 62, 63, 64, 70, 71, 80};
@@ -244,7 +244,7 @@ TEST_F(MenuBar, EveryItemOfTheTableIsInAPullDownOnce) {
   EXPECT_EQ(80, cols);
 }
 
-TEST_F(MenuBar, LeavingTheBarOnAnItemGivesItsNumber) {
+TEST_F(ConfigMenuBar, LeavingTheBarOnAnItemGivesItsNumber) {
   struct Case {
     const char *keys;
     int baton;
