@@ -37,9 +37,7 @@ bool free_dialog() {
 }
 
 // Whether the list screen at i may be closed or dumped.
-bool may_free(int i) {
-  return i != tsy.current && !statepart::holds_busy(scrlist_Get(i));
-}
+bool may_free(int i) { return i != tsy.current && !statepart::holds_busy(scrlist_Get(i)); }
 
 // The out-of-memory dialog's answer (1: go on freeing screens), 0 without it.
 int ask_user(bool *shown) {

@@ -12,15 +12,14 @@ class ScreenList : public StateTest {};
 TEST_F(ScreenList, ClosingAScreenKeepsTheRightOneCurrent) {
   struct Case {
     int current, close;
-    const char *left;    // the names left, in order
+    const char *left; // the names left, in order
     const char *current_after;
   } cases[] = {
-      {2, 2, "a b", "b"},   // the current last one: the new last one
-      {2, 0, "b c", "c"},   // one before the current one: the same one stays
-      {1, 0, "b c", "b"},
-      {0, 2, "a b", "a"},   // one after it: nothing moves
-      {1, 1, "a c", "c"},   // the current one in the middle: the next one
-      {1, 3, "a b c", "b"}, // out of range: nothing closes
+      {2, 2, "a b", "b"},                        // the current last one: the new last one
+      {2, 0, "b c", "c"},                        // one before the current one: the same one stays
+      {1, 0, "b c", "b"},    {0, 2, "a b", "a"}, // one after it: nothing moves
+      {1, 1, "a c", "c"},                        // the current one in the middle: the next one
+      {1, 3, "a b c", "b"},                      // out of range: nothing closes
       {1, -1, "a b c", "b"},
   };
   for (const Case &c : cases) {
@@ -121,8 +120,9 @@ TEST_F(ScreenList, NestedScreensAreFoundInTheScreenThatHoldsThem) {
   struct Case {
     sed_type sed;
     int textfiles, index;
-  } cases[] = {{main_sed, 0, 1}, {bob, 0, 1},           {scrlist_Get(2), 0, 2},
-               {scrlist_Get(0), 0, -1}, {scrlist_Get(0), 1, 0}, {nullptr, 1, -1}};
+  } cases[] = {{main_sed, 0, 1},       {bob, 0, 1},
+               {scrlist_Get(2), 0, 2}, {scrlist_Get(0), 0, -1},
+               {scrlist_Get(0), 1, 0}, {nullptr, 1, -1}};
   for (const Case &c : cases)
     EXPECT_EQ(c.index, scrlist_Find(c.sed, c.textfiles)) << c.index;
   EXPECT_EQ(main_sed, tsy_Outermost(bob));

@@ -64,10 +64,11 @@ TEST_F(WorkSet, LinesEndInCrLfAndBadLinesAreSkippedWhole) {
       {"one\r\ntwo\r\n", {"one", "two"}, 1},
       // A long line is never read as two names, however long it is.
       {"one\n" + std::string(52, 'x') + "tail\n" + std::string(300, 'y') + "tail\ntwo\n",
-       {"one", "two"}, 1},
+       {"one", "two"},
+       1},
       {name50 + "\r\n" + name51 + "\n" + name51 + "\r\n", {name50}, 1},
       {"\n\r\none\nlast", {"one", "last"}, 1}, // empty lines; no line end at the end
-      {"one\nmissing\n", {"one"}, 0},           // the result is the last screen's
+      {"one\nmissing\n", {"one"}, 0},          // the result is the last screen's
       {std::string("t\0wo\none\n", 9), {"one"}, 1},
   };
   for (const Case &c : cases) {

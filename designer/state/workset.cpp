@@ -25,7 +25,8 @@ int next_name(bfile_type bf, char (&name)[kNameMax + 3]) {
   if (!ended && n == limit - 1) {
     // A piece of a longer line: the rest of it goes too.
     char rest[64];
-    for (int m; (m = bfile_ReadLine(bf, rest, int(sizeof rest), '\n')) > 0 && rest[m - 1] != '\n';) {
+    for (int m;
+         (m = bfile_ReadLine(bf, rest, int(sizeof rest), '\n')) > 0 && rest[m - 1] != '\n';) {
     }
     return 0;
   }
@@ -43,8 +44,7 @@ extern "C" {
 int tsy_LoadWorkSet(sfile_type file) {
   if (!file || !file->bf) return 0;
   bfile_type bf = file->bf;
-  if (!bfile_Exists(bf, kWorkBlock) || !bfile_OpenBlock(bf, kWorkBlock, BFILE_TAG_SCREEN))
-    return 0;
+  if (!bfile_Exists(bf, kWorkBlock) || !bfile_OpenBlock(bf, kWorkBlock, BFILE_TAG_SCREEN)) return 0;
   int last = 0;
   char name[kNameMax + 3];
   for (int r; (r = next_name(bf, name)) >= 0;) {
