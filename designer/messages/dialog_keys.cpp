@@ -108,7 +108,7 @@ int run_editor(sed_type dlg, int n, char *text, int start, int key) {
   int width = f->width > 0 ? f->width : 1;
   menu_type m = menu_Open();
   if (!m) return 0;
-  if (!menu_Printf(m, "@fw%d[@[%d,#]]", width, f->wcount, text, editor_kind(f))) {
+  if (!menu_Printf(m, "@fw%d[@[%d,#]]", text, editor_kind(f), width, f->wcount)) {
     menu_Close(m);
     return 0;
   }

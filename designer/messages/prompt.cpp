@@ -48,10 +48,10 @@ int tsy_Prompt(const char *text1, char *buf1, const char *text2, char *buf2, fie
   menu_type m = menu_Open();
   if (!m) return 0;
   std::string t1 = escape_text(text1);
-  bool ok = menu_Printf(m, "%s@fw%d[@[100,#]]", t1.c_str(), w1, buf1, funcs) != 0;
+  bool ok = menu_Printf(m, "%s@fw%d[@[100,#]]", t1.c_str(), buf1, funcs, w1) != 0;
   if (ok && text2) {
     std::string t2 = escape_text(text2);
-    ok = menu_Printf(m, "\n%s@fw%d[@[100,#]]", t2.c_str(), w2, buf2, funcs) != 0;
+    ok = menu_Printf(m, "\n%s@fw%d[@[100,#]]", t2.c_str(), buf2, funcs, w2) != 0;
   }
   if (!ok) {
     menu_Close(m);

@@ -103,6 +103,7 @@ void put_text(sed_type st, const char *text) {
 void put_number(sed_type st, int n, int value) {
   field_type f = menu_GetField(sed_GetMenu(st), n);
   if (!f) return;
+  if (!win_IsShown(&st->w)) sed_Repaint(st);
   if (f->var && f->funcs && f->funcs->vsize == static_cast<short>(sizeof(int))) {
     *static_cast<int *>(f->var) = value;
     sed_UpdateField(st, n);
