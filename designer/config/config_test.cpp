@@ -1,0 +1,464 @@
+// The configuration part: finding the designer's files, reading and saving
+// the settings lines behind the "global" record, the copy made when the
+// configuration file cannot be written, and loading configuration screens
+// (their preparation by number and the refusal of fields wider than the
+// designer's buffers).
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "designer/config/config_internal.h"
+#include "designer/config/testing/config_fixture.h"
+
+using namespace cfgtest;
+
+namespace {
+
+// ---- File search ---------------------------------------------------------------
+
+class FileSearch : public ConfigTest {
+protected:
+  void SetUp() override {
+    ConfigTest::SetUp();
+    for (const char *d : {"a", "b", "MixedCase", "prog/bin", "prog/share/tessary", "xdg/tessary"})
+      dir.dir(d);
+    spit(dir.file("b/tsy.zor"), "b");
+    spit(dir.file("MixedCase/Tsy.Hlp"), "m");
+    spit(dir.file("prog/bin/tsy.hlp"), "p");
+    spit(dir.file("prog/share/tessary/tsy.zor"), "s");
+    spit(dir.file("xdg/tessary/tsy.zor"), "copy");
+    dir.dir("a/tsy.zor"); // a folder of that name is no file
+  }
+  void TearDown() override {
+    cfg_SetProgramDir(nullptr);
+    ConfigTest::TearDown();
+  }
+  std::string find(const char *var, const char *name, size_t size = TSY_PATHMAX) {
+    std::vector<char> buf(size, 'x');
+    return tsy_FindFile(var, name, buf.data(), size) ? std::string(buf.data()) : "<none>";
+  }
+};
+
+TEST_F(FileSearch, AlongAPathVariable) {
+  const std::string a = dir.file("a"), b = dir.file("b"), mixed = dir.file("MixedCase");
+  const std::string longdir = "/" + std::string(5000, 'd');
+  struct Case {
+    std::string value;
+    const char *name;
+    std::string found;
+  } cases[] = {
+      {a + ":" + b, "tsy.zor", b + "/tsy.zor"},          // a holds a folder of that name
+      {a + ";" + b + "/", "tsy.zor", b + "/tsy.zor"},    // ';' too; one '/' only
+      {"::" + b + ":", "tsy.zor", b + "/tsy.zor"},       // empty entries
+      {longdir + ":" + b, "tsy.zor", b + "/tsy.zor"},    // a path too long is skipped
+      {mixed, "Tsy.Hlp", mixed + "/Tsy.Hlp"},            // case kept
+      {mixed, "tsy.hlp", "<none>"},
+      {a, "tsy.zor", "<none>"},
+  };
+  for (const Case &c : cases) {
+    EnvVar v("TSY_SEARCH_TEST", c.value.c_str());
+    EXPECT_EQ(c.found, find("TSY_SEARCH_TEST", c.name)) << c.value;
+  }
+  // The name as given comes first; no variable, or one not set, adds nothing.
+  EXPECT_EQ(b + "/tsy.zor", find(nullptr, (b + "/tsy.zor").c_str()));
+  EnvVar unset("TSY_SEARCH_TEST", nullptr);
+  EXPECT_EQ("<none>", find("TSY_SEARCH_TEST", "tsy.zor"));
+}
+
+TEST_F(FileSearch, APathThatDoesNotFitTheBufferIsSkippedNotCut) {
+  EnvVar v("TSY_SEARCH_TEST", dir.file("b").c_str());
+  const std::string whole = dir.file("b/tsy.zor");
+  EXPECT_EQ("<none>", find("TSY_SEARCH_TEST", "tsy.zor", whole.size()));
+  EXPECT_EQ(whole, find("TSY_SEARCH_TEST", "tsy.zor", whole.size() + 1));
+}
+
+TEST_F(FileSearch, DataFilesInOrder) {
+  EnvVar home("HOME", dir.path.c_str());
+  EnvVar xdg("XDG_CONFIG_HOME", dir.file("xdg").c_str());
+  EnvVar tsypath("TSYPATH", dir.file("b").c_str());
+  EnvVar path("PATH", dir.file("a").c_str());
+  cfg_SetProgramDir(dir.file("prog/bin").c_str());
+  char buf[TSY_PATHMAX];
+  // The settings copy first, for the configuration file only.
+  ASSERT_EQ(1, tsy_FindDataFile("tsy.zor", 1, buf, sizeof buf));
+  EXPECT_EQ(dir.file("xdg/tessary/tsy.zor"), buf);
+  ASSERT_EQ(1, tsy_FindDataFile("tsy.zor", 0, buf, sizeof buf));
+  EXPECT_EQ(dir.file("b/tsy.zor"), buf);
+  // Then the program's folder and the share folder beside it.
+  EnvVar notsypath("TSYPATH", nullptr);
+  ASSERT_EQ(1, tsy_FindDataFile("tsy.hlp", 0, buf, sizeof buf));
+  EXPECT_EQ(dir.file("prog/bin/tsy.hlp"), buf);
+  ASSERT_EQ(1, tsy_FindDataFile("tsy.zor", 0, buf, sizeof buf));
+  EXPECT_EQ(dir.file("prog/bin/../share/tessary/tsy.zor"), buf);
+  // PATH before the program's folder.
+  spit(dir.file("a/tsy.hlp"), "a");
+  ASSERT_EQ(1, tsy_FindDataFile("tsy.hlp", 0, buf, sizeof buf));
+  EXPECT_EQ(dir.file("a/tsy.hlp"), buf);
+  EXPECT_EQ(0, tsy_FindDataFile("nothing.here", 1, buf, sizeof buf));
+}
+
+TEST_F(FileSearch, TheProgramPathComesFromTheRunningProgram) {
+  tsy_SetProgramPath("/nowhere/else/tessary");
+  char exe[TSY_PATHMAX] = {};
+  ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+  std::string d(exe);
+  EXPECT_EQ(d.substr(0, d.rfind('/') + 1), cfg_ProgramDir());
+}
+
+TEST_F(FileSearch, SettingsCopyPath) {
+  struct Case {
+    const char *home, *xdg;
+    std::string path;
+  } cases[] = {
+      {"/home/u", "/cfg", "/cfg/tessary/tsy.zor"},
+      {"/home/u", "/cfg/", "/cfg/tessary/tsy.zor"},
+      {"/home/u", "relative/cfg", "/home/u/.config/tessary/tsy.zor"}, // not absolute: ignored
+      {"/home/u", "", "/home/u/.config/tessary/tsy.zor"},
+      {"/home/u", nullptr, "/home/u/.config/tessary/tsy.zor"},
+      {nullptr, nullptr, "<none>"},
+  };
+  for (const Case &c : cases) {
+    EnvVar h("HOME", c.home), x("XDG_CONFIG_HOME", c.xdg);
+    char buf[TSY_PATHMAX];
+    EXPECT_EQ(c.path, tsy_SettingsCopyPath("tsy.zor", buf, sizeof buf) ? buf : "<none>")
+        << (c.xdg ? c.xdg : "(unset)");
+  }
+  EnvVar h("HOME", "/home/u"), x("XDG_CONFIG_HOME", nullptr);
+  char small[10];
+  EXPECT_EQ(0, tsy_SettingsCopyPath("tsy.zor", small, sizeof small));
+}
+
+// ---- Settings ----------------------------------------------------------------------
+
+struct Values {
+  int insert, showtab, shownew, tabsize, prompt, sound, mono, big;
+};
+const Values kDefaults = {1, 0, 0, 4, 1, 1, 0, 0};
+
+Values current() {
+  return {*tsy_Setting("*insert"), *tsy_Setting("*showtab"), *tsy_Setting("*shownew"),
+          *tsy_Setting("tabsize"), *tsy_Setting("*prompt"),  *tsy_Setting("*sound"),
+          *tsy_Setting("*mono"),   *tsy_Setting("*big")};
+}
+
+std::string shown(const Values &v) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d", v.insert, v.showtab, v.shownew,
+                v.tabsize, v.prompt, v.sound, v.mono, v.big);
+  return buf;
+}
+
+class Settings : public ConfigTest {};
+
+TEST_F(Settings, LinesBehindTheRecord) {
+  const std::string longline = "Y" + std::string(600, 'x');
+  struct Case {
+    const char *what;
+    std::string lines;
+    int read;
+    Values v;
+  } cases[] = {
+      {"no lines: the defaults", "", 0, kDefaults},
+      {"all lines", "No\nYes\nYes\n  8\nNo\nNo\nYes\nYes\n/x\n\n", 1, {0, 1, 1, 8, 0, 0, 1, 1}},
+      {"CR before LF dropped", "No\r\nYes\r\nNo\r\n 12\r\n", 1, {0, 1, 0, 12, 1, 1, 0, 0}},
+      {"fewer lines: the rest default", "No\n", 1, {0, 0, 0, 4, 1, 1, 0, 0}},
+      {"a last line without LF", "No\nYes", 1, {0, 1, 0, 4, 1, 1, 0, 0}},
+      {"more lines than fields", "No\nNo\nNo\n2\nNo\nNo\nNo\nNo\n\n\nYes\nYes\nYes\n", 1,
+       {0, 0, 0, 2, 0, 0, 0, 0}},
+      // A line longer than 500 characters is one value, its rest no second one.
+      {"a long line", "No\n" + longline + "\nYes\n", 1, {0, 0, 1, 4, 1, 1, 0, 0}},
+      {"a long line ending in CR", "No\n" + std::string(500, ' ') + "\r\nYes\n", 1,
+       {0, 0, 1, 4, 1, 1, 0, 0}},
+      {"an unreadable number keeps its default", "No\nNo\nNo\nabc\n", 1,
+       {0, 0, 0, 4, 1, 1, 0, 0}},
+      {"\"*\" reads as -1", "No\nNo\nNo\n*\n", 1, {0, 0, 0, -1, 1, 1, 0, 0}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, c.lines));
+    use(cfg);
+    sfile_type sf = tsy_OpenConfig(1);
+    ASSERT_NE(nullptr, sf);
+    ASSERT_EQ(1, bfile_OpenBlock(sf->bf, "global", BFILE_TAG_SCREEN));
+    win_type w = sfile_ReadWindow(sf, "global", 0, 0);
+    ASSERT_NE(nullptr, w);
+    sed_type sed = reinterpret_cast<sed_type>(w);
+    tsy.settings = sed;
+    EXPECT_EQ(c.read, tsy_ReadSettings(sf, sed));
+    EXPECT_EQ(shown(c.v), shown(current()));
+    sfile_Close(sf);
+    tsy.settings = nullptr;
+    sed_Close(sed);
+  }
+}
+
+TEST_F(Settings, LoadingTheSettingsScreenReadsThemAndShowsTheConfigurationPath) {
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\nYes\nNo\n 3\n"));
+  use(cfg);
+  sed_type g = load(TSY_GLOBAL);
+  ASSERT_NE(nullptr, g);
+  EXPECT_EQ(g, tsy.settings);
+  EXPECT_EQ(&g->w, tsy.cache[TSY_GLOBAL]);
+  EXPECT_EQ(shown({0, 1, 0, 3, 1, 1, 0, 0}), shown(current()));
+  EXPECT_EQ("No", record_of(g, "*insert"));
+  EXPECT_EQ(" 3", record_of(g, "tabsize")); // the line as it was read
+  EXPECT_EQ(cfg, record_of(g, "cfgpath"));
+  EXPECT_EQ(static_cast<void *>(tsy.cfgpath), sed_GetNameVar(g, "cfgpath"));
+}
+
+TEST_F(Settings, MissingSettingsReadZero) {
+  GlobalSpec spec;
+  spec.cfgpath = false;
+  spec.sound = false;
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global(spec)}}));
+  use(cfg);
+  ASSERT_NE(nullptr, load(TSY_GLOBAL));
+  EXPECT_EQ(0, *tsy_Setting("*sound"));
+  EXPECT_EQ(1, *tsy_Setting("*insert"));
+  // Not a setting (no int variable), or no such field: the shared zero.
+  *tsy_Setting("nothing") = 5;
+  EXPECT_EQ(0, *tsy_Setting("nothing"));
+  EXPECT_EQ(0, *tsy_Setting("save"));
+  EXPECT_EQ(tsy_Setting("nothing"), tsy_Setting("save"));
+  tsy.settings = nullptr;
+  EXPECT_EQ(0, *tsy_Setting("*insert"));
+}
+
+TEST_F(Settings, SavedSettingsReadBackAndTheFileKeepsItsOtherScreens) {
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}, {"prompt", make_named("ver", 3)}}));
+  use(cfg);
+  ASSERT_NE(nullptr, load(TSY_GLOBAL));
+  *tsy_Setting("tabsize") = 6;
+  *tsy_Setting("*sound") = 0;
+  *tsy_Setting("*showtab") = 1;
+  ASSERT_EQ(1, tsy_StoreSettings());
+  close_loaded();
+  reset_state();
+  use(cfg);
+  ASSERT_NE(nullptr, load(TSY_GLOBAL));
+  EXPECT_EQ(shown({1, 1, 0, 6, 1, 0, 0, 0}), shown(current()));
+  EXPECT_NE(nullptr, load(TSY_PROMPT));
+  // The block: the record, its time line, then one line per field.
+  sfile_type sf = tsy_OpenConfig(1);
+  ASSERT_NE(nullptr, sf);
+  std::string block;
+  ASSERT_EQ(1, bfile_OpenBlock(sf->bf, "global", BFILE_TAG_SCREEN));
+  char buf[512];
+  for (int k; (k = bfile_Read(sf->bf, buf, sizeof buf)) > 0;)
+    block.append(buf, static_cast<size_t>(k));
+  sfile_Close(sf);
+  const std::string tail = "\nYes\nYes\nNo\n  6\nYes\nNo\nNo\nNo\n" + cfg + "\n\n";
+  ASSERT_GE(block.size(), tail.size());
+  EXPECT_EQ(tail, block.substr(block.size() - tail.size()));
+}
+
+// A read-only configuration file (as installed) gets a copy in the user's
+// configuration folder on save. Run in a child as an unprivileged user when
+// the tests run as root, who could write the file anyway.
+TEST_F(Settings, AReadOnlyFileSavesIntoACopyThatIsFoundFirst) {
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}, {"prompt", make_named("ver", 3)}},
+                           "Yes\nNo\nNo\n  4\n"));
+  const std::string before = slurp(cfg);
+  const std::string home = dir.file("home");
+  mkdir(home.c_str(), 0777);
+  chmod(home.c_str(), 0777);
+  chmod(dir.path.c_str(), 0755);
+  chmod(cfg.c_str(), 0444);
+  const std::string copy = home + "/cfg/tessary/tsy.zor";
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (getuid() == 0 && setuid(65534) != 0) _exit(10);
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home + "/cfg").c_str(), 1);
+    use(cfg);
+    if (!load(TSY_GLOBAL)) _exit(11);
+    if (sfile_type sf = tsy_OpenConfig(0)) { // the file must be read-only here
+      sfile_Close(sf);
+      _exit(12);
+    }
+    *tsy_Setting("tabsize") = 9;
+    if (tsy_StoreSettings() != 1) _exit(13);
+    if (copy != tsy.cfgpath) _exit(14);
+    if (record_of(tsy.settings, "cfgpath") != copy) _exit(15);
+    char found[TSY_PATHMAX];
+    if (!tsy_FindDataFile(cfg.c_str(), 1, found, sizeof found) || copy != found) _exit(16);
+    close_loaded();
+    reset_state();
+    use(copy);
+    if (!load(TSY_GLOBAL) || *tsy_Setting("tabsize") != 9) _exit(17);
+    if (!load(TSY_PROMPT)) _exit(18); // the whole file was copied
+    // A second save goes straight into the copy, which can be written.
+    *tsy_Setting("tabsize") = 5;
+    if (tsy_StoreSettings() != 1 || copy != tsy.cfgpath) _exit(19);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  EXPECT_EQ(before, slurp(cfg)) << "the installed file stays as it was";
+  struct stat st;
+  ASSERT_EQ(0, stat((home + "/cfg/tessary").c_str(), &st));
+  EXPECT_EQ(0700u, st.st_mode & 0777);
+  use(copy);
+  ASSERT_NE(nullptr, load(TSY_GLOBAL));
+  EXPECT_EQ(5, *tsy_Setting("tabsize"));
+  // Nothing was left behind under a temporary name.
+  int entries = 0;
+  for (auto &e : std::filesystem::directory_iterator(home + "/cfg/tessary")) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(1, entries);
+}
+
+TEST_F(Settings, EditSettingsReachEmbeddedScreens) {
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\nYes\nYes\n  7\n"));
+  use(cfg);
+  ASSERT_NE(nullptr, load(TSY_GLOBAL));
+  sed_type inner = make_sed([](menu_type m) { menu_Printf(m, "inner"); });
+  sed_CreateBob(inner, BOB_DEPENDENT);
+  sed_type outer = make_sed([&](menu_type m) {
+    menu_Printf(m, "text @fb[###]", nullptr, bob_funcs, inner);
+  });
+  ASSERT_NE(nullptr, outer);
+  for (sed_type s : {outer, inner}) {
+    textbuf tb = sed_GetMenu(s)->tb;
+    tb->flags |= TB_INSERT;
+  }
+  tsy_ApplyEditSettings(outer);
+  for (sed_type s : {outer, inner}) {
+    textbuf tb = sed_GetMenu(s)->tb;
+    EXPECT_EQ(0, tb->flags & TB_INSERT);
+    EXPECT_EQ(16, tb->tabfill);
+    EXPECT_EQ(17, tb->eolfill);
+    EXPECT_EQ(7, tb->tabsize);
+  }
+  sed_Close(outer);
+}
+
+// ---- Loading configuration screens -------------------------------------------------
+
+class Loading : public ConfigTest {};
+
+TEST_F(Loading, AFieldWiderThanItsBufferRefusesTheScreen) {
+  struct Case {
+    int width;
+    bool loads;
+  } cases[] = {{TSY_SCRNAMEBUF - 1, true}, {TSY_SCRNAMEBUF, false}, {300, false}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.width);
+    ASSERT_TRUE(write_config(cfg, {{"filebox", make_named("scr", c.width)}}));
+    use(cfg);
+    tsy.cache[TSY_FILEBOX] = nullptr;
+    testing::internal::CaptureStderr();
+    sed_type s = load(TSY_FILEBOX);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(c.loads, s != nullptr);
+    EXPECT_EQ(c.loads, tsy.cache[TSY_FILEBOX] != nullptr);
+    if (c.loads) {
+      EXPECT_EQ(static_cast<void *>(tsy.scrname), sed_GetNameVar(s, "scr"));
+      EXPECT_EQ("", err);
+    } else {
+      EXPECT_NE(std::string::npos, err.find("filebox")) << err;
+      EXPECT_NE(std::string::npos, err.find("scr")) << err;
+    }
+  }
+  // Binding checks the writable width against the buffer's size.
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}));
+  sed_type g = load(TSY_GLOBAL);
+  ASSERT_NE(nullptr, g);
+  char small[60], fits[61];
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(0, tsy_BindBuffer(g, "cfgpath", small, sizeof small));
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("cfgpath"));
+  EXPECT_EQ(static_cast<void *>(tsy.cfgpath), sed_GetNameVar(g, "cfgpath"));
+  std::strcpy(fits, "/some/where");
+  EXPECT_EQ(1, tsy_BindBuffer(g, "cfgpath", fits, sizeof fits));
+  EXPECT_EQ("/some/where", record_of(g, "cfgpath"));
+  EXPECT_EQ(-1, tsy_BindBuffer(g, "nothing", fits, sizeof fits));
+}
+
+TEST_F(Loading, ScreensArePreparedByNumber) {
+  sed_type fieldbox = make_sed([](menu_type m) {
+    menu_Printf(m, "@fD6{func}[@[22,#]]\n@f{var}[####]", nullptr, string_funcs, nullptr,
+                string_funcs);
+  });
+  sed_type sedbox = make_sed([](menu_type m) {
+    menu_Printf(m, "@fD6{bord}[####]\n@fD6{aux}[####]\n@f{spc}[####]", nullptr, string_funcs,
+                nullptr, string_funcs, nullptr, string_funcs);
+  });
+  sed_type prompt = make_sed([](menu_type m) {
+    menu_Printf(m, "@f{msg}[@[20,#]] @f{ver}[###]", nullptr, string_funcs, nullptr,
+                string_funcs);
+  });
+  ASSERT_TRUE(write_config(cfg, {{"fieldbox", fieldbox},
+                                 {"sedbox", sedbox},
+                                 {"prompt", prompt},
+                                 {"menu", make_named("file", 4)},
+                                 {"mouprompt", make_named("ver", 3)},
+                                 {"nouser", make_named("ufunc", 4)}}));
+  use(cfg);
+
+  sed_type fb = load(TSY_FIELDBOX);
+  ASSERT_NE(nullptr, fb);
+  EXPECT_EQ(fb, tsy.fieldbox);
+  auto list = [](sed_type s, const char *field) {
+    field_type f = sed_GetField(s, menu_FindFieldName(sed_GetMenu(s), field));
+    return f && f->datacount > 3 ? static_cast<nindex>(f->data[3]) : nullptr;
+  };
+  nindex funcs = list(fb, "func");
+  ASSERT_NE(nullptr, funcs);
+  EXPECT_GE(nindex_Find(funcs, "string_funcs"), 0);
+  EXPECT_GE(nindex_Find(funcs, "_tsyhex_funcs"), 0);
+  EXPECT_LT(nindex_Find(funcs, "bd_box"), 0);
+
+  sed_type sb = load(TSY_SEDBOX);
+  ASSERT_NE(nullptr, sb);
+  ASSERT_NE(nullptr, list(sb, "bord"));
+  EXPECT_GE(nindex_Find(list(sb, "bord"), "bd_box"), 0);
+  EXPECT_GE(nindex_Find(list(sb, "aux"), "_aux_FileBox"), 0);
+  // A field without room for a choice list is left as it is.
+  EXPECT_EQ(1, sed_GetField(sb, 2)->datacount);
+
+  // A second load offers the same lists (nothing is made anew per load).
+  sed_type fb2 = load(TSY_FIELDBOX);
+  ASSERT_NE(nullptr, fb2);
+  EXPECT_EQ(funcs, list(fb2, "func"));
+  EXPECT_EQ(&fb2->w, tsy.cache[TSY_FIELDBOX]);
+
+  sed_type st = load(TSY_PROMPT);
+  ASSERT_NE(nullptr, st);
+  EXPECT_EQ(st, tsy.status);
+  EXPECT_EQ("3.2", record_of(st, "ver"));
+  EXPECT_STREQ("3.2", static_cast<char *>(sed_GetNameVar(st, "ver")));
+  int row = -1, col = -1;
+  sed_GetPosition(st, &row, &col);
+  EXPECT_EQ(disp_Rows() - 1, row);
+  EXPECT_EQ(0, col);
+  EXPECT_EQ(disp_Cols(), sed_GetWidth(st));
+
+  sed_type mp = load(TSY_MOUPROMPT);
+  ASSERT_NE(nullptr, mp);
+  EXPECT_EQ(mp, tsy.mouprompt);
+  EXPECT_EQ(SEDWIN_PROMPT, sedwin_GetRole(mp));
+  EXPECT_NE(0, tsy.flags & TSY_F_MOUPROMPT);
+  EXPECT_EQ("3.2", record_of(mp, "ver"));
+
+  sed_type mb = load(TSY_MENU);
+  ASSERT_NE(nullptr, mb);
+  EXPECT_EQ(mb, tsy.menubar);
+  EXPECT_EQ(disp_Cols(), sed_GetWidth(mb));
+
+  // Numbers above the cache keep no slot; missing screens and bad numbers
+  // load nothing.
+  EXPECT_NE(nullptr, load(TSY_NOUSER));
+  EXPECT_EQ(nullptr, load(TSY_GENCODE));
+  EXPECT_EQ(nullptr, load(-1));
+  EXPECT_EQ(nullptr, load(TSY_NCONFIG));
+  use(dir.file("missing.zor"));
+  EXPECT_EQ(nullptr, load(TSY_MENU));
+}
+
+} // namespace
