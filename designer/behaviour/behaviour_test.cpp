@@ -31,8 +31,13 @@ std::string slurp(const fs::path &p) {
 
 struct Result {
   int status = -1;
-  std::vector<std::string> rows; // the screen's rows (UTF-8), when a dump was written
+  std::vector<std::string> rows;  // the screen's rows (UTF-8), when a dump was written
+  std::vector<std::string> attrs; // each row's attributes, two hex digits a cell
   std::string err;
+  int attr(int col, int row) const {
+    if (row < 0 || row >= static_cast<int>(attrs.size())) return -1;
+    return std::stoi(attrs[static_cast<size_t>(row)].substr(static_cast<size_t>(col) * 2, 2), nullptr, 16);
+  }
   // The rows as one text, each ended by a newline.
   std::string text() const {
     std::string t;
@@ -67,9 +72,13 @@ protected:
   fs::path tmp() const { return root_ / "tmp"; }
   fs::path work() const { return root_ / "work"; }
 
+  // Runs the designer with the keys after those that close what start-up
+  // shows first (the notice of a missing help file, the sign-on box).
   Result run(const std::string &keys, const std::vector<std::string> &args = {}) {
     fs::path script = root_ / "keys", dump = root_ / "screen", err = root_ / "stderr";
-    std::ofstream(script, std::ios::binary) << keys;
+    std::string before = fs::exists(data() / "tsy.hlp") ? "" : "{ESC}";
+    if (args.empty()) before += "{ESC}";
+    std::ofstream(script, std::ios::binary) << before << keys;
     fs::remove(dump);
     std::vector<std::string> env = {
         "PANELIX_DISPLAY=memory",           "PANELIX_KEYS=" + script.string(),
@@ -101,7 +110,13 @@ protected:
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     r.err = slurp(err);
     std::istringstream in(slurp(dump));
-    for (std::string line; std::getline(in, line) && line != "--";) r.rows.push_back(line);
+    bool below = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line == "--")
+        below = true;
+      else
+        (below ? r.attrs : r.rows).push_back(line);
+    }
     return r;
   }
 
@@ -130,21 +145,52 @@ TEST_F(Designer, CtrlQQuitsAndRemovesTheWorkFile) {
   EXPECT_EQ("", r.err);
 }
 
+// A special character typed from the Ctrl-C picker modifies the blank screen,
+// which has no file name: a quit asks, and saving it is refused.
+TEST_F(Designer, CtrlQAsksAboutModifiedScreens) {
+  const std::string modify = "{CTRL_C}{ENTER}";
+  struct Case {
+    std::string keys;
+    int status;
+    const char *shown;     // on the last row ("" for no check)
+    const char *not_shown; // nowhere on the screen
+  } cases[] = {
+      {modify, kKeysEnded, "*bigsed", "Save modified"},
+      {modify + "{CTRL_Q}", kKeysEnded, "Save modified screen(s)? ", ""},
+      {modify + "{CTRL_Q}N", 0, "", ""},
+      {modify + "{CTRL_Q}{ESC}", kKeysEnded, "*bigsed", "Save modified"},
+      {modify + "{CTRL_Q}Y", kKeysEnded, "Screen must have a name.", ""},
+      {modify + "{CTRL_Q}Y{ESC}", kKeysEnded, "*bigsed", "Save modified"},
+      {modify + "{CTRL_Q}Y{ESC}{CTRL_Q}N", 0, "", ""},
+  };
+  for (const Case &c : cases) {
+    Result r = run(c.keys);
+    EXPECT_EQ(c.status, r.status) << c.keys << " " << r.err;
+    if (c.status == 0) EXPECT_EQ(0u, files_in(tmp())) << c.keys;
+    if (c.status != kKeysEnded) continue;
+    ASSERT_FALSE(r.rows.empty()) << c.keys;
+    if (*c.shown) EXPECT_NE(std::string::npos, r.rows.back().find(c.shown)) << c.keys << "\n" << r.rows.back();
+    if (*c.not_shown) EXPECT_FALSE(r.shows(c.not_shown)) << c.keys;
+    fs::remove_all(tmp());
+    fs::create_directories(tmp());
+  }
+}
+
 // ---- Help -------------------------------------------------------------------------------
 
+// Help fills the display, so the menu bar is hidden while it is open.
 TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
-  const std::string leave_help = "Press Esc to leave help, Backspace for previous help screen.";
   ASSERT_TRUE(fs::exists(data() / "tsy.hlp")) << "the built help file";
+  const std::string bar = "File  Screen";
   Result start = run("");
   ASSERT_EQ(kKeysEnded, start.status) << start.err;
-  ASSERT_FALSE(start.shows(leave_help));
+  ASSERT_TRUE(start.shows(bar));
 
   Result help = run("{FN1}");
   ASSERT_EQ(kKeysEnded, help.status) << help.err;
-  EXPECT_TRUE(help.shows(leave_help)) << help.text();
-
+  EXPECT_FALSE(help.shows(bar)) << help.text();
   Result followed = run("{FN1}{ENTER}");
-  EXPECT_TRUE(followed.shows(leave_help)) << followed.text();
+  EXPECT_FALSE(followed.shows(bar)) << followed.text();
   EXPECT_NE(help.text(), followed.text()) << "Enter on a reference shows its screen";
 
   struct Case {
@@ -153,7 +199,8 @@ TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
   } cases[] = {{"{FN1}{ENTER}{BACKSPACE}", help},
                {"{FN1}{ESC}", start},
                {"{FN1}{ENTER}{ESC}", start},
-               {"{FN1}{ESC}{FN1}", help}};
+               {"{FN1}{ESC}{FN1}", help},
+               {"{FN1}{ESC}{HELP_KEY}", help}};
   for (const Case &c : cases) {
     Result r = run(c.keys);
     EXPECT_EQ(kKeysEnded, r.status) << c.keys << r.err;
@@ -163,16 +210,85 @@ TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
 
 // ---- The menu bar -------------------------------------------------------------------------
 
-TEST_F(Designer, F10OpensTheMenuBarAndEscClosesIt) {
+TEST_F(Designer, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
   Result start = run("");
-  Result bar = run("{FN10}");
-  ASSERT_EQ(kKeysEnded, bar.status) << bar.err;
-  EXPECT_NE(start.text(), bar.text()) << "the menu bar's first pull-down is open";
-  Result closed = run("{FN10}{ESC}{ESC}");
-  EXPECT_EQ(kKeysEnded, closed.status) << closed.err;
-  EXPECT_FALSE(closed.rows.empty());
-  // Back on the screen under design: Ctrl-Q still quits at once.
-  EXPECT_EQ(0, run("{FN10}{ESC}{ESC}{CTRL_Q}").status);
+  ASSERT_EQ(kKeysEnded, start.status) << start.err;
+  ASSERT_FALSE(start.rows.empty());
+  const int file = static_cast<int>(start.rows[0].find("File"));
+  ASSERT_GE(file, 0);
+  const int regular = start.attr(file, 0);
+
+  struct Case {
+    const char *keys;
+    int status;
+    bool file_selected; // the bar's first item shows selected
+    const char *shown;  // a text the screen shows ("" for none)
+  } cases[] = {
+      {"{FN10}", kKeysEnded, true, ""},
+      {"{FN10}{DOWN}", kKeysEnded, true, "Load screen..."},
+      {"{FN10}{ESC}", kKeysEnded, false, ""},
+      {"{FN10}{DOWN}{ESC}{ESC}", kKeysEnded, false, ""},
+      {"{FN10}{ESC}{CTRL_Q}", 0, false, ""}, // back on the screen: Ctrl-Q quits
+      {"{FN10}{DOWN}Q", 0, false, ""},       // the item "Quit" is Ctrl-Q
+  };
+  for (const Case &c : cases) {
+    Result r = run(c.keys);
+    EXPECT_EQ(c.status, r.status) << c.keys << " " << r.err;
+    if (c.status != kKeysEnded) continue;
+    EXPECT_EQ(c.file_selected, r.attr(file, 0) != regular) << c.keys;
+    if (*c.shown) EXPECT_TRUE(r.shows(c.shown)) << c.keys;
+    if (!c.file_selected) EXPECT_FALSE(r.shows("Load screen...")) << c.keys;
+  }
+}
+
+// ---- Settings ----------------------------------------------------------------------------
+
+// F10, then the "Options" pull-down of the menu bar and its "Settings..." item.
+const std::string kSettings = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}{ENTER}";
+
+// The value the settings dialog shows on the row of a label.
+std::string setting_shown(const Result &r, const std::string &label) {
+  for (const std::string &row : r.rows) {
+    size_t at = row.find(label);
+    if (at == std::string::npos) continue;
+    std::string rest = row.substr(at + label.size());
+    size_t b = rest.find_first_not_of(' ');
+    size_t e = rest.find(' ', b == std::string::npos ? 0 : b);
+    return b == std::string::npos ? "" : rest.substr(b, e - b);
+  }
+  return "<no " + label + ">";
+}
+
+TEST_F(Designer, SettingsChangedAndSavedAreReadAtTheNextStart) {
+  Result open = run(kSettings);
+  ASSERT_EQ(kKeysEnded, open.status) << open.err;
+  EXPECT_EQ("Yes", setting_shown(open, "Insert mode")) << open.text();
+  // The menu bar's mode field blinks " WAIT " while the dialog is open.
+  ASSERT_FALSE(open.rows.empty());
+  size_t wait = open.rows[0].find("WAIT");
+  ASSERT_NE(std::string::npos, wait) << open.rows[0];
+  EXPECT_TRUE(open.attr(static_cast<int>(wait), 0) & 0x80);
+
+  struct Case {
+    const char *keys; // in the dialog, from its first field ("Insert mode")
+    const char *insert_next_time;
+  } cases[] = {
+      {"N{ESC}", "Yes"},          // Esc: nothing applied, nothing saved
+      {"N{ENTER}{ENTER}", "Yes"}, // accepted on another field: applied, not saved
+      {"N{END}{ENTER}", "No"},    // accepted on "save": written to the file
+      {"Y{END}{ENTER}", "Yes"},
+  };
+  for (const Case &c : cases) {
+    Result r = run(kSettings + c.keys + "{CTRL_Q}");
+    EXPECT_EQ(0, r.status) << c.keys << r.err;
+    Result next = run(kSettings);
+    EXPECT_EQ(c.insert_next_time, setting_shown(next, "Insert mode")) << c.keys;
+  }
+  // After the dialog the mode is EDIT again, not blinking.
+  Result after = run(kSettings + "{ESC}");
+  size_t edit = after.rows.empty() ? std::string::npos : after.rows[0].find("EDIT");
+  ASSERT_NE(std::string::npos, edit);
+  EXPECT_FALSE(after.attr(static_cast<int>(edit), 0) & 0x80);
 }
 
 } // namespace

@@ -32,6 +32,14 @@ void follow_current(sed_type sed) {
   }
 }
 
+// A question on the status line, with the mode showing WAIT meanwhile.
+int ask(const char *text) {
+  tsy_SetMode(TSY_WAIT);
+  int a = tsy_Ask(text);
+  tsy_SetMode(TSY_NOWAIT);
+  return a;
+}
+
 int quit(sed_type sed) {
   tsyloop::QuitOps ops;
   ops.count = tsy.count;
@@ -40,7 +48,7 @@ int quit(sed_type sed) {
     sed_type s = scrlist_Get(i);
     return s && tsy_IsModified(s);
   };
-  ops.ask = [](const char *text) { return tsy_Ask(text); };
+  ops.ask = ask;
   ops.save = [](int i) {
     sed_type s = scrlist_Get(i);
     return !s || tsyloop::save_screen(s);
@@ -57,7 +65,7 @@ int quit(sed_type sed) {
 int close_screen(sed_type sed) {
   sed_type cur = tsy.cur && sed_IsValid(tsy.cur) ? tsy.cur : sed;
   if (tsy_IsModified(cur)) {
-    int a = tsy_Ask("Screen modified, save it? ");
+    int a = ask("Screen modified, save it? ");
     if (a == 0) return 1;
     if (a == 1 && !tsyloop::save_screen(cur)) return 1;
   }
@@ -176,7 +184,11 @@ int command_keys(sed_type sed, int key) {
   case KEY_CTRL_H:
     tsy_Help(TSY_HELP_KEYS, 0);
     return 1; // the mode stays
-  case KEY_CTRL_C: tsy_SpecialChars(sed); break;
+  case KEY_CTRL_C:
+    tsy_SetMode(TSY_WAIT);
+    tsy_SpecialChars(sed);
+    tsy_SetMode(TSY_NOWAIT);
+    break;
   case TSY_CMD_ABOUT: tsy_About(); break;
   case TSY_CMD_SETTINGS: settings(); break;
   default: done = 0; break;
