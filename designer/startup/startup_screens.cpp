@@ -38,19 +38,20 @@ int open_screen_file(const char *name, bool *was_blockfile) {
   return loaded;
 }
 
-// A text file argument in an editor screen; counts as loaded even when the
-// file does not exist yet (a new file).
+// A text file argument in an editor screen. It counts as loaded when the
+// file could be opened (read or not); a file not there yet keeps its empty
+// editor screen only beside other loaded arguments.
 int open_text_file(const char *name) {
   if (!scrlist_Add(tsy.work, "edit", name, nullptr)) return 0;
   sed_type ed = scrlist_Current();
-  if (FILE *f = std::fopen(name, "r")) {
-    std::fclose(f);
-    if (ted_ReadFile(ed, name) < 0) {
-      tsy_Message("Error reading file.", 2);
-      scrlist_Close(tsy.current);
-    } else {
-      sed_Repaint(ed);
-    }
+  FILE *f = std::fopen(name, "r");
+  if (!f) return 0;
+  std::fclose(f);
+  if (ted_ReadFile(ed, name) < 0) {
+    tsy_Message("Error reading file.", 2);
+    scrlist_Close(tsy.current);
+  } else {
+    sed_Repaint(ed);
   }
   return 1;
 }

@@ -1,0 +1,128 @@
+// The designer in a real terminal (a private tmux server): it opens, F10
+// reaches the menu bar, F1 the help, Ctrl-Q quits with the terminal as it
+// was; SIGTERM and SIGHUP end it with the terminal restored and the work
+// file removed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <fstream>
+#include <string>
+
+#include "designer/program/program_testutil.h"
+#include "device/terminal/tmux_testutil.h"
+
+using px::tmuxtest::have_tmux;
+using px::tmuxtest::Server;
+using namespace tsytest;
+
+namespace {
+
+// Runs the designer from a small shell script in a tmux pane: the terminal's
+// settings are written before and after, the exit status, and a line that
+// shows the shell has the screen back.
+class DesignerPane {
+public:
+  DesignerPane() : server_("tsytest") {
+    wtmp_ = box_.root / "wtmp";
+    fs::create_directory(wtmp_);
+    const std::string r = box_.root.string();
+    // The inner shell writes its pid and becomes the designer, so that the
+    // pid is the designer's; the outer one records what came after.
+    spit(box_.root / "run.sh",
+         "cd '" + box_.cwd().string() + "'\n" + "stty -a > '" + r + "/stty.before'\n" +
+             "sh -c 'echo $$ > " + r + "/pid; exec env -u PANELIX_DISPLAY -u PANELIX_KEYS " +
+             "-u PANELIX_SCREEN -u XDG_CONFIG_HOME HOME=" + box_.home().string() +
+             " TMPDIR=" + box_.tmp().string() + " TSYTMP=" + wtmp_.string() + " TSYPATH=" + r +
+             "/path " + TSY_PROGRAM + "'\n" + "echo $? > '" + r + "/rc'\n" + "stty -a > '" + r +
+             "/stty.after'\n" + "echo SHELL-HAS-THE-SCREEN\n");
+  }
+  bool start() {
+    server_.start("sh " + box_.root.string() + "/run.sh", 80, 25, false, /*keep_dead=*/true);
+    return server_.shows({"Press any key to continue"});
+  }
+  pid_t pid() {
+    pid_t p = 0;
+    Server::poll_until([&] {
+      std::ifstream in(box_.root / "pid");
+      return bool(in >> p);
+    });
+    return p;
+  }
+  void keys(const std::string &k) { server_("send-keys -t t " + k); }
+  bool shows(const std::string &text) { return server_.shows({text}); }
+  bool gone(const std::string &text) {
+    return Server::poll_until([&] { return server_.capture().find(text) == std::string::npos; });
+  }
+  // The designer's exit status as the script saw it; -1 when it did not end.
+  int status() {
+    if (server_.wait_exit() < 0) return -1;
+    std::ifstream in(box_.root / "rc");
+    int rc = -1;
+    in >> rc;
+    return rc;
+  }
+  std::string stty(const char *when) { return slurp(box_.root / (std::string("stty.") + when)); }
+  std::string pane() { return server_("capture-pane -p -S - -t t"); }
+  std::vector<std::string> workfiles() { return Sandbox::list(wtmp_); }
+
+private:
+  Sandbox box_;
+  fs::path wtmp_;
+  Server server_;
+};
+
+TEST(DesignerTerminal, OpensMenuBarHelpAndQuitRestoresTheTerminal) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  DesignerPane p;
+  ASSERT_TRUE(p.start()) << p.pane();
+  EXPECT_EQ(p.workfiles().size(), 1u);
+  p.keys("Enter");
+  ASSERT_TRUE(p.gone("Press any key to continue")) << p.pane();
+
+  // F10 takes the menu bar; Enter pulls its first menu down, Esc leaves.
+  p.keys("F10");
+  p.keys("Enter");
+  EXPECT_TRUE(p.shows("Load screen")) << p.pane();
+  p.keys("Escape");
+  p.keys("Escape");
+  EXPECT_TRUE(p.gone("Load screen")) << p.pane();
+
+  p.keys("F1");
+  EXPECT_TRUE(p.shows("Press Esc to leave help")) << p.pane();
+  p.keys("Escape");
+  EXPECT_TRUE(p.gone("Press Esc to leave help")) << p.pane();
+
+  p.keys("C-q");
+  EXPECT_EQ(p.status(), 0) << p.pane();
+  EXPECT_EQ(p.stty("after"), p.stty("before"));
+  EXPECT_FALSE(p.stty("before").empty());
+  const std::string pane = p.pane();
+  EXPECT_NE(pane.find("SHELL-HAS-THE-SCREEN"), std::string::npos) << pane;
+  EXPECT_EQ(pane.find("Version 3.2"), std::string::npos) << pane;
+  EXPECT_TRUE(p.workfiles().empty());
+}
+
+TEST(DesignerTerminal, SigtermAndSighupRemoveTheWorkFileAndRestoreTheTerminal) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  struct Case {
+    int sig;
+    int status; // as the shell reports it
+  };
+  // SIGTERM takes its default course; a hangup ends through the terminal
+  // display's own exit status.
+  const Case cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 129}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.sig);
+    DesignerPane p;
+    ASSERT_TRUE(p.start()) << p.pane();
+    ASSERT_EQ(p.workfiles().size(), 1u);
+    const pid_t pid = p.pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, c.sig), 0);
+    EXPECT_EQ(p.status(), c.status) << p.pane();
+    EXPECT_TRUE(p.workfiles().empty());
+    EXPECT_EQ(p.stty("after"), p.stty("before"));
+  }
+}
+
+} // namespace
