@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "tsy.h"
 
@@ -50,5 +51,9 @@ int lookup(Index &ix, int chapter, int paragraph);
 // Reads screen n's title and text into ix.title and ix.text; false when the
 // screen is not in the file or the file cannot be read.
 bool read_screen(Index &ix, int n);
+
+// Whether screen n can be read and its text builds a menu (the viewer's
+// check, without showing anything); its reference targets go to *targets.
+bool screen_is_sound(Index &ix, int n, std::vector<int> *targets);
 
 } // namespace tsyhelp

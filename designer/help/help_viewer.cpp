@@ -243,6 +243,26 @@ sed_type open_screen(Index &ix, int n, std::vector<int> &targets) {
   return s;
 }
 
+} // namespace
+
+bool tsyhelp::screen_is_sound(Index &ix, int n, std::vector<int> *targets) {
+  if (!read_screen(ix, n)) return false;
+  menu_type m = menu_Open();
+  if (!m) return false;
+  std::vector<int> t;
+  bool ok;
+  try {
+    ok = build(m, ix.text, t);
+  } catch (const std::bad_alloc &) {
+    ok = false;
+  }
+  menu_Close(m);
+  if (targets) *targets = t;
+  return ok;
+}
+
+namespace {
+
 // The ring of screens to go back to: at most kHistorySlots - 1 numbers.
 struct History {
   int slot[kHistorySlots] = {};
