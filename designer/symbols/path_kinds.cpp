@@ -83,11 +83,12 @@ bool showable(const char *name) {
   return true;
 }
 
-// The name as template text of a markup field: "@" and "]" escaped.
+// The name as template text of a markup field: "@", "]" and "#" (which
+// would make a writable position) escaped.
 std::string escaped(const std::string &name) {
   std::string t;
   for (char c : name) {
-    if (c == '@' || c == ']') t.push_back('@');
+    if (c == '@' || c == ']' || c == '#') t.push_back('@');
     t.push_back(c);
   }
   return t;
@@ -118,23 +119,32 @@ std::string choose(sed_type s, int n, const std::vector<std::string> &names) {
     menu_Printf(m, i + 1 < names.size() ? "@fw22[%s]\n" : "@fw22[%s]", nullptr, gmenu_funcs,
                 escaped(names[i]).c_str());
   menu_Flush(m);
+  // Beside the field, as the dialogs' list popups are placed.
   int rows = std::min<int>(static_cast<int>(names.size()), 20);
   int width = std::max(1, menu_GetWidth(m));
   sed_SetHeight(pop, rows);
   sed_SetWidth(pop, width);
-  int row = 0, col = 0;
-  sed_GetPosition(s, &row, &col);
+  int l = 0, t = 0, r = 0, b = 0;
+  win_GetCharMargins(&pop->w, &l, &t, &r, &b);
+  int frow = 0, fcol = 0;
+  win_GetPosition(&s->w, &frow, &fcol);
   field_type f = sed_GetField(s, n);
-  row += sed_GetFieldRow(s, n) - sed_GetScrollRow(s);
-  col += sed_GetFieldCol(s, n) - sed_GetScrollCol(s) + (f ? f->width : 0) + 1;
-  row = std::min(row, disp_Rows() - rows - 2);
-  col = std::min(col, disp_Cols() - width);
-  sed_SetPosition(pop, std::max(0, row), std::max(0, col));
+  frow += f->row - sed_GetScrollRow(s);
+  fcol += f->col - sed_GetScrollCol(s);
+  int row = std::min(frow, disp_Rows() - rows - 2);
+  int col = fcol + f->width + 1;
+  if (col - l + width + l + r > disp_Cols()) col = disp_Cols() - (width + l + r) + l;
+  sed_SetPosition(pop, std::max(row, t), std::max(col, l));
+  int reg, bg, sel;
+  sed_GetColors(s, &reg, &bg, &sel);
+  sed_SetColors(pop, reg, bg, sel);
   sed_GotoFirstField(pop);
   sed_Repaint(pop);
-  int r = sed_Go(pop);
+  int chosen = sed_Go(pop);
   sed_Close(pop);
-  return r >= 1 && r <= static_cast<int>(names.size()) ? names[static_cast<size_t>(r - 1)] : "";
+  return chosen >= 1 && chosen <= static_cast<int>(names.size())
+             ? names[static_cast<size_t>(chosen - 1)]
+             : "";
 }
 
 // "+" or a click in a file field: the matching files of its directory.
