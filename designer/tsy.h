@@ -165,8 +165,10 @@ void scrlist_Select(int index);
 int scrlist_SetNames(const char *filename, const char *scrname, int index);
 void scrlist_MarkModified(void); /* marks the current screen and its outermost screen */
 int scrlist_Find(sed_type sed, int textfiles);
-sed_type tsy_Outermost(sed_type sed); /* the screen of the list that holds sed */
-int tsy_IsModified(sed_type sed);
+/* The screen of the list that holds sed (the outermost sed of its nesting
+ * when it is in no list screen); NULL for NULL. */
+sed_type tsy_Outermost(sed_type sed);
+int tsy_IsModified(sed_type sed); /* the sed's own modified flag (SEDWIN_MODIFIED) */
 int tsy_LoadWorkSet(sfile_type file);
 void tsy_SaveWorkSets(void);
 int tsy_LowMemory(void *block, size_t size);
@@ -176,9 +178,11 @@ int tsy_LowMemory(void *block, size_t size);
  * hangup hook; the low-memory handler dumps one screen the same way. */
 int tsy_DumpModified(void);
 int tsy_DumpScreen(sed_type sed, char *name, size_t namesize); /* 1: written whole */
-/* The names a list screen was given, kept whole (the name tables hold at most
- * 99 characters of a name): its file's path and its screen name, "" when
- * none or for an index out of range. */
+/* The names a list screen was given, kept whole: its file's path and its
+ * screen name, "" when none or for an index out of range. The name tables
+ * hold at most NINDEX_NAMEMAX (99) characters of a name, so a longer name
+ * gets the handle -1 there rather than a cut one that would name another
+ * file: read names through these. */
 const char *scrlist_FileName(int index);
 const char *scrlist_ScreenName(int index);
 /* The busy mark: the screen the running command is changing (NULL: none).

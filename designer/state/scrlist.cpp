@@ -61,6 +61,14 @@ void place_outer(sed_type sed, int row, int col, int rows, int cols) {
   sed_SetPosition(sed, row, col);
 }
 
+// The handle of name in a name table; -1 for "" and for a name longer than
+// the table keeps, so that no one is handed a cut name (which would be
+// another file) instead of the whole one.
+int table_name(nindex table, const char *name) {
+  if (std::strlen(name) > NINDEX_NAMEMAX) return -1;
+  return nindex_Add(table, name, nullptr);
+}
+
 // The blank design screen that an emptied list gets.
 void add_blank_screen() {
   if (!tsy.work || !scrlist_Add(tsy.work, "!bigsed", nullptr, nullptr)) return;
@@ -173,8 +181,8 @@ int scrlist_SetNames(const char *filename, const char *scrname, int index) {
   if (!d || !make_tables()) return -1;
   if (!filename) filename = "";
   if (!scrname) scrname = "";
-  d->filename = short(nindex_Add(tsy.filenames, filename, nullptr)); // -1 for ""
-  d->screenname = short(nindex_Add(tsy.scrnames, scrname, nullptr));
+  d->filename = short(table_name(tsy.filenames, filename));
+  d->screenname = short(table_name(tsy.scrnames, scrname));
   try {
     Names &n = names()[sed];
     n.file = filename;

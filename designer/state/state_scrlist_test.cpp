@@ -85,6 +85,7 @@ TEST_F(ScreenList, ScreensComeFromFilesAndKeepTheirWholeNames) {
   sed_type s = scrlist_Current();
   EXPECT_EQ(scrlist_Get(0), s);
   EXPECT_EQ(path, scrlist_FileName(0));
+  EXPECT_EQ(-1, sedwin_Data(s)->filename); // never a cut name in the table
   EXPECT_STREQ("two", scrlist_ScreenName(0));
   EXPECT_STREQ("two", nindex_Name(tsy.scrnames, sedwin_Data(s)->screenname));
   EXPECT_EQ(0, sedwin_Data(s)->flags & (SEDWIN_MODIFIED | SEDWIN_TEXTFILE));
