@@ -126,9 +126,11 @@ int run_editor(sed_type dlg, int n, char *text, int start, int key) {
   sed_SetSpecial(e, editor_special);
   sed_SetAux(e, editor_aux);
   sed_SetCallerData(e, &start);
-  int row, col;
+  // The editor's content lies over the field, its frame around it.
+  int row, col, l = 0, t = 0, rm = 0, bm = 0;
   field_display_pos(dlg, n, &row, &col);
-  sed_SetPosition(e, row, col);
+  win_GetCharMargins(&e->w, &l, &t, &rm, &bm);
+  sed_SetPosition(e, row - t, col - l);
   sed_SetHeight(e, 1);
   sed_SetWidth(e, width);
   if (start == START_TYPED) kb_SetPending(0, key);

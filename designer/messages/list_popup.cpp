@@ -122,7 +122,8 @@ bool fill_rows(sed_type p, const PopupState &st) {
   return true;
 }
 
-// Sizes the popup to its rows and puts it beside field n of the dialog.
+// Sizes the popup to its rows and puts its window beside field n of the
+// dialog, inside the display.
 void place(sed_type p, sed_type dlg, int n, int rows) {
   int h = std::min(rows, kMaxRows);
   int w = std::max(menu_GetWidth(sed_GetMenu(p)), 1);
@@ -135,8 +136,8 @@ void place(sed_type p, sed_type dlg, int n, int rows) {
   int row = std::min(frow, disp_Rows() - h - 2);
   int col = fcol + menu_GetField(sed_GetMenu(dlg), n)->width + 1;
   int outer = w + l + r;
-  if (col - l + outer > disp_Cols()) col = disp_Cols() - outer + l;
-  sed_SetPosition(p, std::max(row, t), std::max(col, l));
+  if (col + outer > disp_Cols()) col = disp_Cols() - outer;
+  sed_SetPosition(p, std::max(row, 0), std::max(col, 0));
 }
 
 // Puts the chosen name into field n; in a "func"/"type" pair a field funcs
