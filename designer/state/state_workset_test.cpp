@@ -29,7 +29,7 @@ protected:
 TEST_F(WorkSet, EachFileKeepsItsOwnOpenScreensAndReadsThemBack) {
   const std::string a = dir_ + "/a.tsy", b = dir_ + "/b.tsy";
   make_screen_file(a, {"one", "two", "three"});
-  make_screen_file(b, {"x"});
+  make_screen_file(b, {"x", "y"});
   write_work_block(b, "stale\n");
   add("one", a.c_str(), "one");
   add("new blank screen", nullptr, "bigsed"); // no file: left out
@@ -37,10 +37,11 @@ TEST_F(WorkSet, EachFileKeepsItsOwnOpenScreensAndReadsThemBack) {
   add_text(dir_ + "/notes.txt", "text\n"); // a text file: left out
   add("three", a.c_str(), "three");
   add("gone", (dir_ + "/gone.tsy").c_str(), "gone");
+  add("y", "./b.tsy", "y"); // b.tsy by another name: both names kept
 
   tsy_SaveWorkSets();
   EXPECT_EQ("one\nthree\n", work_block(a));
-  EXPECT_EQ("x\n", work_block(b));
+  EXPECT_EQ("x\ny\n", work_block(b));
   // A file that does not exist is not made for a work set.
   EXPECT_NE(0, access((dir_ + "/gone.tsy").c_str(), F_OK));
 

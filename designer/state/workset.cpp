@@ -77,17 +77,23 @@ void tsy_SaveWorkSets(void) {
   } catch (const std::bad_alloc &) {
     return;
   }
+  // First every old work set goes, then the new ones are appended: two
+  // spellings of one file's path then add up instead of undoing each other.
+  for (const std::string &f : files)
+    if (bfile_type bf = bfile_Open(f.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0)) {
+      bfile_DeleteBlock(bf, kWorkBlock);
+      bfile_Close(bf);
+    }
   for (const std::string &f : files) {
     bfile_type bf = bfile_Open(f.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
     if (!bf) continue;
-    bfile_DeleteBlock(bf, kWorkBlock);
     bool open = false;
     for (int i = 0; i < tsy.count; ++i) {
       sedwin_data *d = sedwin_Data(scrlist_Get(i));
       if (!d || (d->flags & SEDWIN_TEXTFILE) || f != scrlist_FileName(i)) continue;
       const char *name = scrlist_ScreenName(i);
       if (!*name) continue;
-      if (!open && !(open = bfile_OpenBlock(bf, kWorkBlock, BFILE_TAG_SCREEN))) break;
+      if (!open && !(open = bfile_AppendBlock(bf, kWorkBlock, BFILE_TAG_SCREEN))) break;
       bfile_Write(bf, name, int(std::strlen(name)));
       bfile_Write(bf, "\n", 1);
     }
