@@ -113,6 +113,35 @@ TEST(ProgramStartup, NoArgumentsShowsMenuBarStatusLineAndSignOn) {
   EXPECT_EQ(r.screen, slurp(golden)) << "TSY_REGEN_GOLDEN=1 writes it anew";
 }
 
+// -43 (or -4 and anything) switches to 43 lines with the status line on the
+// last; -m (or -M) maps the colours to monochrome (the menu bar's hot
+// letters lose their red).
+TEST(ProgramStartup, DisplayOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    size_t rows;
+    bool mono;
+  };
+  const Case cases[] = {
+      {{}, 25, false}, {{"-43"}, 43, false}, {{"-4x"}, 43, false},
+      {{"-m"}, 25, true}, {{"-M", "-43"}, 43, true},
+  };
+  Sandbox box;
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "none" : c.args[0]);
+    Result r = box.run(c.args);
+    ASSERT_EQ(r.status, 75) << r.err;
+    const std::vector<std::string> scr = rows(r.screen);
+    ASSERT_EQ(scr.size(), c.rows);
+    EXPECT_TRUE(has(scr.back(), "Tessary 3.2")) << r.screen;
+    const std::string attrs = r.screen.substr(r.screen.find("--\n") + 3, 160);
+    bool red = false;
+    for (size_t i = 0; i + 1 < attrs.size(); i += 2)
+      red = red || attrs.compare(i, 2, "74") == 0;
+    EXPECT_EQ(red, !c.mono) << attrs;
+  }
+}
+
 TEST(ProgramQuit, CtrlQEndsWithZeroAndRemovesTheWorkFile) {
   Sandbox box;
   Result r = box.run({}, "{ENTER}{CTRL_Q}");

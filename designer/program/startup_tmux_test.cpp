@@ -87,10 +87,14 @@ TEST(DesignerTerminal, OpensMenuBarHelpAndQuitRestoresTheTerminal) {
   p.keys("Escape");
   EXPECT_TRUE(p.gone("Load screen")) << p.pane();
 
+  // F1: the help viewer fills the display, over the menu bar; Esc gives the
+  // design screen back.
+  const std::string bar = "File  Screen  Field";
+  ASSERT_TRUE(p.shows(bar)) << p.pane();
   p.keys("F1");
-  EXPECT_TRUE(p.shows("Press Esc to leave help")) << p.pane();
+  EXPECT_TRUE(p.gone(bar)) << p.pane();
   p.keys("Escape");
-  EXPECT_TRUE(p.gone("Press Esc to leave help")) << p.pane();
+  EXPECT_TRUE(p.shows(bar)) << p.pane();
 
   p.keys("C-q");
   EXPECT_EQ(p.status(), 0) << p.pane();
