@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "px_bfile.h"
+#include "px_sfile.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,12 +39,14 @@ struct Result {
   std::string err;
   int attr(int col, int row) const {
     if (row < 0 || row >= static_cast<int>(attrs.size())) return -1;
-    return std::stoi(attrs[static_cast<size_t>(row)].substr(static_cast<size_t>(col) * 2, 2), nullptr, 16);
+    return std::stoi(attrs[static_cast<size_t>(row)].substr(static_cast<size_t>(col) * 2, 2),
+                     nullptr, 16);
   }
   // The rows as one text, each ended by a newline.
   std::string text() const {
     std::string t;
-    for (const std::string &r : rows) t += r + "\n";
+    for (const std::string &r : rows)
+      t += r + "\n";
     return t;
   }
   bool shows(const std::string &s) const { return text().find(s) != std::string::npos; }
@@ -56,7 +61,8 @@ protected:
     char tmpl[] = "/tmp/tsy_behaviour_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(tmpl));
     root_ = tmpl;
-    for (const char *d : {"home", "tmp", "data", "work"}) fs::create_directories(root_ / d);
+    for (const char *d : {"home", "tmp", "data", "work"})
+      fs::create_directories(root_ / d);
     for (const char *f : {"tsy.zor", "tsy.hlp"}) {
       fs::path from = fs::path(TSY_SHARE_DIR) / f;
       if (!fs::exists(from)) continue; // the cases that need it say so
@@ -80,12 +86,15 @@ protected:
     if (args.empty()) before += "{ESC}";
     std::ofstream(script, std::ios::binary) << before << keys;
     fs::remove(dump);
-    std::vector<std::string> env = {
-        "PANELIX_DISPLAY=memory",           "PANELIX_KEYS=" + script.string(),
-        "PANELIX_SCREEN=" + dump.string(),  "TSYPATH=" + data().string(),
-        "TMPDIR=" + tmp().string(),         "HOME=" + (root_ / "home").string(),
-        "XDG_CONFIG_HOME=" + (root_ / "home" / ".config").string(),
-        "PATH=/usr/bin:/bin",               "TERM=dumb"};
+    std::vector<std::string> env = {"PANELIX_DISPLAY=memory",
+                                    "PANELIX_KEYS=" + script.string(),
+                                    "PANELIX_SCREEN=" + dump.string(),
+                                    "TSYPATH=" + data().string(),
+                                    "TMPDIR=" + tmp().string(),
+                                    "HOME=" + (root_ / "home").string(),
+                                    "XDG_CONFIG_HOME=" + (root_ / "home" / ".config").string(),
+                                    "PATH=/usr/bin:/bin",
+                                    "TERM=dumb"};
     std::vector<std::string> argv = {TSY_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
     pid_t pid = fork();
@@ -97,8 +106,10 @@ protected:
       dup2(null, 1);
       dup2(fd, 2);
       std::vector<char *> a, e;
-      for (std::string &s : argv) a.push_back(s.data());
-      for (std::string &s : env) e.push_back(s.data());
+      for (std::string &s : argv)
+        a.push_back(s.data());
+      for (std::string &s : env)
+        e.push_back(s.data());
       a.push_back(nullptr);
       e.push_back(nullptr);
       execve(a[0], a.data(), e.data());
@@ -123,9 +134,30 @@ protected:
   fs::path root_;
 };
 
+// A screen file holding each (name, screen record file of the designer's own
+// screens) and a "__work" block that lists them, so the designer opens them.
+bool make_screen_file(const fs::path &path,
+                      const std::vector<std::pair<std::string, std::string>> &screens) {
+  bfile_type bf = bfile_Open(path.c_str(), 500, SFILE_TITLE, 0);
+  if (!bf) return false;
+  std::string work;
+  bool ok = true;
+  for (const auto &[name, record] : screens) {
+    std::string bytes = slurp(fs::path(PX_SOURCE_DIR) / "data" / "screens" / record);
+    ok = ok && !bytes.empty() && bfile_OpenBlock(bf, name.c_str(), BFILE_TAG_SCREEN) &&
+         bfile_Write(bf, bytes.data(), static_cast<int>(bytes.size()));
+    work += name + "\n";
+  }
+  ok = ok && bfile_OpenBlock(bf, "__work", BFILE_TAG_SCREEN) &&
+       bfile_Write(bf, work.data(), static_cast<int>(work.size()));
+  bfile_Close(bf);
+  return ok;
+}
+
 size_t files_in(const fs::path &dir) {
   size_t n = 0;
-  for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir)) ++n;
+  for ([[maybe_unused]] const auto &e : fs::directory_iterator(dir))
+    ++n;
   return n;
 }
 
@@ -169,11 +201,122 @@ TEST_F(Designer, CtrlQAsksAboutModifiedScreens) {
     if (c.status == 0) EXPECT_EQ(0u, files_in(tmp())) << c.keys;
     if (c.status != kKeysEnded) continue;
     ASSERT_FALSE(r.rows.empty()) << c.keys;
-    if (*c.shown) EXPECT_NE(std::string::npos, r.rows.back().find(c.shown)) << c.keys << "\n" << r.rows.back();
+    if (*c.shown)
+      EXPECT_NE(std::string::npos, r.rows.back().find(c.shown)) << c.keys << "\n" << r.rows.back();
     if (*c.not_shown) EXPECT_FALSE(r.shows(c.not_shown)) << c.keys;
     fs::remove_all(tmp());
     fs::create_directories(tmp());
   }
+}
+
+// The value a dialog shows on the row of a label (the settings dialog's
+// layout: labels on the left, values further right).
+std::string setting_shown(const Result &r, const std::string &label) {
+  for (const std::string &row : r.rows) {
+    size_t at = row.find(label);
+    if (at == std::string::npos) continue;
+    std::string rest = row.substr(at + label.size());
+    size_t b = rest.find_first_not_of(' ');
+    size_t e = rest.find(' ', b == std::string::npos ? 0 : b);
+    return b == std::string::npos ? "" : rest.substr(b, e - b);
+  }
+  return "<no " + label + ">";
+}
+
+// A file of two screens: "main" (a dialog with yes/no fields, shown under
+// design as "###") and "second" (a small blank box), opened in that order,
+// so "second" is current at first.
+class Screens : public Designer {
+protected:
+  void SetUp() override {
+    Designer::SetUp();
+    file_ = (root_ / "form.tsy").string();
+    ASSERT_TRUE(make_screen_file(file_, {{"main", "global.scr"}, {"second", "tempsed.scr"}}));
+  }
+  Result open(const std::string &keys) { return run(keys, {file_}); }
+  static std::string last_row(const Result &r) { return r.rows.empty() ? "" : r.rows.back(); }
+  std::string file_;
+};
+
+// Ctrl-N goes round the list; F9 tests "main" (its yes/no fields show their
+// values) and F9 or Esc ends the test.
+TEST_F(Screens, NextScreenAndTestMode) {
+  struct Case {
+    const char *keys;
+    const char *resting; // the status line starts with it
+    const char *field;   // what the "Insert mode" field shows
+    const char *mode;
+  } cases[] = {
+      {"", " second ", "###", " EDIT "},
+      {"{CTRL_N}", " main ", "###", " EDIT "},
+      {"{CTRL_N}{CTRL_N}", " second ", "###", " EDIT "},
+      {"{CTRL_N}{FN9}", " main ", "No", "  GO  "},
+      {"{CTRL_N}{FN9}{ESC}", " main ", "###", " EDIT "},
+      {"{CTRL_N}{FN9}{FN9}", " main ", "###", " EDIT "},
+      {"{CTRL_N}{CTRL_FN9}", " main ", "No", "  GO  "},
+      {"{FN9}", " second ", "###", " EDIT "}, // no fields: stays under design
+  };
+  for (const Case &c : cases) {
+    Result r = open(c.keys);
+    ASSERT_EQ(kKeysEnded, r.status) << c.keys << " " << r.err;
+    EXPECT_EQ(0u, last_row(r).find(c.resting)) << c.keys << "\n" << last_row(r);
+    EXPECT_EQ(c.field, setting_shown(r, "Insert mode")) << c.keys;
+    EXPECT_NE(std::string::npos, r.rows[0].find(c.mode)) << c.keys << "\n" << r.rows[0];
+  }
+}
+
+// Quitting with "Yes" saves the modified screen into its file; the next
+// start shows what was typed (the special character at the cursor).
+TEST_F(Screens, QuitSavesModifiedScreensIntoTheirFile) {
+  Result r = open("{CTRL_N}{CTRL_C}{ENTER}{CTRL_Q}Y");
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(0u, files_in(tmp()));
+  Result next = open("{CTRL_N}");
+  ASSERT_EQ(kKeysEnded, next.status) << next.err;
+  EXPECT_TRUE(next.shows("\xE2\x98\xBA")) << next.text(); // character 1, the picker's first
+  EXPECT_EQ(0u, last_row(next).find(" main ")) << "not marked modified";
+  // "No" leaves the file as it was.
+  Result no = open("{CTRL_N}{CTRL_C}{DOWN}{ENTER}{CTRL_Q}N");
+  EXPECT_EQ(0, no.status) << no.err;
+  EXPECT_FALSE(open("{CTRL_N}").shows("\xE2\x99\xA5")); // character 3, its second
+}
+
+// Ctrl-Y closes the current screen, asking first when it is modified;
+// closing the last one leaves a blank screen.
+TEST_F(Screens, CtrlYClosesTheCurrentScreen) {
+  struct Case {
+    const char *keys;
+    const char *resting;
+    bool main_shown;
+  } cases[] = {
+      {"{CTRL_Y}", " main ", true},
+      {"{CTRL_Y}{CTRL_Y}", " bigsed ", false},
+      {"{CTRL_C}{ENTER}{CTRL_Y}", "Screen modified, save it? ", true},
+      {"{CTRL_C}{ENTER}{CTRL_Y}{ESC}", "*second ", true},
+      {"{CTRL_C}{ENTER}{CTRL_Y}N", " main ", true},
+  };
+  for (const Case &c : cases) {
+    Result r = open(c.keys);
+    ASSERT_EQ(kKeysEnded, r.status) << c.keys << " " << r.err;
+    EXPECT_EQ(0u, last_row(r).find(c.resting)) << c.keys << "\n" << last_row(r);
+    EXPECT_EQ(c.main_shown, r.shows("Insert mode")) << c.keys;
+  }
+}
+
+// ---- The about box ----------------------------------------------------------------------
+
+TEST_F(Designer, AboutBoxFromTheHelpMenu) {
+  const std::string about = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}A";
+  Result r = run(about);
+  ASSERT_EQ(kKeysEnded, r.status) << r.err;
+  for (const char *text : {"About Tessary", "Tessary", "Version 3.2", " Ok "})
+    EXPECT_TRUE(r.shows(text)) << text << "\n" << r.text();
+  EXPECT_NE(std::string::npos, r.rows[0].find("WAIT"));
+  // Enter on "Ok" closes it; F1 there shows the help of a screen under design.
+  Result closed = run(about + "{ENTER}");
+  EXPECT_FALSE(closed.shows("About Tessary"));
+  EXPECT_NE(std::string::npos, closed.rows[0].find("EDIT"));
+  EXPECT_EQ(run("{FN1}").text(), run(about + "{FN1}").text());
 }
 
 // ---- Help -------------------------------------------------------------------------------
@@ -224,10 +367,8 @@ TEST_F(Designer, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
     bool file_selected; // the bar's first item shows selected
     const char *shown;  // a text the screen shows ("" for none)
   } cases[] = {
-      {"{FN10}", kKeysEnded, true, ""},
-      {"{FN10}{DOWN}", kKeysEnded, true, "Load screen..."},
-      {"{FN10}{ESC}", kKeysEnded, false, ""},
-      {"{FN10}{DOWN}{ESC}{ESC}", kKeysEnded, false, ""},
+      {"{FN10}", kKeysEnded, true, ""},       {"{FN10}{DOWN}", kKeysEnded, true, "Load screen..."},
+      {"{FN10}{ESC}", kKeysEnded, false, ""}, {"{FN10}{DOWN}{ESC}{ESC}", kKeysEnded, false, ""},
       {"{FN10}{ESC}{CTRL_Q}", 0, false, ""}, // back on the screen: Ctrl-Q quits
       {"{FN10}{DOWN}Q", 0, false, ""},       // the item "Quit" is Ctrl-Q
   };
@@ -245,19 +386,6 @@ TEST_F(Designer, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
 
 // F10, then the "Options" pull-down of the menu bar and its "Settings..." item.
 const std::string kSettings = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}{ENTER}";
-
-// The value the settings dialog shows on the row of a label.
-std::string setting_shown(const Result &r, const std::string &label) {
-  for (const std::string &row : r.rows) {
-    size_t at = row.find(label);
-    if (at == std::string::npos) continue;
-    std::string rest = row.substr(at + label.size());
-    size_t b = rest.find_first_not_of(' ');
-    size_t e = rest.find(' ', b == std::string::npos ? 0 : b);
-    return b == std::string::npos ? "" : rest.substr(b, e - b);
-  }
-  return "<no " + label + ">";
-}
 
 TEST_F(Designer, SettingsChangedAndSavedAreReadAtTheNextStart) {
   Result open = run(kSettings);

@@ -3,6 +3,7 @@
 // characters, the about box and the settings. After a command a mode other
 // than EDIT and GO ends.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "loop_internal.h"
@@ -109,7 +110,8 @@ namespace tsyloop {
 
 bool quit_decision(const QuitOps &ops) {
   bool any = false;
-  for (int i = 0; i < ops.count && !any; ++i) any = ops.modified(i);
+  for (int i = 0; i < ops.count && !any; ++i)
+    any = ops.modified(i);
   if (!any) return true;
   int answer = ops.ask("Save modified screen(s)? ");
   if (answer == 2) return true;
@@ -177,10 +179,18 @@ int command_keys(sed_type sed, int key) {
   if (tsy.mode == TSY_BMOVEFLOAT) return 0;
   int done = 1;
   switch (key) {
-  case KEY_CTRL_Q: quit(sed); break;
-  case KEY_CTRL_Y: close_screen(sed); break;
-  case KEY_CTRL_N: next_screen(sed); break;
-  case KEY_FN10: menu_bar(sed); break;
+  case KEY_CTRL_Q:
+    quit(sed);
+    break;
+  case KEY_CTRL_Y:
+    close_screen(sed);
+    break;
+  case KEY_CTRL_N:
+    next_screen(sed);
+    break;
+  case KEY_FN10:
+    menu_bar(sed);
+    break;
   case KEY_CTRL_H:
     tsy_Help(TSY_HELP_KEYS, 0);
     return 1; // the mode stays
@@ -189,9 +199,15 @@ int command_keys(sed_type sed, int key) {
     tsy_SpecialChars(sed);
     tsy_SetMode(TSY_NOWAIT);
     break;
-  case TSY_CMD_ABOUT: tsy_About(); break;
-  case TSY_CMD_SETTINGS: settings(); break;
-  default: done = 0; break;
+  case TSY_CMD_ABOUT:
+    tsy_About();
+    break;
+  case TSY_CMD_SETTINGS:
+    settings();
+    break;
+  default:
+    done = 0;
+    break;
   }
   if (done) end_mode();
   return done;
@@ -202,10 +218,16 @@ int command_keys(sed_type sed, int key) {
 extern "C" void tsy_About(void) {
   menu_type m = menu_Open();
   if (!m) return;
-  menu_Printf(m, "\n@p[19]Tessary\n");
-  menu_Printf(m, "@p[18]Version %s\n\n", TSY_VERSION);
-  menu_Printf(m, "@p[4]A designer of text-mode data-entry screens,\n");
-  menu_Printf(m, "@p[4]written on the Panelix library it designs for.\n\n");
+  // Each line centred in the box's 52 columns.
+  const char *lines[] = {"",
+                         "Tessary",
+                         "Version " TSY_VERSION,
+                         "",
+                         "A designer of text-mode data-entry screens,",
+                         "written on the Panelix library it designs for.",
+                         ""};
+  for (const char *line : lines)
+    menu_Printf(m, "@p[%d]%s\n", (52 - static_cast<int>(std::strlen(line))) / 2, line);
   menu_Printf(m, "@p[23]@f{ok}[ Ok ]", nullptr, click_funcs);
   menu_Flush(m);
   sed_type s = sed_Open(m);
@@ -220,7 +242,8 @@ extern "C" void tsy_About(void) {
   sed_SetBorderTitle(s, "About Tessary");
   sed_SetWidth(s, width);
   sed_SetHeight(s, height);
-  sed_SetPosition(s, (disp_Rows() - height) / 2, (disp_Cols() - width) / 2);
+  // Centred with its border (one cell on every side).
+  sed_SetPosition(s, (disp_Rows() - height - 2) / 2, (disp_Cols() - width - 2) / 2);
   sed_SetShadow(s, 1);
   sed_SetMouse(s, sedmou_GreedyTrack);
   sed_SetLabel(s, TSY_HELP_SCREEN);

@@ -53,6 +53,7 @@ void set_mode(int mode) { tsy_SetMode(mode); }
 
 // The design-loop start, also the field kind's entry routine.
 void design_start(sed_type sed) {
+  tsy_RestingText(sed); // the status line names the screen being designed
   sed->baton = SED_FRESH;
   if (!sed->movemethod || sed->movemethod == sed_DefaultMove) sed->movemethod = ted_Follow;
   win_SetCursorAttr(&sed->w, disp_CursorAttr(win_GetAttr(&sed->w)));

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kMouseField = 0x4608;   // the mouse moved the cursor to a field
-constexpr int kOtherWindow = 0x4609;  // a mouse handler chose another window
+constexpr int kMouseField = 0x4608;  // the mouse moved the cursor to a field
+constexpr int kOtherWindow = 0x4609; // a mouse handler chose another window
 constexpr int kDesignFeatures = BD_MOVE | BD_RESIZE | BD_OUTLINE;
 constexpr int kDemoNameMax = 58;
 
@@ -48,7 +48,8 @@ void demo_screen() {
       name[0]) {
     name[kDemoNameMax] = '\0';
     // Trailing blanks of the answer are no part of the name.
-    for (size_t n = std::strlen(name); n > 0 && name[n - 1] == ' '; --n) name[n - 1] = '\0';
+    for (size_t n = std::strlen(name); n > 0 && name[n - 1] == ' '; --n)
+      name[n - 1] = '\0';
     if (win_type w = sfile_LoadScreen(file, name, 0)) {
       sed_type demo = reinterpret_cast<sed_type>(w);
       if (sed_IsValid(demo)) {
@@ -123,19 +124,31 @@ int help_chapter(sed_type sed, int *paragraph) {
   }
   if (role == SEDWIN_TEST) return TSY_HELP_TEST;
   switch (tsy.mode) {
-  case TSY_FEDIT: return 23;
-  case TSY_MOVEMODE: return 24;
-  case TSY_RESIZE: return 25;
-  case TSY_SEDIT: return 26;
+  case TSY_FEDIT:
+    return 23;
+  case TSY_MOVEMODE:
+    return 24;
+  case TSY_RESIZE:
+    return 25;
+  case TSY_SEDIT:
+    return 26;
   case TSY_BMOVE:
-  case TSY_BMOVEFLOAT: return 27;
-  case TSY_BCUT: return 28;
-  case TSY_BCOPY: return 29;
-  case TSY_BDEL: return 45;
-  case TSY_BATTR: return 46;
-  case TSY_LINE: return 47;
-  case TSY_FLDMOV: return 48;
-  default: return is_textfile(sed) ? TSY_HELP_TEXTFILE : TSY_HELP_SCREEN;
+  case TSY_BMOVEFLOAT:
+    return 27;
+  case TSY_BCUT:
+    return 28;
+  case TSY_BCOPY:
+    return 29;
+  case TSY_BDEL:
+    return 45;
+  case TSY_BATTR:
+    return 46;
+  case TSY_LINE:
+    return 47;
+  case TSY_FLDMOV:
+    return 48;
+  default:
+    return is_textfile(sed) ? TSY_HELP_TEXTFILE : TSY_HELP_SCREEN;
   }
 }
 

@@ -53,20 +53,22 @@ protected:
 
 TEST(MenuKeys, EveryItemHasItsKeyAndTheRestNone) {
   const std::vector<std::pair<int, int>> items = {
-      {1, KEY_CTRL_J},  {2, KEY_CTRL_S},   {3, 0x4501},        {4, 0x4502},
-      {5, 0x4503},      {6, 0x4504},       {10, KEY_CTRL_O},   {11, KEY_FN2},
-      {12, KEY_CTRL_Y}, {13, KEY_CTRL_N},  {14, KEY_FN3},      {15, KEY_FN9},
-      {16, KEY_CTRL_M}, {17, KEY_CTRL_R},  {18, 0x4505},       {20, KEY_CTRL_E},
-      {21, KEY_CTRL_F}, {22, KEY_FN4},     {23, 0x4506},       {24, 0x4507},
-      {25, 0x4508},     {30, KEY_CTRL_X},  {31, KEY_CTRL_K},   {32, KEY_CTRL_T},
-      {33, 0x4509},     {34, KEY_CTRL_A},  {35, KEY_CTRL_P},   {40, KEY_FN6},
-      {41, KEY_FN7},    {42, KEY_FN8},     {43, KEY_CTRL_FN7}, {50, KEY_CTRL_W},
-      {51, 0x450A},     {52, KEY_CTRL_B},  {53, KEY_CTRL_U},   {60, KEY_CTRL_L},
-      {61, KEY_CTRL_C}, {62, 0x450B},      {63, KEY_CTRL_HOME}, {64, KEY_CTRL_END},
-      {70, KEY_FN1},    {71, KEY_CTRL_H},  {80, KEY_CTRL_Q}};
+      {1, KEY_CTRL_J},  {2, KEY_CTRL_S},  {3, 0x4501},         {4, 0x4502},
+      {5, 0x4503},      {6, 0x4504},      {10, KEY_CTRL_O},    {11, KEY_FN2},
+      {12, KEY_CTRL_Y}, {13, KEY_CTRL_N}, {14, KEY_FN3},       {15, KEY_FN9},
+      {16, KEY_CTRL_M}, {17, KEY_CTRL_R}, {18, 0x4505},        {20, KEY_CTRL_E},
+      {21, KEY_CTRL_F}, {22, KEY_FN4},    {23, 0x4506},        {24, 0x4507},
+      {25, 0x4508},     {30, KEY_CTRL_X}, {31, KEY_CTRL_K},    {32, KEY_CTRL_T},
+      {33, 0x4509},     {34, KEY_CTRL_A}, {35, KEY_CTRL_P},    {40, KEY_FN6},
+      {41, KEY_FN7},    {42, KEY_FN8},    {43, KEY_CTRL_FN7},  {50, KEY_CTRL_W},
+      {51, 0x450A},     {52, KEY_CTRL_B}, {53, KEY_CTRL_U},    {60, KEY_CTRL_L},
+      {61, KEY_CTRL_C}, {62, 0x450B},     {63, KEY_CTRL_HOME}, {64, KEY_CTRL_END},
+      {70, KEY_FN1},    {71, KEY_CTRL_H}, {80, KEY_CTRL_Q}};
   std::vector<int> want(SEDWIN_MENUKEYS, KEY_NONE);
-  for (auto [item, key] : items) want[static_cast<size_t>(item)] = key;
-  for (int i = 0; i < SEDWIN_MENUKEYS; ++i) EXPECT_EQ(want[static_cast<size_t>(i)], tsy_MenuKeys[i]) << "item " << i;
+  for (auto [item, key] : items)
+    want[static_cast<size_t>(item)] = key;
+  for (int i = 0; i < SEDWIN_MENUKEYS; ++i)
+    EXPECT_EQ(want[static_cast<size_t>(i)], tsy_MenuKeys[i]) << "item " << i;
   // Ctrl-M and Ctrl-H are their own keys, not Enter and Backspace.
   EXPECT_EQ(0x320D, tsy_MenuKeys[16]);
   EXPECT_EQ(0x2308, tsy_MenuKeys[71]);
@@ -78,12 +80,12 @@ TEST_F(Loop, LeavingTheMenuBarOnAnItemQueuesItsKey) {
     const char *value; // the item's value (the run's baton)
     const char *keys;
     int queued;
-  } cases[] = {{"15", "{ENTER}", KEY_FN9},      {"80", "{ENTER}", KEY_CTRL_Q},
-               {"62", "{ENTER}", 0x450B},       {"7", "{ENTER}", KEY_IGNORE},
-               {"15", "{ESC}", KEY_IGNORE},     {"81", "{ENTER}", KEY_IGNORE}};
+  } cases[] = {{"15", "{ENTER}", KEY_FN9},  {"80", "{ENTER}", KEY_CTRL_Q},
+               {"62", "{ENTER}", 0x450B},   {"7", "{ENTER}", KEY_IGNORE},
+               {"15", "{ESC}", KEY_IGNORE}, {"81", "{ENTER}", KEY_IGNORE}};
   for (const Case &c : cases) {
-    sed_type bar = open("@fd2[Item]", sedwin_Class, nullptr, menu_funcs, nullptr,
-                        const_cast<char *>(c.value));
+    sed_type bar =
+        open("@fd2[Item]", sedwin_Class, nullptr, menu_funcs, nullptr, const_cast<char *>(c.value));
     tsy.menubar = bar;
     tsy_InstallDesigner();
     kb_SetPending(1, KEY_IGNORE);
@@ -98,8 +100,8 @@ TEST_F(Loop, LeavingTheMenuBarOnAnItemQueuesItsKey) {
 
 TEST_F(Loop, ModeFieldShowsTheModeAndBlinksOnlyWhileWaiting) {
   char start[] = "      ";
-  sed_type bar = open("@f[File]@f{mode}[######]", sedwin_Class, nullptr, menu_funcs, start,
-                      nowrite_funcs);
+  sed_type bar =
+      open("@f[File]@f{mode}[######]", sedwin_Class, nullptr, menu_funcs, start, nowrite_funcs);
   sed_SetColors(bar, 0x70, 0x70, 0x1F);
   tsy.menubar = bar;
   sed_Repaint(bar);
@@ -107,10 +109,10 @@ TEST_F(Loop, ModeFieldShowsTheModeAndBlinksOnlyWhileWaiting) {
     int mode;
     const char *shown;
     bool blink;
-  } steps[] = {{TSY_FEDIT, " FEDIT", false}, {TSY_WAIT, " WAIT ", true},
-               {TSY_WAIT, " WAIT ", true},   {TSY_NOWAIT, " FEDIT", false},
+  } steps[] = {{TSY_FEDIT, " FEDIT", false},    {TSY_WAIT, " WAIT ", true},
+               {TSY_WAIT, " WAIT ", true},      {TSY_NOWAIT, " FEDIT", false},
                {TSY_EDITMODE, " EDIT ", false}, {TSY_WAIT, " WAIT ", true},
-               {TSY_NOWAIT, " EDIT ", false}, {TSY_GO, "  GO  ", false}};
+               {TSY_NOWAIT, " EDIT ", false},   {TSY_GO, "  GO  ", false}};
   for (const Step &st : steps) {
     EXPECT_EQ(1, tsy_SetMode(st.mode));
     EXPECT_EQ(st.shown, screen(4, 0, 6)) << st.mode;
@@ -148,14 +150,14 @@ TEST_F(Loop, HelpChapterByRoleAndMode) {
     int chapter, paragraph;
   } cases[] = {
       {2, TSY_FEDIT, false, 7, 2}, // a dialog: its label, its field + 1
-      {1, TSY_FEDIT, false, 17, 0},    {0, TSY_EDITMODE, false, 16, 0},
-      {0, TSY_EDITMODE, true, 18, 0},  {0, TSY_GO, true, 18, 0},
-      {0, TSY_FEDIT, false, 23, 0},    {0, TSY_MOVEMODE, false, 24, 0},
-      {0, TSY_RESIZE, false, 25, 0},   {0, TSY_SEDIT, false, 26, 0},
-      {0, TSY_BMOVE, false, 27, 0},    {0, TSY_BMOVEFLOAT, false, 27, 0},
-      {0, TSY_BCUT, false, 28, 0},     {0, TSY_BCOPY, false, 29, 0},
-      {0, TSY_BDEL, false, 45, 0},     {0, TSY_BATTR, true, 46, 0},
-      {0, TSY_LINE, false, 47, 0},     {0, TSY_FLDMOV, false, 48, 0},
+      {1, TSY_FEDIT, false, 17, 0},     {0, TSY_EDITMODE, false, 16, 0},
+      {0, TSY_EDITMODE, true, 18, 0},   {0, TSY_GO, true, 18, 0},
+      {0, TSY_FEDIT, false, 23, 0},     {0, TSY_MOVEMODE, false, 24, 0},
+      {0, TSY_RESIZE, false, 25, 0},    {0, TSY_SEDIT, false, 26, 0},
+      {0, TSY_BMOVE, false, 27, 0},     {0, TSY_BMOVEFLOAT, false, 27, 0},
+      {0, TSY_BCUT, false, 28, 0},      {0, TSY_BCOPY, false, 29, 0},
+      {0, TSY_BDEL, false, 45, 0},      {0, TSY_BATTR, true, 46, 0},
+      {0, TSY_LINE, false, 47, 0},      {0, TSY_FLDMOV, false, 48, 0},
       {0, TSY_MOUSEMODE, false, 16, 0}, {4, TSY_LINE, false, 47, 0},
   };
   for (const Case &c : cases) {
