@@ -50,12 +50,14 @@ bool is_char_key(int key) {
 void color_field(sed_type dlg, int n) {
   field_type f = menu_GetField(sed_GetMenu(dlg), n);
   const char *p = f->record;
-  while (*p == ' ') ++p;
+  while (*p == ' ')
+    ++p;
   char *end = nullptr;
   long v = std::strtol(p, &end, 16);
   if (end == p || v < 0 || v > 255) v = 7;
   int a = tsy_PickColor(static_cast<int>(v)) & 0xFF;
-  if (f->var && f->funcs && f->funcs->senter && f->funcs->vsize == static_cast<short>(sizeof(int))) {
+  if (f->var && f->funcs && f->funcs->senter &&
+      f->funcs->vsize == static_cast<short>(sizeof(int))) {
     int *var = static_cast<int *>(f->var);
     int old = *var;
     *var = a;
@@ -74,10 +76,17 @@ void color_field(sed_type dlg, int n) {
 // into its own moves.
 int editor_special(sed_type e, int key) {
   switch (key) {
-  case KEY_ESC: leave(e, 0); return 1;
-  case KEY_UP: leave(e, BOB_UP); return 1;
-  case KEY_DOWN: leave(e, BOB_DOWN); return 1;
-  default: return 0;
+  case KEY_ESC:
+    leave(e, 0);
+    return 1;
+  case KEY_UP:
+    leave(e, BOB_UP);
+    return 1;
+  case KEY_DOWN:
+    leave(e, BOB_DOWN);
+    return 1;
+  default:
+    return 0;
   }
 }
 
@@ -186,14 +195,24 @@ int _spc_ListPopup(sed_type sed, int key) {
     }
   }
   switch (key) {
-  case KEY_ESC: return spc_Abort(sed, key);
-  case KEY_HOME: sed_GotoFirstField(sed); return 1;
-  case KEY_END: sed_GotoLastField(sed); return 1;
-  case KEY_UP: return move_dir(sed, SED_UP);
-  case KEY_DOWN: return move_dir(sed, SED_DOWN);
-  case KEY_RIGHT: return move_dir(sed, SED_RIGHT);
-  case KEY_LEFT: return move_dir(sed, SED_LEFT);
-  default: break;
+  case KEY_ESC:
+    return spc_Abort(sed, key);
+  case KEY_HOME:
+    sed_GotoFirstField(sed);
+    return 1;
+  case KEY_END:
+    sed_GotoLastField(sed);
+    return 1;
+  case KEY_UP:
+    return move_dir(sed, SED_UP);
+  case KEY_DOWN:
+    return move_dir(sed, SED_DOWN);
+  case KEY_RIGHT:
+    return move_dir(sed, SED_RIGHT);
+  case KEY_LEFT:
+    return move_dir(sed, SED_LEFT);
+  default:
+    break;
   }
   if (!f || f->wcount <= 0) return 0;
   if (key == KEY_ENTER) {

@@ -14,13 +14,15 @@ namespace {
 class Dialogs : public MsgTest {
 protected:
   void TearDown() override {
-    for (nindex x : lists_) nindex_Destroy(x);
+    for (nindex x : lists_)
+      nindex_Destroy(x);
     MsgTest::TearDown();
   }
 
   nindex make_list(std::initializer_list<const char *> names) {
     nindex x = nindex_Create(4, 0);
-    for (const char *n : names) nindex_Add(x, n, nullptr);
+    for (const char *n : names)
+      nindex_Add(x, n, nullptr);
     lists_.push_back(x);
     return x;
   }
@@ -30,8 +32,8 @@ protected:
   sed_type list_dialog(const char *name, nindex list, char *var) {
     std::string markup = std::string("@fd6{") + name + "}[##########]";
     static char title[] = "Pick", label[] = "40";
-    sed_type d = open_sed(markup.c_str(), var, string_funcs, nullptr, nullptr, nullptr, list,
-                          title, label);
+    sed_type d =
+        open_sed(markup.c_str(), var, string_funcs, nullptr, nullptr, nullptr, list, title, label);
     return place(d);
   }
   static sed_type place(sed_type d) {
@@ -93,8 +95,13 @@ TEST_F(Dialogs, PopupChooseCancelAndDel) {
       {"choose", {'+', KEY_DOWN, KEY_ENTER, KEY_ESC}, "beta", {"_x", "alpha", "beta", "gamma"}},
       {"click", {KEY_SELECT, KEY_ENTER, KEY_ESC}, "alpha", {"_x", "alpha", "beta", "gamma"}},
       {"cancel", {'+', KEY_ESC, KEY_ESC}, "", {"_x", "alpha", "beta", "gamma"}},
-      {"del yes", {'+', KEY_DOWN, KEY_DEL, 'y', KEY_ENTER, KEY_ESC}, "gamma", {"_x", "alpha", "gamma"}},
-      {"del no", {'+', KEY_DOWN, KEY_DEL, 'n', KEY_ENTER, KEY_ESC}, "beta",
+      {"del yes",
+       {'+', KEY_DOWN, KEY_DEL, 'y', KEY_ENTER, KEY_ESC},
+       "gamma",
+       {"_x", "alpha", "gamma"}},
+      {"del no",
+       {'+', KEY_DOWN, KEY_DEL, 'n', KEY_ENTER, KEY_ESC},
+       "beta",
        {"_x", "alpha", "beta", "gamma"}},
   };
   for (const Case &c : cases) {
@@ -106,7 +113,8 @@ TEST_F(Dialogs, PopupChooseCancelAndDel) {
     EXPECT_EQ(SED_ABORT, sed_Go(d));
     EXPECT_STREQ(c.record, sed_GetRecord(d, 0));
     std::vector<std::string> left;
-    for (int i = 0; i < nindex_Count(list); ++i) left.push_back(nindex_Name(list, nindex_HandleAt(list, i)));
+    for (int i = 0; i < nindex_Count(list); ++i)
+      left.push_back(nindex_Name(list, nindex_HandleAt(list, i)));
     EXPECT_EQ(c.left, left);
     EXPECT_EQ(0, px::memdisp::pending());
     sed_Close(d);
@@ -214,16 +222,18 @@ TEST_F(Dialogs, InPlaceEditor) {
       {"click appends", {KEY_SELECT, 'q', KEY_ENTER, KEY_ESC}, SED_ABORT, "oldq"},
       {"Enter ends the dialog", {KEY_ENTER}, 1, "old"},
       // End dismisses the "Invalid Entry" notice (and moves nowhere).
-      {"failed check reruns with the typing", {'m', KEY_ENTER, KEY_END, 'o', KEY_ENTER, KEY_ESC},
-       SED_ABORT, "mo"},
+      {"failed check reruns with the typing",
+       {'m', KEY_ENTER, KEY_END, 'o', KEY_ENTER, KEY_ESC},
+       SED_ABORT,
+       "mo"},
       {"failed check then Esc", {'m', KEY_ENTER, KEY_END, KEY_ESC, KEY_ESC}, SED_ABORT, "old"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     char var[11] = "old";
     bool checked = std::string(c.what).find("check") != std::string::npos;
-    sed_type d = place(open_sed("@fd2{name}[##########]", var, string_funcs, nullptr,
-                                checked ? valid : nullptr));
+    sed_type d = place(
+        open_sed("@fd2{name}[##########]", var, string_funcs, nullptr, checked ? valid : nullptr));
     keys(c.keys);
     try {
       EXPECT_EQ(c.result, sed_Go(d));
@@ -284,7 +294,8 @@ TEST_F(Dialogs, ArrowsAtTheEdge) {
 
   struct Case {
     int key, baton;
-  } cases[] = {{KEY_UP, BOB_UP}, {KEY_DOWN, BOB_DOWN}, {KEY_RIGHT, BOB_RIGHT}, {KEY_LEFT, BOB_LEFT}};
+  } cases[] = {
+      {KEY_UP, BOB_UP}, {KEY_DOWN, BOB_DOWN}, {KEY_RIGHT, BOB_RIGHT}, {KEY_LEFT, BOB_LEFT}};
   for (const Case &c : cases) {
     SCOPED_TRACE(c.key);
     sed_type inner = open_sed("@f{v}[###]", v, string_funcs);
@@ -306,10 +317,13 @@ TEST_F(SpecialChars, ChoosingTypesTheCharacter) {
   s->textcol = 1;
   // Rows: 1, 3-9, 11-31, then 127: the 30th row.
   std::vector<int> down(29, KEY_DOWN);
-  for (int k : down) keys({k});
+  for (int k : down)
+    keys({k});
   keys({KEY_ENTER});
   EXPECT_EQ(1, tsy_SpecialChars(s));
-  EXPECT_EQ(std::string("a\x7f" "c"), rtt::line_text(sed_GetMenu(s), 0));
+  EXPECT_EQ(std::string("a\x7f"
+                        "c"),
+            rtt::line_text(sed_GetMenu(s), 0));
   ASSERT_NE(nullptr, tsy.specchar);
   EXPECT_EQ(&tsy.specchar->w, tsy.cache[TSY_SPECCHAR]);
   EXPECT_EQ(TSY_HELP_SPECCHAR, sed_GetLabel(tsy.specchar));
@@ -323,12 +337,16 @@ TEST_F(SpecialChars, ChoosingTypesTheCharacter) {
   keys({KEY_ESC});
   EXPECT_EQ(0, tsy_SpecialChars(s));
   EXPECT_EQ(picker, tsy.specchar);
-  EXPECT_EQ(std::string("a\x7f" "c"), rtt::line_text(sed_GetMenu(s), 0));
+  EXPECT_EQ(std::string("a\x7f"
+                        "c"),
+            rtt::line_text(sed_GetMenu(s), 0));
   // The picker opens on the row chosen last.
   keys({KEY_UP, KEY_ENTER});
   s->textcol = 0;
   EXPECT_EQ(1, tsy_SpecialChars(s));
-  EXPECT_EQ(std::string("\x1f\x7f" "c"), rtt::line_text(sed_GetMenu(s), 0));
+  EXPECT_EQ(std::string("\x1f\x7f"
+                        "c"),
+            rtt::line_text(sed_GetMenu(s), 0));
   sed_Close(s);
 }
 

@@ -184,7 +184,8 @@ void list_popup(sed_type dlg, int n, nindex list) {
   st.per_row = funcs ? 2 : 1;
   int start = 0;
   std::string current = f->record;
-  while (!current.empty() && current.back() == ' ') current.pop_back();
+  while (!current.empty() && current.back() == ' ')
+    current.pop_back();
   for (int pos = 0; pos < nindex_Count(list); ++pos) {
     int h = nindex_HandleAt(list, pos);
     const char *name = nindex_Name(list, h);

@@ -235,3 +235,59 @@ TEST_F(Prompts, AskTakesTheStatusColoursAndSound) {
 }
 
 } // namespace
+
+// The status line and the popup template of the shipped configuration.
+class Shipped : public MsgTest {
+protected:
+  void SetUp() override {
+    MsgTest::SetUp();
+    path_ = std::string(TSY_SHARE_DIR) + "/tsy.zor";
+    if (access(path_.c_str(), R_OK) != 0) GTEST_SKIP() << "no " << path_;
+    std::snprintf(tsy.cfgpath, sizeof tsy.cfgpath, "%s", path_.c_str());
+    tsy.status = nullptr;
+  }
+  void TearDown() override {
+    if (tsy.status) sed_Close(tsy.status);
+    MsgTest::TearDown();
+  }
+  std::string path_;
+};
+
+TEST_F(Shipped, StatusLineLoadsOnFirstMessage) {
+  tsy_Message("Now in INSERT mode.", 0);
+  ASSERT_NE(nullptr, tsy.status);
+  std::string row = px::memdisp::row_text(disp_Rows() - 1);
+  EXPECT_EQ(0u, row.find("Now in INSERT mode.")) << row;
+  EXPECT_NE(std::string::npos, row.find("3.2")) << row;
+  sed_type s = open_sed("x");
+  s->textrow = 41;
+  s->textcol = 17;
+  tsy_ShowPosition(s);
+  row = px::memdisp::row_text(disp_Rows() - 1);
+  EXPECT_NE(std::string::npos, row.find("41")) << row;
+  EXPECT_NE(std::string::npos, row.find("17")) << row;
+  sed_Close(s);
+}
+
+TEST_F(Shipped, PopupFromTheShippedTemplate) {
+  sfile_Close(tsy.work);
+  tsy.work = sfile_Open(path_.c_str(), tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, 1);
+  ASSERT_NE(nullptr, tsy.work);
+  sed_type p = tsy_LoadPopup();
+  ASSERT_NE(nullptr, p);
+  sed_Close(p);
+  nindex list = nindex_Create(4, 0);
+  nindex_Add(list, "first", nullptr);
+  nindex_Add(list, "second", nullptr);
+  char var[11] = "";
+  static char title[] = "Pick", label[] = "40";
+  sed_type d = open_sed("@fd6{name}[##########]", var, string_funcs, nullptr, nullptr, nullptr,
+                        list, title, label);
+  sed_SetSpecial(d, _spc_ListPopup);
+  sed_Repaint(d);
+  keys({'+', KEY_DOWN, KEY_ENTER, KEY_ENTER});
+  EXPECT_EQ(1, sed_Go(d));
+  EXPECT_STREQ("second", var);
+  sed_Close(d);
+  nindex_Destroy(list);
+}

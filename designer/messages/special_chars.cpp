@@ -10,9 +10,9 @@ namespace {
 // The codes offered, in row order: 1, 3-9, 11-31 and 127-254.
 int code_at(int row) {
   if (row == 0) return 1;
-  if (row <= 7) return row + 2;    // 3 .. 9
-  if (row <= 28) return row + 3;   // 11 .. 31
-  return row - 29 + 127;           // 127 .. 254
+  if (row <= 7) return row + 2;  // 3 .. 9
+  if (row <= 28) return row + 3; // 11 .. 31
+  return row - 29 + 127;         // 127 .. 254
 }
 constexpr int kCodes = 1 + 7 + 21 + 128;
 

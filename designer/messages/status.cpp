@@ -95,7 +95,8 @@ void put_text(sed_type st, const char *text) {
   if (!f) return;
   if (!win_IsShown(&st->w)) sed_Repaint(st);
   sed_SetRecord(st, 0, text ? text : "");
-  if (f->var && f->funcs && f->funcs->vsize == FIELD_VSTRING) std::strcpy(static_cast<char *>(f->var), f->record);
+  if (f->var && f->funcs && f->funcs->vsize == FIELD_VSTRING)
+    std::strcpy(static_cast<char *>(f->var), f->record);
   win_Employ(&st->w, nullptr);
 }
 
@@ -114,8 +115,14 @@ void put_number(sed_type st, int n, int value) {
   }
 }
 
-// The name a screen of the list is known by.
+// The name a screen of the list is known by: the list's whole name, else
+// its handle in the screen-name table.
 const char *screen_name(sed_type sed) {
+  int i = scrlist_Find(sed, 1);
+  if (i >= 0 && scrlist_Get(i) == sed) {
+    const char *n = scrlist_ScreenName(i);
+    if (n && *n) return n;
+  }
   sedwin_data *d = sedwin_Data(sed);
   if (d && d->screenname >= 0 && tsy.scrnames) {
     const char *n = nindex_Name(tsy.scrnames, d->screenname);
@@ -170,7 +177,8 @@ void tsy_RestingText(sed_type sed) {
       s = parent;
     }
     path = screen_name(s);
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) path += "." + *it;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it)
+      path += "." + *it;
     if (is_modified(s)) mark = '*';
   }
   // Mark and path; a path too long for the buffer loses its start to "...".

@@ -52,8 +52,9 @@ protected:
     // Status line: field 0 the message, 1 and 2 row and column, "ver".
     std::memset(msg_, 0, sizeof msg_);
     std::strcpy(ver_, "3.2");
-    tsy.status = open_sed("@f{msg}[@[50,#]]@p[52]@fw5[#####]@p[58]@fw5[#####]@p[70]@f{ver}[###]",
-                          msg_, string_funcs, &row_, int_funcs, &col_, int_funcs, ver_, string_funcs);
+    tsy.status =
+        open_sed("@f{msg}[@[50,#]]@p[52]@fw5[#####]@p[58]@fw5[#####]@p[70]@f{ver}[###]", msg_,
+                 string_funcs, &row_, int_funcs, &col_, int_funcs, ver_, string_funcs);
     sed_SetPosition(tsy.status, kStatusRow, 0);
     sed_SetHeight(tsy.status, 1);
     sed_SetWidth(tsy.status, 80);
@@ -100,12 +101,14 @@ protected:
   }
 
   static void keys(std::initializer_list<int> codes) {
-    for (int k : codes) px::memdisp::feed_key(k);
+    for (int k : codes)
+      px::memdisp::feed_key(k);
   }
   static void type(const char *text) { px::memdisp::feed_keys(text); }
   static std::string row_text(int row) { return trim(px::memdisp::row_text(row)); }
   static std::string trim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.back() == ' ')
+      s.pop_back();
     return s;
   }
   static int sounds() { return static_cast<int>(px::memdisp::sounds().size()); }
