@@ -198,12 +198,17 @@ TEST_F(Designer, CtrlQAsksAboutModifiedScreens) {
   for (const Case &c : cases) {
     Result r = run(c.keys);
     EXPECT_EQ(c.status, r.status) << c.keys << " " << r.err;
-    if (c.status == 0) EXPECT_EQ(0u, files_in(tmp())) << c.keys;
+    if (c.status == 0) {
+      EXPECT_EQ(0u, files_in(tmp())) << c.keys;
+    }
     if (c.status != kKeysEnded) continue;
     ASSERT_FALSE(r.rows.empty()) << c.keys;
-    if (*c.shown)
+    if (*c.shown) {
       EXPECT_NE(std::string::npos, r.rows.back().find(c.shown)) << c.keys << "\n" << r.rows.back();
-    if (*c.not_shown) EXPECT_FALSE(r.shows(c.not_shown)) << c.keys;
+    }
+    if (*c.not_shown) {
+      EXPECT_FALSE(r.shows(c.not_shown)) << c.keys;
+    }
     fs::remove_all(tmp());
     fs::create_directories(tmp());
   }
@@ -377,8 +382,12 @@ TEST_F(Designer, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
     EXPECT_EQ(c.status, r.status) << c.keys << " " << r.err;
     if (c.status != kKeysEnded) continue;
     EXPECT_EQ(c.file_selected, r.attr(file, 0) != regular) << c.keys;
-    if (*c.shown) EXPECT_TRUE(r.shows(c.shown)) << c.keys;
-    if (!c.file_selected) EXPECT_FALSE(r.shows("Load screen...")) << c.keys;
+    if (*c.shown) {
+      EXPECT_TRUE(r.shows(c.shown)) << c.keys;
+    }
+    if (!c.file_selected) {
+      EXPECT_FALSE(r.shows("Load screen...")) << c.keys;
+    }
   }
 }
 
