@@ -461,4 +461,69 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
   EXPECT_EQ(nullptr, load(TSY_MENU));
 }
 
+
+// ---- The settings dialog -----------------------------------------------------------------
+
+class Dialog : public ConfigTest {
+protected:
+  // Runs the dialog with keys; the file's "global" block afterwards.
+  int run(const std::string &script) {
+    keys(script);
+    int r = tsy_SettingsDialog();
+    EXPECT_EQ(0, px::memdisp::pending()) << script;
+    return r;
+  }
+  std::string block() {
+    sfile_type sf = tsy_OpenConfig(1);
+    std::string text;
+    if (sf && bfile_OpenBlock(sf->bf, "global", BFILE_TAG_SCREEN)) {
+      char buf[512];
+      for (int k; (k = bfile_Read(sf->bf, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(k));
+    }
+    if (sf) sfile_Close(sf);
+    return text;
+  }
+};
+
+TEST_F(Dialog, SavesOnlyWhenLeftOnSave) {
+  const std::string down9 = "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}";
+  struct Case {
+    const char *what;
+    std::string keys;
+    int result, insert;
+    bool saved;
+  } cases[] = {
+      {"accepted on save", " " + down9 + "{ENTER}", 1, 0, true},
+      {"accepted elsewhere: applied, not saved", " {DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
+                                                  "{DOWN}{ENTER}", 1, 0, false},
+      {"cancelled", " {ESC}", 0, 0, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    close_loaded();
+    reset_state();
+    ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "Yes\n"));
+    use(cfg);
+    const std::string before = block();
+    ASSERT_NE(nullptr, load(TSY_GLOBAL));
+    EXPECT_EQ(c.result, run(c.keys));
+    EXPECT_EQ(c.insert, *tsy_Setting("*insert"));
+    EXPECT_EQ(c.saved, before != block());
+    if (c.saved) EXPECT_NE(std::string::npos, block().find("\nNo\nNo\nNo\n  4\n"));
+  }
+}
+
+TEST_F(Dialog, LoadsTheSettingsScreenWhenItIsNotThere) {
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\n"));
+  use(cfg);
+  EXPECT_EQ(0, run("{ESC}"));
+  ASSERT_NE(nullptr, tsy.settings);
+  loaded.push_back(&tsy.settings->w);
+  EXPECT_EQ(0, *tsy_Setting("*insert"));
+  // No configuration file: nothing to run.
+  use(dir.file("missing.zor"));
+  EXPECT_EQ(0, tsy_SettingsDialog());
+}
+
 } // namespace
