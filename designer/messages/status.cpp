@@ -14,8 +14,9 @@ bool loading = false; // a message while the status line loads must not load it 
 }
 
 sed_type status_line() {
+  if (!disp_IsOpen()) return nullptr; // before start-up opened it, or after the quit
   if (tsy.status) return tsy.status;
-  if (loading || !disp_IsOpen()) return nullptr;
+  if (loading) return nullptr;
   loading = true;
   win_type w = tsy_LoadConfigScreen(nullptr, TSY_PROMPT);
   loading = false;
