@@ -79,11 +79,13 @@ protected:
   fs::path work() const { return root_ / "work"; }
 
   // Runs the designer with the keys after those that close what start-up
-  // shows first (the notice of a missing help file, the sign-on box).
-  Result run(const std::string &keys, const std::vector<std::string> &args = {}) {
+  // shows first (the notice of a missing help file, the sign-on box, which
+  // shows when no screen was opened).
+  Result run(const std::string &keys, const std::vector<std::string> &args = {},
+             bool signon = true) {
     fs::path script = root_ / "keys", dump = root_ / "screen", err = root_ / "stderr";
     std::string before = fs::exists(data() / "tsy.hlp") ? "" : "{ESC}";
-    if (args.empty()) before += "{ESC}";
+    if (signon) before += "{ESC}";
     std::ofstream(script, std::ios::binary) << before << keys;
     fs::remove(dump);
     std::vector<std::string> env = {"PANELIX_DISPLAY=memory",
@@ -238,7 +240,7 @@ protected:
     file_ = (root_ / "form.tsy").string();
     ASSERT_TRUE(make_screen_file(file_, {{"main", "global.scr"}, {"second", "tempsed.scr"}}));
   }
-  Result open(const std::string &keys) { return run(keys, {file_}); }
+  Result open(const std::string &keys) { return run(keys, {file_}, false); }
   static std::string last_row(const Result &r) { return r.rows.empty() ? "" : r.rows.back(); }
   std::string file_;
 };
@@ -308,6 +310,32 @@ TEST_F(Screens, CtrlYClosesTheCurrentScreen) {
   }
 }
 
+// Ctrl-F10 asks for a screen of the demo file and runs it as a program would.
+TEST_F(Screens, DemoScreenOfTheDemoFile) {
+  struct Case {
+    std::string demo, keys;
+    const char *last_row; // the status line starts with it
+    const char *insert;   // the "Insert mode" field, "" when not shown
+  } cases[] = {
+      {file_, "{CTRL_FN10}", "demo scr: ", ""},
+      {file_, "{CTRL_FN10}main{ENTER}", " bigsed ", "No"},
+      {file_, "{CTRL_FN10}main{ENTER}{ESC}", " bigsed ", ""},
+      {file_, "{CTRL_FN10}nosuch{ENTER}", " bigsed ", ""},
+      {file_, "{CTRL_FN10}{ESC}", " bigsed ", ""},
+      {(root_ / "missing.tsy").string(), "{CTRL_FN10}", " bigsed ", ""},
+  };
+  for (const Case &c : cases) {
+    Result r = run(c.keys, {"-d" + c.demo});
+    ASSERT_EQ(kKeysEnded, r.status) << c.keys << " " << r.err;
+    EXPECT_EQ(0u, last_row(r).find(c.last_row)) << c.keys << "\n" << last_row(r);
+    if (*c.insert) {
+      EXPECT_EQ(c.insert, setting_shown(r, "Insert mode")) << c.keys;
+    } else {
+      EXPECT_FALSE(r.shows("Insert mode")) << c.keys;
+    }
+  }
+}
+
 // ---- The about box ----------------------------------------------------------------------
 
 TEST_F(Designer, AboutBoxFromTheHelpMenu) {
@@ -354,6 +382,19 @@ TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
     EXPECT_EQ(kKeysEnded, r.status) << c.keys << r.err;
     EXPECT_EQ(c.same_as.text(), r.text()) << c.keys;
   }
+
+  // Other chapters: the keys (Ctrl-H), and a dialog's own (the settings).
+  Result keys = run("{CTRL_H}");
+  EXPECT_FALSE(keys.shows(bar));
+  EXPECT_NE(help.text(), keys.text());
+  EXPECT_EQ(start.text(), run("{CTRL_H}{ESC}").text());
+  const std::string settings = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}{ENTER}";
+  Result dialog = run(settings + "{FN1}");
+  EXPECT_FALSE(dialog.shows(bar));
+  EXPECT_FALSE(dialog.shows("Insert mode"));
+  EXPECT_NE(help.text(), dialog.text());
+  EXPECT_NE(keys.text(), dialog.text());
+  EXPECT_EQ(run(settings).text(), run(settings + "{FN1}{ESC}").text());
 }
 
 // ---- The menu bar -------------------------------------------------------------------------
