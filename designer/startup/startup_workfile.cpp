@@ -49,7 +49,9 @@ void on_signal(int sig, siginfo_t *info, void *ctx) {
   errno = saved;
 }
 
-void at_exit() { tsy_RemoveWorkFile(); }
+// At exit (a fatal error's included) the file only goes: the objects may be
+// half-changed, and the process ends anyway.
+void at_exit() { remove_prepared(); }
 
 } // namespace
 
