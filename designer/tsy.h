@@ -197,8 +197,9 @@ sed_type tsy_SetBusy(sed_type sed); /* returns the previous mark */
 sed_type tsy_Busy(void);
 
 /* ---- config/: configuration screens, settings, file search -------------- */
-/* Opens the configuration file (tsy.cfgpath) read-only as a screen file with
- * the designer's lookup, marked as the designer's own. NULL on failure. */
+/* Opens the configuration file (tsy.cfgpath) as a screen file with the
+ * designer's lookup, marked as the designer's own: read-only, or for update
+ * (never creating it). NULL on failure. */
 sfile_type tsy_OpenConfig(int readonly);
 win_type tsy_LoadConfigScreen(sfile_type file, int number);
 int *tsy_Setting(const char *name);

@@ -3,6 +3,8 @@
 // bind), every field the designer binds to one of its buffers is checked to
 // fit that buffer, and the screen is prepared by its number (choice lists,
 // the settings, the status and prompt lines) and kept in its cache slot.
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -119,6 +121,10 @@ extern "C" {
 
 sfile_type tsy_OpenConfig(int readonly) {
   if (!tsy.cfgpath[0]) return nullptr;
+  // Opening for update would create a missing file: an empty configuration
+  // file in its place would hide the real one from every later search.
+  struct stat st;
+  if (stat(tsy.cfgpath, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
   sfile_type sf = sfile_Open(tsy.cfgpath, tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, readonly);
   if (sf) sfile_SetOwnFile(sf, 1);
   return sf;

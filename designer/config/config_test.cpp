@@ -524,6 +524,8 @@ TEST_F(Dialog, LoadsTheSettingsScreenWhenItIsNotThere) {
   // No configuration file: nothing to run.
   use(dir.file("missing.zor"));
   EXPECT_EQ(0, tsy_SettingsDialog());
+  EXPECT_EQ(nullptr, tsy_OpenConfig(0));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing.zor"))) << "never created";
 }
 
 } // namespace
