@@ -74,7 +74,8 @@ public:
     for (auto &kv : env)
       e[kv.first] = kv.second;
     for (auto &kv : e)
-      kv.second.empty() ? unsetenv(kv.first.c_str()) : setenv(kv.first.c_str(), kv.second.c_str(), 1);
+      kv.second.empty() ? unsetenv(kv.first.c_str())
+                        : setenv(kv.first.c_str(), kv.second.c_str(), 1);
     if (chdir(cwd().c_str()) != 0) _exit(126);
     int out = open((root / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open((root / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -32,8 +32,8 @@ TEST(ProgramCommandLine, UsageHelpAndUnknownOptions) {
   struct Case {
     std::vector<std::string> args;
     int status;
-    std::string out;  // exactly
-    std::string err;  // contained
+    std::string out; // exactly
+    std::string err; // contained
   };
   const Case cases[] = {
       {{"?"}, 0, kUsage, ""},
@@ -71,12 +71,21 @@ TEST(ProgramStartupFailure, EachEndsWithStatusOneItsMessageAndNoWorkFile) {
     std::string message, detail;
   };
   const Case cases[] = {
-      {"no configuration", {"-cmissing.zor"}, "",
-       "TSY: Unable to find 'tsy.zor' configuration file.", "missing.zor"},
+      {"no configuration",
+       {"-cmissing.zor"},
+       "",
+       "TSY: Unable to find 'tsy.zor' configuration file.",
+       "missing.zor"},
       {"damaged configuration", {"-cbad.zor"}, "", "TSY: Unable to initialize.", "bad.zor"},
-      {"configuration without the templates", {"-cempty.zor"}, "",
-       "TSY: Unable to use temporary file.", "edit"},
-      {"no work file", {}, (box.root / "no-such-dir").string(), "TSY: Unable to initialize.",
+      {"configuration without the templates",
+       {"-cempty.zor"},
+       "",
+       "TSY: Unable to use temporary file.",
+       "edit"},
+      {"no work file",
+       {},
+       (box.root / "no-such-dir").string(),
+       "TSY: Unable to initialize.",
        "no-such-dir"},
   };
   for (const Case &c : cases) {
@@ -123,7 +132,7 @@ TEST(ProgramStartup, DisplayOptions) {
     bool mono;
   };
   const Case cases[] = {
-      {{}, 25, false}, {{"-43"}, 43, false}, {{"-4x"}, 43, false},
+      {{}, 25, false},    {{"-43"}, 43, false},      {{"-4x"}, 43, false},
       {{"-m"}, 25, true}, {{"-M", "-43"}, 43, true},
   };
   Sandbox box;
@@ -162,9 +171,7 @@ TEST(ProgramWorkFile, PrivateFileInTheTemporaryDirectory) {
     fs::path where;
   };
   const Case cases[] = {
-      {mine.string(), mine},
-      {mine.string() + "/", mine},
-      {"", box.tmp()}, // TMPDIR
+      {mine.string(), mine}, {mine.string() + "/", mine}, {"", box.tmp()}, // TMPDIR
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.tsytmp);

@@ -14,8 +14,7 @@ const char kUsage[] =
 
 Options parse(int argc, char **argv) {
   Options o;
-  if (argc > 1 && argv[1] &&
-      (argv[1][0] == '?' || (argv[1][0] == '-' && argv[1][1] == '?'))) {
+  if (argc > 1 && argv[1] && (argv[1][0] == '?' || (argv[1][0] == '-' && argv[1][1] == '?'))) {
     o.action = Action::Usage;
     return o;
   }
@@ -32,13 +31,19 @@ Options parse(int argc, char **argv) {
     }
     const char *rest = a[1] ? a + 2 : a + 1;
     switch (std::tolower(static_cast<unsigned char>(a[1]))) {
-    case '4': o.big = true; break;
+    case '4':
+      o.big = true;
+      break;
     case 'c':
       o.cfgname = rest;
       o.cfg_given = true;
       break;
-    case 'd': o.demo = rest; break;
-    case 'm': o.mono = true; break;
+    case 'd':
+      o.demo = rest;
+      break;
+    case 'm':
+      o.mono = true;
+      break;
     case 'p':
       o.playback = true;
       o.keyfile = rest;
@@ -47,7 +52,9 @@ Options parse(int argc, char **argv) {
       o.playback = false;
       o.keyfile = rest;
       break;
-    case 'h': o.action = Action::Help; return o;
+    case 'h':
+      o.action = Action::Help;
+      return o;
     default:
       o.action = Action::Unknown;
       o.unknown = a;
@@ -78,7 +85,8 @@ int print_action(const Options &o) {
   case Action::Unknown:
     std::fprintf(stderr, "tessary: unknown option '%s'%s\n", o.unknown.c_str(), kUsage);
     return 1;
-  case Action::Run: break;
+  case Action::Run:
+    break;
   }
   return 0;
 }

@@ -49,7 +49,13 @@ TEST(StartupArgs, OptionsAndTheirNames) {
       // The later of -p and -r decides.
       {{"-pa.k", "-rb.k"}, false, false, false, "tsy.zor", "b.tsy", "b.k", {}},
       // File arguments keep their order here; "/" begins a path, not an option.
-      {{"b.tsy", "/abs/a.txt", "-m", "*.tsy"}, true, false, false, "tsy.zor", "", "",
+      {{"b.tsy", "/abs/a.txt", "-m", "*.tsy"},
+       true,
+       false,
+       false,
+       "tsy.zor",
+       "",
+       "",
        {"b.tsy", "/abs/a.txt", "*.tsy"}},
       // A question mark after the first argument is a file pattern.
       {{"x", "?"}, false, false, false, "tsy.zor", "", "", {"x", "?"}},
@@ -94,9 +100,10 @@ TEST(StartupArgs, UsageHelpAndUnknownOptions) {
     EXPECT_EQ(o.action, c.action);
     EXPECT_EQ(o.unknown, c.unknown);
   }
-  EXPECT_EQ(std::string(kUsage),
-            "\n-m monochrome mode, -43 43 line mode, -p[file] playback mode,\t\t\t\t-r[file] record "
-            "mode, -d[file] demo .tsy file, [files (wildcards ok)]");
+  EXPECT_EQ(
+      std::string(kUsage),
+      "\n-m monochrome mode, -43 43 line mode, -p[file] playback mode,\t\t\t\t-r[file] record "
+      "mode, -d[file] demo .tsy file, [files (wildcards ok)]");
 }
 
 struct Dir {
@@ -156,10 +163,8 @@ TEST(StartupWorkFile, TemporaryDirectoryChoice) {
     const char *tsytmp, *tmpdir, *want;
   };
   const Case cases[] = {
-      {"/var/x", "/other", "/var/x"},
-      {"/var/x/", nullptr, "/var/x/"},
-      {nullptr, "/other", "/other"},
-      {"", "/other", "/other"},
+      {"/var/x", "/other", "/var/x"}, {"/var/x/", nullptr, "/var/x/"},
+      {nullptr, "/other", "/other"},  {"", "/other", "/other"},
       {nullptr, nullptr, "/tmp"},
   };
   for (const Case &c : cases) {

@@ -23,8 +23,8 @@ struct Options {
   bool mono = false, big = false, playback = false;
   bool cfg_given = false;
   std::string cfgname = "tsy.zor";
-  std::string demo;    // "" when none (derived from the keystroke file)
-  std::string keyfile; // "" when none
+  std::string demo;               // "" when none (derived from the keystroke file)
+  std::string keyfile;            // "" when none
   std::vector<std::string> files; // file arguments in command-line order
 };
 

@@ -80,11 +80,16 @@ __attribute__((weak)) field_funcs_struct *tsy_PlaceholderFuncs(void) { return st
 
 const char *tsy_StartupMessage(int code) {
   switch (code) {
-  case 1: return "TSY: Not enough memory.";
-  case 2: return "TSY: Unable to find 'tsy.zor' configuration file.";
-  case 3: return "TSY: Unable to initialize.";
-  case 4: return "TSY: Unable to use temporary file.";
-  default: return "TSY: Unable to initialize.";
+  case 1:
+    return "TSY: Not enough memory.";
+  case 2:
+    return "TSY: Unable to find 'tsy.zor' configuration file.";
+  case 3:
+    return "TSY: Unable to initialize.";
+  case 4:
+    return "TSY: Unable to use temporary file.";
+  default:
+    return "TSY: Unable to initialize.";
   }
 }
 
@@ -97,8 +102,9 @@ int tsy_Main(int argc, char **argv) {
   g_keyfile = open_keyfile(o);
   g_keyfile_tried = true;
   if (!o.keyfile.empty() && !g_keyfile)
-    defer_message((o.playback ? "Unable to open playback file " : "Unable to create recording file ") +
-                  o.keyfile);
+    defer_message(
+        (o.playback ? "Unable to open playback file " : "Unable to create recording file ") +
+        o.keyfile);
 
   if (!disp_Init(def_ModeText, FNULL)) {
     std::fprintf(stderr, "tessary: unable to open the display\n");

@@ -86,8 +86,7 @@ bool create_work_file() {
   if (!g_atexit) g_atexit = atexit(at_exit) == 0;
   const int formatted = bfile_Format(fd, SFILE_BLOCKSIZE, SFILE_TITLE);
   close(fd);
-  if (formatted)
-    tsy.work = sfile_Open(tsy.workpath, tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, 0);
+  if (formatted) tsy.work = sfile_Open(tsy.workpath, tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, 0);
   if (!tsy.work) {
     set_detail(std::string("TSY: Cannot write the work file ") + tsy.workpath);
     tsy_RemoveWorkFile();
