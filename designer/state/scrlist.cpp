@@ -88,7 +88,12 @@ void forget_names(sed_type sed) { names().erase(sed); }
 
 const char *record_name(sed_type sed) {
   auto it = names().find(sed);
-  if (it != names().end() && !it->second.screen.empty()) return it->second.screen.c_str();
+  // A block's name: at most BFILE_MAXNAME characters, no line end.
+  if (it != names().end()) {
+    const std::string &n = it->second.screen;
+    if (!n.empty() && n.size() <= BFILE_MAXNAME && n.find('\n') == std::string::npos)
+      return n.c_str();
+  }
   return "screen";
 }
 

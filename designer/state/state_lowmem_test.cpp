@@ -203,14 +203,16 @@ TEST_F(LowMemory, TheHangupDumpWritesEveryModifiedScreenAndClosesNone) {
   set_modified(add("screen a", nullptr, "a"), true);
   add("screen b", nullptr, "b");
   set_modified(add_text("t.txt", "words\n"), true);
-  set_modified(add("screen c", nullptr, "c"), true);
+  // A name no block can have: the dump still holds the screen.
+  const std::string longname(BFILE_MAXNAME + 8, 'c');
+  set_modified(add("screen c", nullptr, longname.c_str()), true);
   EXPECT_EQ(3, tsy_DumpModified());
   EXPECT_EQ(4, tsy.count);
   EXPECT_EQ((std::vector<std::string>{"0err.tsy", "0err.txt", "1err.tsy", "2err.tsy"}), listing());
   EXPECT_EQ("mine", read_file("0err.tsy"));
   EXPECT_EQ("words\n", read_file("0err.txt"));
   // Each file holds its own screen, under its name.
-  for (auto [file, name] : {std::pair{"1err.tsy", "a"}, std::pair{"2err.tsy", "c"}}) {
+  for (auto [file, name] : {std::pair{"1err.tsy", "a"}, std::pair{"2err.tsy", "screen"}}) {
     bfile_type bf = bfile_Open(file, SFILE_BLOCKSIZE, nullptr, 1);
     ASSERT_NE(nullptr, bf) << file;
     EXPECT_EQ(1, bfile_Exists(bf, name)) << file;
