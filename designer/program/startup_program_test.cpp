@@ -220,6 +220,7 @@ TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
   spit(box.cwd() / "notes.txt", "first line of the notes\nsecond line\n");
   spit(box.cwd() / "broken.tsy", "not a block file\n");
   fs::create_directory(box.cwd() / "dir.txt");
+  ASSERT_EQ(mkfifo((box.cwd() / "pipe.txt").c_str(), 0600), 0);
   // A screen file whose work set names one of the designer's own screens.
   const fs::path scr = box.cwd() / "mine.tsy";
   fs::copy_file(std::string(TSY_SHARE_DIR) + "/tsy.zor", scr);
@@ -242,6 +243,7 @@ TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
       {"a .tsy that is no screen file", {"broken.tsy"}, true, "Press any key"},
       {"a missing text file alone", {"new.txt"}, true, "Press any key"},
       {"a text file that cannot be read", {"dir.txt"}, false, "Error reading file."},
+      {"a FIFO is not waited for", {"pipe.txt"}, false, "Error reading file."},
       {"a screen file's work set", {"mine.tsy"}, false, "tempsed"},
   };
   for (const Case &c : cases) {

@@ -2,6 +2,7 @@
 // user functions the program does not know, the file arguments (screen files
 // and text files), and the quit that undoes it all.
 #include <cstring>
+#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -44,9 +45,11 @@ int open_screen_file(const char *name, bool *was_blockfile) {
 int open_text_file(const char *name) {
   if (!scrlist_Add(tsy.work, "edit", name, nullptr)) return 0;
   sed_type ed = scrlist_Current();
-  FILE *f = std::fopen(name, "r");
-  if (!f) return 0;
-  std::fclose(f);
+  // Opened without waiting, so that a FIFO never holds start-up up; the
+  // reader then refuses anything but a regular file.
+  const int fd = open(name, O_RDONLY | O_NONBLOCK);
+  if (fd < 0) return 0;
+  close(fd);
   if (ted_ReadFile(ed, name) < 0) {
     tsy_Message("Error reading file.", 2);
     scrlist_Close(tsy.current);
