@@ -64,7 +64,10 @@ int quit(sed_type sed) {
 }
 
 int close_screen(sed_type sed) {
+  // The list's entry is what closes and what is saved, also when the
+  // screen being designed is embedded in it.
   sed_type cur = tsy.cur && sed_IsValid(tsy.cur) ? tsy.cur : sed;
+  if (sed_type top = tsy_Outermost(cur)) cur = top;
   if (tsy_IsModified(cur)) {
     int a = ask("Screen modified, save it? ");
     if (a == 0) return 1;

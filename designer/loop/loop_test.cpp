@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "loop/loop_internal.h"
+#include "px_border.h"
 #include "px_fields.h"
 #include "runtime/testing/rt_fixture.h"
 #include "tsy.h"
@@ -224,6 +225,63 @@ TEST_F(Loop, CtrlQWithNothingModifiedLeavesWithCtrlQ) {
   EXPECT_EQ(1, tsy_KeyHook(s, KEY_CTRL_Q));
   EXPECT_EQ(KEY_CTRL_Q, s->baton);
   EXPECT_TRUE(s->goflags & SED_LEAVE);
+}
+
+// ---- Keys for every role ----------------------------------------------------------
+
+TEST_F(Loop, MouseNoticesByRole) {
+  char v[5] = "";
+  sed_type s = open("@f[####] @f[####] @f[####]", sedwin_Class, v, string_funcs, v, string_funcs);
+  sed_SetBorder(s, bd_1);
+  sedwin_data *dz = sedwin_Data(s);
+  dz->bdfeatures = BD_TOP;
+  struct Case {
+    int role, mode, key;
+    int consumed;
+    bool leaves;
+    int features; // -1: not checked
+  } cases[] = {
+      {0, TSY_EDITMODE, 0x4609, 1, true, BD_MOVE | BD_RESIZE | BD_OUTLINE},
+      {1, TSY_GO, 0x4609, 1, true, BD_TOP},
+      {0, TSY_MOVEMODE, 0x4609, 1, false, BD_MOVE | BD_RESIZE | BD_OUTLINE},
+      {0, TSY_RESIZE, 0x4609, 1, false, -1},
+      {2, TSY_EDITMODE, 0x4609, 1, true, -1},
+      {4, TSY_EDITMODE, 0x4609, 0, false, -1},
+      {2, TSY_EDITMODE, 0x4608, 1, false, -1},
+      {2, TSY_EDITMODE, KEY_CTRL_D, 1, false, -1},
+      {2, TSY_EDITMODE, KEY_FN9, 0, false, -1}, // a dialog is never tested
+      {2, TSY_EDITMODE, KEY_CTRL_Q, 0, false, -1},
+  };
+  for (const Case &c : cases) {
+    dz->role = static_cast<short>(c.role);
+    tsy.mode = c.mode;
+    s->goflags = 0;
+    s->baton = 5;
+    s->w.gochain = &s->w;
+    sed_SetBorderFeature(s, 0);
+    EXPECT_EQ(c.consumed, tsy_KeyHook(s, c.key)) << c.role << " " << std::hex << c.key;
+    EXPECT_EQ(c.leaves, (s->goflags & SED_LEAVE) != 0) << c.role << " " << std::hex << c.key;
+    if (c.leaves) {
+      EXPECT_EQ(0, s->baton);
+    }
+    if (c.features >= 0) {
+      EXPECT_EQ(c.features, bd_GetFeatures(&s->w) & 0x0F) << c.role;
+    }
+    if (c.role == 4) {
+      EXPECT_EQ(nullptr, s->w.gochain); // the prompt line's chain is cleared
+    }
+  }
+  // On the mouse prompt line Tab and Shift-Tab go round its items.
+  dz->role = SEDWIN_PROMPT;
+  sed_MakeCurrent(s, 0);
+  const std::pair<int, int> steps[] = {
+      {KEY_TAB, 1}, {KEY_TAB, 2}, {KEY_TAB, 0}, {KEY_SHFT_TAB, 2}, {KEY_SHFT_TAB, 1}};
+  for (auto [key, field] : steps) {
+    EXPECT_EQ(1, tsy_KeyHook(s, key));
+    EXPECT_EQ(field, sed_GetFieldNo(s));
+  }
+  EXPECT_EQ(0, tsy_KeyHook(s, KEY_ENTER));
+  EXPECT_EQ(0, tsy_KeyHook(s, KEY_ESC));
 }
 
 // ---- Test mode -----------------------------------------------------------------------

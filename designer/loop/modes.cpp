@@ -1,5 +1,7 @@
 // The designer's modes: their names, and setting the current one with its
 // display in the menu bar's "mode" field (blinking while a dialog is open).
+#include <cstdio>
+
 #include "loop_internal.h"
 
 extern "C" const char *const tsy_ModeNames[TSY_NMODES] = {
@@ -8,6 +10,9 @@ extern "C" const char *const tsy_ModeNames[TSY_NMODES] = {
 
 namespace {
 constexpr int kBlink = 0x80;
+// The field's variable: a copy of the mode's name, so that a field kind
+// that stores its text back never writes into the table of names.
+char g_shown[16];
 } // namespace
 
 extern "C" int tsy_SetMode(int mode) {
@@ -24,7 +29,8 @@ extern "C" int tsy_SetMode(int mode) {
   int n = menu_FindFieldName(m, "mode");
   if (n <= 0) return n;
   field_type f = menu_GetField(m, n);
-  f->var = const_cast<char *>(tsy_ModeNames[mode]);
+  std::snprintf(g_shown, sizeof g_shown, "%s", tsy_ModeNames[mode]);
+  f->var = g_shown;
   f->flags &= static_cast<unsigned short>(~FLD_MARKED);
   if (mode == TSY_WAIT) {
     int attr = 0, sel = 0;
