@@ -89,6 +89,7 @@ int tsy_DumpScreen(sed_type sed, char *name, size_t namesize) {
 }
 
 int tsy_DumpModified(void) {
+  statepart::ListGuard guard;
   int dumped = 0;
   for (int i = 0; i < tsy.count; ++i) {
     sed_type s = scrlist_Get(i);

@@ -5,7 +5,9 @@
 // again; when nothing is left it gives up until the next success.
 //
 // Nothing the interrupted command holds is freed: the dialogs in use (told
-// by the designer flags) and the busy screen (tsy_SetBusy) stay. The handler
+// by the designer flags) and the busy screen (tsy_SetBusy) stay, and no list
+// screen closes while the list itself is being changed or walked (an add
+// growing it, a close, the work sets, the hangup dump). The handler
 // allocates nothing but the reserve again, and messages are built on the
 // stack.
 #include <cstdio>
@@ -37,7 +39,9 @@ bool free_dialog() {
 }
 
 // Whether the list screen at i may be closed or dumped.
-bool may_free(int i) { return i != tsy.current && !statepart::holds_busy(scrlist_Get(i)); }
+bool may_free(int i) {
+  return !statepart::list_guarded() && i != tsy.current && !statepart::holds_busy(scrlist_Get(i));
+}
 
 // The out-of-memory dialog's answer (1: go on freeing screens), 0 without it.
 int ask_user(bool *shown) {

@@ -22,6 +22,7 @@ std::unordered_map<const void *, Names> &names() {
 }
 
 sed_type busy_mark = nullptr;
+int guards = 0; // ListGuards alive
 
 bool make_tables() {
   if (!tsy.screens) tsy.screens = darray_Create(5, 0);
@@ -82,6 +83,10 @@ void add_blank_screen() {
 
 namespace statepart {
 
+ListGuard::ListGuard() { ++guards; }
+ListGuard::~ListGuard() { --guards; }
+bool list_guarded() { return guards > 0; }
+
 bool holds_busy(sed_type e) { return busy_mark && e && holds(e, busy_mark); }
 
 void forget_names(sed_type sed) { names().erase(sed); }
@@ -106,6 +111,7 @@ sed_type scrlist_Get(int index) { return entry(index); }
 sed_type scrlist_Current(void) { return tsy.cur; }
 
 int scrlist_Add(sfile_type file, const char *name, const char *textfile, sed_type sed) {
+  statepart::ListGuard guard;
   if (!make_tables()) {
     if (file && sed) sed_Close(sed);
     return 0;
@@ -145,6 +151,7 @@ int scrlist_Add(sfile_type file, const char *name, const char *textfile, sed_typ
 }
 
 void scrlist_Close(int index) {
+  statepart::ListGuard guard;
   sed_type gone = entry(index);
   if (gone) {
     darray_Remove(tsy.screens, unsigned(index), 1);

@@ -6,6 +6,17 @@
 
 namespace statepart {
 
+// While one lives the list itself is being changed or walked: the low-memory
+// handler then closes no list screen (it would move the entries under the
+// caller's feet).
+struct ListGuard {
+  ListGuard();
+  ~ListGuard();
+  ListGuard(const ListGuard &) = delete;
+  ListGuard &operator=(const ListGuard &) = delete;
+};
+bool list_guarded();
+
 // Whether the list screen entry is the busy screen or holds it.
 bool holds_busy(sed_type entry);
 // Takes the screen's whole names out of the side table (it is being destroyed).

@@ -231,4 +231,41 @@ TEST_F(LowMemory, TheHangupDumpWritesEveryModifiedScreenAndClosesNone) {
   EXPECT_EQ(0, hidden);
 }
 
+TEST_F(LowMemory, RunningOutWhileTheListChangesLeavesItWhole) {
+  make_memout();
+  install_handler();
+  // Every attempt of an add that needs the list to grow, failed in turn,
+  // with the user letting screens go each time.
+  auto five = [this] {
+    for (const char *n : {"a", "b", "c", "d", "e"})
+      add(n, nullptr, n);
+  };
+  five();
+  mem_FailNth(1L << 30);
+  scrlist_Add(nullptr, "f", nullptr, make_sed("f"));
+  const long attempts = mem_Attempts();
+  ASSERT_GT(attempts, 0);
+  for (long k = 1; k <= attempts; ++k) {
+    SCOPED_TRACE(k);
+    while (tsy.count > 0) {
+      sed_Close(scrlist_Get(0));
+      darray_Remove(tsy.screens, 0, 1);
+      --tsy.count;
+    }
+    five();
+    tsy.lowmem = 0;
+    px::memdisp::clear_input();
+    answer(KEY_ENTER);
+    sed_type f = make_sed("f");
+    mem_FailNth(k);
+    int added = scrlist_Add(nullptr, "f", nullptr, f);
+    mem_FailOff();
+    EXPECT_EQ(added ? 6 : 5, tsy.count);
+    for (int i = 0; i < tsy.count; ++i)
+      EXPECT_TRUE(scrlist_Get(i) && sed_IsValid(scrlist_Get(i))) << i;
+    EXPECT_EQ(added ? 5 : -1, scrlist_Find(f, 1));
+    if (!added) sed_Close(f);
+  }
+}
+
 } // namespace

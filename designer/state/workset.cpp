@@ -59,6 +59,7 @@ int tsy_LoadWorkSet(sfile_type file) {
 }
 
 void tsy_SaveWorkSets(void) {
+  statepart::ListGuard guard;
   // The files in use, in the order of their first screen in the list; each
   // gets its screens' names in list order. A screen without a file name is
   // left out, and a file that no longer exists is not made anew for it.
