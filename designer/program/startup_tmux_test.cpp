@@ -22,7 +22,8 @@ namespace {
 // shows the shell has the screen back.
 class DesignerPane {
 public:
-  DesignerPane() : server_("tsytest") {
+  explicit DesignerPane(const std::string &args = "", int rows = 25)
+      : rows_(rows), server_("tsytest") {
     wtmp_ = box_.root / "wtmp";
     fs::create_directory(wtmp_);
     const std::string r = box_.root.string();
@@ -33,11 +34,11 @@ public:
              "sh -c 'echo $$ > " + r + "/pid; exec env -u PANELIX_DISPLAY -u PANELIX_KEYS " +
              "-u PANELIX_SCREEN -u XDG_CONFIG_HOME HOME=" + box_.home().string() +
              " TMPDIR=" + box_.tmp().string() + " TSYTMP=" + wtmp_.string() + " TSYPATH=" + r +
-             "/path " + TSY_PROGRAM + "'\n" + "echo $? > '" + r + "/rc'\n" + "stty -a > '" + r +
-             "/stty.after'\n" + "echo SHELL-HAS-THE-SCREEN\n");
+             "/path " + TSY_PROGRAM + " " + args + "'\n" + "echo $? > '" + r + "/rc'\n" +
+             "stty -a > '" + r + "/stty.after'\n" + "echo SHELL-HAS-THE-SCREEN\n");
   }
   bool start() {
-    server_.start("sh " + box_.root.string() + "/run.sh", 80, 25, false, /*keep_dead=*/true);
+    server_.start("sh " + box_.root.string() + "/run.sh", 80, rows_, false, /*keep_dead=*/true);
     return server_.shows({"Press any key to continue"});
   }
   pid_t pid() {
@@ -68,6 +69,7 @@ public:
 private:
   Sandbox box_;
   fs::path wtmp_;
+  int rows_;
   Server server_;
 };
 
@@ -111,13 +113,19 @@ TEST(DesignerTerminal, SigtermAndSighupRemoveTheWorkFileAndRestoreTheTerminal) {
   struct Case {
     int sig;
     int status; // as the shell reports it
+    std::string args;
+    int rows;
   };
   // SIGTERM takes its default course; a hangup ends through the terminal
-  // display's own exit status.
-  const Case cases[] = {{SIGTERM, 128 + SIGTERM}, {SIGHUP, 129}};
+  // display's own exit status. The display opened again in 43 lines keeps
+  // the work file's removal.
+  const Case cases[] = {{SIGTERM, 128 + SIGTERM, "", 25},
+                        {SIGHUP, 129, "", 25},
+                        {SIGTERM, 128 + SIGTERM, "-43", 43},
+                        {SIGHUP, 129, "-43", 43}};
   for (const Case &c : cases) {
-    SCOPED_TRACE(c.sig);
-    DesignerPane p;
+    SCOPED_TRACE(std::to_string(c.sig) + " " + c.args);
+    DesignerPane p(c.args, c.rows);
     ASSERT_TRUE(p.start()) << p.pane();
     ASSERT_EQ(p.workfiles().size(), 1u);
     const pid_t pid = p.pid();

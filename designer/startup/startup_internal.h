@@ -53,8 +53,9 @@ std::string temp_dir();
 // screen file and opens it into tsy.work; prepares the path the signal
 // handlers remove. False (with detail() set) on failure.
 bool create_work_file();
-// The SIGTERM/SIGHUP handlers that remove the work file before the signal
-// takes its old course; installed once the work file exists.
+// The SIGTERM/SIGHUP handlers that remove the work file (once it exists)
+// before the signal takes its old course; installed before the display
+// opens, so that the terminal display's handlers hand signals on to them.
 void install_signal_handlers();
 
 // A second line under a start-up failure's message ("" for none).

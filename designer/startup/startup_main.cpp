@@ -106,6 +106,10 @@ int tsy_Main(int argc, char **argv) {
         (o.playback ? "Unable to open playback file " : "Unable to create recording file ") +
         o.keyfile);
 
+  // Before the display: the terminal display puts its own handlers in front
+  // of these every time it opens (again, as for 43 lines) and hands the
+  // signal on to them, so the work file goes whatever the display does.
+  install_signal_handlers();
   if (!disp_Init(def_ModeText, FNULL)) {
     std::fprintf(stderr, "tessary: unable to open the display\n");
     if (g_keyfile) std::fclose(g_keyfile);
