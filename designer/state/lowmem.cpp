@@ -19,6 +19,11 @@ namespace {
 
 enum Result { kRetry = 0, kRetryFreed = 1, kGiveUp = 2 };
 
+// Set when the handler could not take the reserve back: the next success
+// tries again, so that one bad moment does not leave the designer without a
+// handler for good.
+bool reserve_lost = false;
+
 // Frees a cached dialog: it is loaded again when next needed.
 bool drop_dialog(sed_type &member, int slot) {
   sed_type s = member;
@@ -89,7 +94,14 @@ int dump_one() {
 extern "C" {
 
 int tsy_LowMemory(void *block, size_t size) {
-  if (!tsy.reserve || (tsy.flags & TSY_F_LOWMEM)) return kGiveUp;
+  if (tsy.flags & TSY_F_LOWMEM) return kGiveUp;
+  if (!tsy.reserve && reserve_lost && block) {
+    tsy.flags |= TSY_F_LOWMEM;
+    tsy.reserve = mem_Alloc(TSY_TAG_PATH, TSY_RESERVE);
+    tsy.flags &= static_cast<unsigned char>(~TSY_F_LOWMEM);
+    reserve_lost = !tsy.reserve;
+  }
+  if (!tsy.reserve) return kGiveUp;
   if (block) {
     tsy.lowmem = 0;
     return kGiveUp;
@@ -130,6 +142,7 @@ int tsy_LowMemory(void *block, size_t size) {
   }
   if (shown && tsy.memout && sed_IsValid(tsy.memout)) win_Unemploy(&tsy.memout->w);
   tsy.reserve = mem_Alloc(TSY_TAG_PATH, TSY_RESERVE);
+  reserve_lost = !tsy.reserve;
   tsy.flags &= static_cast<unsigned char>(~TSY_F_LOWMEM);
   return result;
 }

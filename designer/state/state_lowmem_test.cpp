@@ -60,6 +60,21 @@ TEST_F(LowMemory, WithoutTheReserveOrWhileRunningItGivesUpAtOnce) {
   EXPECT_EQ(nullptr, tsy.reserve);
 }
 
+TEST_F(LowMemory, AReserveThatCouldNotBeTakenBackReturnsWithTheNextSuccess) {
+  add("a", nullptr, "a");
+  install_handler();
+  mem_FailFrom(1); // the reserve cannot be had again either
+  EXPECT_EQ(nullptr, mem_Alloc(1, 64));
+  mem_FailOff();
+  EXPECT_EQ(nullptr, tsy.reserve);
+  EXPECT_EQ(0, tsy.flags & TSY_F_LOWMEM);
+  void *p = mem_Alloc(1, 64);
+  ASSERT_NE(nullptr, p);
+  mem_Free(1, p);
+  EXPECT_NE(nullptr, tsy.reserve);
+  EXPECT_EQ(0u, tsy.lowmem);
+}
+
 TEST_F(LowMemory, CachedDialogsNotInUseGoFirstInTheirOrder) {
   add("a", nullptr, "a");
   tsy.specchar = dialog();
