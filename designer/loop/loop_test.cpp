@@ -284,6 +284,55 @@ TEST_F(Loop, MouseNoticesByRole) {
   EXPECT_EQ(0, tsy_KeyHook(s, KEY_ESC));
 }
 
+// A rejected entry shows "Invalid Entry" in the border until a key comes,
+// then the field's own prompt again; the key stays for the caller.
+TEST_F(Loop, InvalidEntryShowsUntilAKeyComes) {
+  char v[5] = "";
+  sed_type s =
+      open("Name @fd1[####]", sedwin_Class, v, string_funcs, const_cast<char *>("Type a name"));
+  sed_SetBorder(s, bd_prompt);
+  sed_SetWidth(s, 30);
+  sed_SetPosition(s, 2, 2);
+  sed_Repaint(s);
+  sed_Prompt(s, "Type a name");
+  auto shows = [](const char *text) { return px::memdisp::text().find(text) != std::string::npos; };
+  ASSERT_TRUE(shows("Type a name"));
+  EXPECT_THROW(tsy_KeyHook(s, KEY_INVALID), KeysEnded);
+  EXPECT_TRUE(shows("Invalid Entry"));
+  keys("x");
+  EXPECT_EQ(0, tsy_KeyHook(s, KEY_INVALID));
+  EXPECT_FALSE(shows("Invalid Entry"));
+  EXPECT_TRUE(shows("Type a name"));
+  EXPECT_EQ('x', kb_Read());
+}
+
+// A general command ends a block mode (the mark goes, EDIT comes back);
+// help on the keys leaves the mode as it was, and GO is not ended.
+TEST_F(Loop, GeneralCommandsEndOtherModes) {
+  sed_type s = open("some text\nmore text", sedwin_Class);
+  tsy_PutUnderDesign(s);
+  tsy.cur = s;
+  struct Case {
+    int mode, key, mode_after;
+    bool mark_kept;
+  } cases[] = {{TSY_BCUT, KEY_CTRL_N, TSY_EDITMODE, false},
+               {TSY_LINE, KEY_CTRL_N, TSY_EDITMODE, false},
+               {TSY_BCUT, KEY_CTRL_H, TSY_BCUT, true},
+               {TSY_GO, KEY_CTRL_N, TSY_GO, true},
+               {TSY_BCOPY, 'x', TSY_BCOPY, true}}; // not a command: nothing ends
+  for (const Case &c : cases) {
+    tsy.mode = c.mode;
+    tb_MarkBlock(s, TB_RECT);
+    ASSERT_EQ(TB_RECT, tb_BlockMode(s));
+    tsy_KeyHook(s, c.key);
+    EXPECT_EQ(c.mode_after, tsy.mode) << c.mode << " " << std::hex << c.key;
+    EXPECT_EQ(c.mark_kept ? TB_RECT : TB_NOBLOCK, tb_BlockMode(s))
+        << c.mode << " " << std::hex << c.key;
+    tb_MarkBlock(s, TB_NOBLOCK);
+    s->goflags = 0;
+  }
+}
+
 // ---- Test mode -----------------------------------------------------------------------
 
 TEST_F(Loop, F9TestsAScreenWithFieldsOnly) {
