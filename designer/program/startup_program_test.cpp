@@ -207,6 +207,12 @@ TEST(ProgramKeystrokeFiles, RecordingCreatesOrTruncatesAndAMissingPlaybackIsRepo
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(has(slurp(rec), "OOOO")) << slurp(rec);
   EXPECT_TRUE(has(slurp(rec), "CTRL_Q")) << slurp(rec);
+  // Played back, the recording quits the designer by itself, and stays as
+  // it was.
+  const std::string recorded = slurp(rec);
+  r = box.run({"-p" + rec.string()}, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(slurp(rec), recorded);
 
   // A playback file that is not there is said, and the designer still runs.
   r = box.run({"-p" + (box.cwd() / "none.rec").string()}, "{ENTER}{CTRL_Q}");
