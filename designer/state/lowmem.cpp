@@ -118,7 +118,8 @@ int tsy_LowMemory(void *block, size_t size) {
   bool shown = false;
   if (!free_dialog()) {
     result = kRetryFreed;
-    int answer = tsy.count >= 2 ? ask_user(&shown) : 0;
+    // While the list is being changed no screen may go: nothing to ask.
+    int answer = tsy.count >= 2 && !statepart::list_guarded() ? ask_user(&shown) : 0;
     bool closed = false;
     if (answer == 1)
       for (int i = tsy.count - 1; i >= 0; --i)
