@@ -71,8 +71,8 @@ void load_and_look() {
   win_type w = tsy_LoadConfigScreen(nullptr, TSY_GLOBAL);
   if (!w) return;
   int sum = 0;
-  for (const char *n : {"*insert", "*showtab", "*shownew", "tabsize", "*prompt", "*sound",
-                        "*mono", "*big", "cfgpath", "save", "nothing"})
+  for (const char *n : {"*insert", "*showtab", "*shownew", "tabsize", "*prompt", "*sound", "*mono",
+                        "*big", "cfgpath", "save", "nothing"})
     sum += *tsy_Setting(n);
   (void)sum;
 }

@@ -153,8 +153,8 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
   const bool opened = !file;
   if (opened && !(file = tsy_OpenConfig(1))) return nullptr;
   sfile_SetOwnFile(file, 1);
-  win_type w = number == TSY_GLOBAL ? load_global(file)
-                                    : sfile_LoadScreen(file, tsy_ConfigNames[number], 0);
+  win_type w =
+      number == TSY_GLOBAL ? load_global(file) : sfile_LoadScreen(file, tsy_ConfigNames[number], 0);
   sed_type sed = w && wobj_IsA(w, WID_SED) ? reinterpret_cast<sed_type>(w) : nullptr;
   g_loading = tsy_ConfigNames[number];
   const bool fits = !sed || bind_all(sed, number);
@@ -201,12 +201,23 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
       break;
     }
     switch (number) {
-    case TSY_MENU: tsy.menubar = sed; break;
-    case TSY_MEMOUT: tsy.memout = sed; break;
-    case TSY_FIELDBOX: tsy.fieldbox = sed; break;
-    case TSY_SEDBOX: tsy.sedbox = sed; break;
-    case TSY_PROMPT: tsy.status = sed; break;
-    default: break;
+    case TSY_MENU:
+      tsy.menubar = sed;
+      break;
+    case TSY_MEMOUT:
+      tsy.memout = sed;
+      break;
+    case TSY_FIELDBOX:
+      tsy.fieldbox = sed;
+      break;
+    case TSY_SEDBOX:
+      tsy.sedbox = sed;
+      break;
+    case TSY_PROMPT:
+      tsy.status = sed;
+      break;
+    default:
+      break;
     }
   }
   if (w && number < TSY_CACHE) tsy.cache[number] = w;

@@ -3,7 +3,7 @@
 #include "tsy.h"
 
 extern "C" const char *const tsy_ConfigNames[TSY_NCONFIG] = {
-    "cut",    "menu",  "memout",  "tempsed", "fieldbox", "sedbox", "filebox",
-    "global", "move",  "prompt",  "fldlist", "colorpop", "specchar", "editbox",
-    "user",   "color", "gencode", "gensym",  "import",   "open",   "globfld",
-    "edit",   "!bigsed", "pop",   "nohelp",  "mouse",    "mouprompt", "nouser"};
+    "cut",    "menu",    "memout",  "tempsed", "fieldbox", "sedbox",    "filebox",
+    "global", "move",    "prompt",  "fldlist", "colorpop", "specchar",  "editbox",
+    "user",   "color",   "gencode", "gensym",  "import",   "open",      "globfld",
+    "edit",   "!bigsed", "pop",     "nohelp",  "mouse",    "mouprompt", "nouser"};

@@ -21,14 +21,14 @@ const Expect kScreens[] = {
       "bob"},
      {"func"}},
     {TSY_SEDBOX,
-     {"file", "name", "spc", "mous", "aux", "move", "exp", "lab", "!reg", "!sel", "!bck",
-      "!hireg", "!hisel", "!battr", "!shadattr", "bord", "btit", "*mov", "*res", "*out", "*top",
-      "*shadow", "wrap", "max", "*ins"},
+     {"file", "name", "spc",    "mous",    "aux",    "move",      "exp",  "lab",  "!reg",
+      "!sel", "!bck", "!hireg", "!hisel",  "!battr", "!shadattr", "bord", "btit", "*mov",
+      "*res", "*out", "*top",   "*shadow", "wrap",   "max",       "*ins"},
      {"spc", "mous", "aux", "move", "exp", "bord"}},
     {TSY_FILEBOX, {"dir", "file", "scr", "loadall"}, {}},
     {TSY_GLOBAL,
-     {"*insert", "*showtab", "*shownew", "tabsize", "*prompt", "*sound", "*mono", "*big",
-      "cfgpath", "save"},
+     {"*insert", "*showtab", "*shownew", "tabsize", "*prompt", "*sound", "*mono", "*big", "cfgpath",
+      "save"},
      {}},
     {TSY_PROMPT, {"ver"}, {}},
     {TSY_EDITBOX, {"dir", "file"}, {}},
@@ -65,7 +65,9 @@ TEST_F(BuiltConfig, EveryScreenLoadsWithTheFieldsTheDesignerNames) {
     win_type w = tsy_LoadConfigScreen(sf, n);
     ASSERT_NE(nullptr, w) << sfile_Error(sf);
     loaded.push_back(w);
-    if (n < TSY_CACHE) EXPECT_EQ(w, tsy.cache[n]);
+    if (n < TSY_CACHE) {
+      EXPECT_EQ(w, tsy.cache[n]);
+    }
     if (!wobj_IsA(w, WID_SED)) continue;
     sed_type s = reinterpret_cast<sed_type>(w);
     menu_type m = sed_GetMenu(s);

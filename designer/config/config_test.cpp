@@ -47,11 +47,11 @@ TEST_F(FileSearch, AlongAPathVariable) {
     const char *name;
     std::string found;
   } cases[] = {
-      {a + ":" + b, "tsy.zor", b + "/tsy.zor"},          // a holds a folder of that name
-      {a + ";" + b + "/", "tsy.zor", b + "/tsy.zor"},    // ';' too; one '/' only
-      {"::" + b + ":", "tsy.zor", b + "/tsy.zor"},       // empty entries
-      {longdir + ":" + b, "tsy.zor", b + "/tsy.zor"},    // a path too long is skipped
-      {mixed, "Tsy.Hlp", mixed + "/Tsy.Hlp"},            // case kept
+      {a + ":" + b, "tsy.zor", b + "/tsy.zor"},       // a holds a folder of that name
+      {a + ";" + b + "/", "tsy.zor", b + "/tsy.zor"}, // ';' too; one '/' only
+      {"::" + b + ":", "tsy.zor", b + "/tsy.zor"},    // empty entries
+      {longdir + ":" + b, "tsy.zor", b + "/tsy.zor"}, // a path too long is skipped
+      {mixed, "Tsy.Hlp", mixed + "/Tsy.Hlp"},         // case kept
       {mixed, "tsy.hlp", "<none>"},
       {a, "tsy.zor", "<none>"},
   };
@@ -163,14 +163,17 @@ TEST_F(Settings, LinesBehindTheRecord) {
       {"CR before LF dropped", "No\r\nYes\r\nNo\r\n 12\r\n", 1, {0, 1, 0, 12, 1, 1, 0, 0}},
       {"fewer lines: the rest default", "No\n", 1, {0, 0, 0, 4, 1, 1, 0, 0}},
       {"a last line without LF", "No\nYes", 1, {0, 1, 0, 4, 1, 1, 0, 0}},
-      {"more lines than fields", "No\nNo\nNo\n2\nNo\nNo\nNo\nNo\n\n\nYes\nYes\nYes\n", 1,
+      {"more lines than fields",
+       "No\nNo\nNo\n2\nNo\nNo\nNo\nNo\n\n\nYes\nYes\nYes\n",
+       1,
        {0, 0, 0, 2, 0, 0, 0, 0}},
       // A line longer than 500 characters is one value, its rest no second one.
       {"a long line", "No\n" + longline + "\nYes\n", 1, {0, 0, 1, 4, 1, 1, 0, 0}},
-      {"a long line ending in CR", "No\n" + std::string(500, ' ') + "\r\nYes\n", 1,
+      {"a long line ending in CR",
+       "No\n" + std::string(500, ' ') + "\r\nYes\n",
+       1,
        {0, 0, 1, 4, 1, 1, 0, 0}},
-      {"an unreadable number keeps its default", "No\nNo\nNo\nabc\n", 1,
-       {0, 0, 0, 4, 1, 1, 0, 0}},
+      {"an unreadable number keeps its default", "No\nNo\nNo\nabc\n", 1, {0, 0, 0, 4, 1, 1, 0, 0}},
       {"\"*\" reads as -1", "No\nNo\nNo\n*\n", 1, {0, 0, 0, -1, 1, 1, 0, 0}},
   };
   for (const Case &c : cases) {
@@ -319,9 +322,8 @@ TEST_F(Settings, EditSettingsReachEmbeddedScreens) {
   ASSERT_NE(nullptr, load(TSY_GLOBAL));
   sed_type inner = make_sed([](menu_type m) { menu_Printf(m, "inner"); });
   sed_CreateBob(inner, BOB_DEPENDENT);
-  sed_type outer = make_sed([&](menu_type m) {
-    menu_Printf(m, "text @fb[###]", nullptr, bob_funcs, inner);
-  });
+  sed_type outer =
+      make_sed([&](menu_type m) { menu_Printf(m, "text @fb[###]", nullptr, bob_funcs, inner); });
   ASSERT_NE(nullptr, outer);
   for (sed_type s : {outer, inner}) {
     textbuf tb = sed_GetMenu(s)->tb;
@@ -390,8 +392,7 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
                 nullptr, string_funcs, nullptr, string_funcs);
   });
   sed_type prompt = make_sed([](menu_type m) {
-    menu_Printf(m, "@f{msg}[@[20,#]] @f{ver}[###]", nullptr, string_funcs, nullptr,
-                string_funcs);
+    menu_Printf(m, "@f{msg}[@[20,#]] @f{ver}[###]", nullptr, string_funcs, nullptr, string_funcs);
   });
   ASSERT_TRUE(write_config(cfg, {{"fieldbox", fieldbox},
                                  {"sedbox", sedbox},
@@ -461,7 +462,6 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
   EXPECT_EQ(nullptr, load(TSY_MENU));
 }
 
-
 // ---- The settings dialog -----------------------------------------------------------------
 
 class Dialog : public ConfigTest {
@@ -495,8 +495,10 @@ TEST_F(Dialog, SavesOnlyWhenLeftOnSave) {
     bool saved;
   } cases[] = {
       {"accepted on save", " " + down9 + "{ENTER}", 1, 0, true},
-      {"accepted elsewhere: applied, not saved", " {DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
-                                                  "{DOWN}{ENTER}", 1, 0, false},
+      {"accepted elsewhere: applied, not saved",
+       " {DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}"
+       "{DOWN}{ENTER}",
+       1, 0, false},
       {"cancelled", " {ESC}", 0, 0, false},
   };
   for (const Case &c : cases) {
@@ -510,7 +512,9 @@ TEST_F(Dialog, SavesOnlyWhenLeftOnSave) {
     EXPECT_EQ(c.result, run(c.keys));
     EXPECT_EQ(c.insert, *tsy_Setting("*insert"));
     EXPECT_EQ(c.saved, before != block());
-    if (c.saved) EXPECT_NE(std::string::npos, block().find("\nNo\nNo\nNo\n  4\n"));
+    if (c.saved) {
+      EXPECT_NE(std::string::npos, block().find("\nNo\nNo\nNo\n  4\n"));
+    }
   }
 }
 

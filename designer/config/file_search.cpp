@@ -89,8 +89,7 @@ int tsy_FindDataFile(const char *name, int config, char *buf, size_t size) {
   if (!name || !*name || !buf || size == 0) return 0;
   if (config) {
     char copy[TSY_PATHMAX];
-    if (tsy_SettingsCopyPath(base_name(name), copy, sizeof copy) && take(copy, buf, size))
-      return 1;
+    if (tsy_SettingsCopyPath(base_name(name), copy, sizeof copy) && take(copy, buf, size)) return 1;
   }
   if (tsy_FindFile("TSYPATH", name, buf, size) || tsy_FindFile("PATH", name, buf, size)) return 1;
   if (*g_progdir) {

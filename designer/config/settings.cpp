@@ -124,7 +124,8 @@ int tsy_ReadSettings(sfile_type file, sed_type settings) {
     pending = false;
   };
   char buf[512];
-  for (int k; static_cast<int>(lines.size()) < nfields && (k = bfile_Read(file->bf, buf, sizeof buf)) > 0;) {
+  for (int k; static_cast<int>(lines.size()) < nfields &&
+              (k = bfile_Read(file->bf, buf, sizeof buf)) > 0;) {
     for (int i = 0; i < k && static_cast<int>(lines.size()) < nfields; ++i) {
       if (buf[i] == '\n') {
         finish();

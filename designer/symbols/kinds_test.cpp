@@ -42,9 +42,9 @@ TEST(SymbolTable, HoldsTheLibraryAndTheDesignersNames) {
     void *funcs;
     const char *type;
   } kinds[] = {
-      {"_tsy_funcs", _tsy_funcs, "boolean *"},     {"_tsydir_funcs", _tsydir_funcs, "char *"},
+      {"_tsy_funcs", _tsy_funcs, "boolean *"},      {"_tsydir_funcs", _tsydir_funcs, "char *"},
       {"_tsyfile_funcs", _tsyfile_funcs, "char *"}, {"_tsyhex_funcs", _tsyhex_funcs, "int *"},
-      {"_tsyint_funcs", _tsyint_funcs, "int *"},   {"_tsylong_funcs", _tsylong_funcs, "int *"},
+      {"_tsyint_funcs", _tsyint_funcs, "int *"},    {"_tsylong_funcs", _tsylong_funcs, "int *"},
       {"string_funcs", string_funcs, "char *"},     {"yesno_funcs", yesno_funcs, "boolean *"},
   };
   for (const Kind &k : kinds) {
@@ -97,13 +97,18 @@ TEST_F(Kinds, NumbersShowMinusOneAsAStar) {
     int width, value;
     const char *shown, *format;
   } cases[] = {
-      {_tsyint_funcs, 4, -1, "   *", ""},    {_tsyint_funcs, 4, 12, "  12", ""},
-      {_tsyint_funcs, 4, -5, "  -5", ""},    {_tsyint_funcs, 3, 12345, "***", ""},
-      {_tsyint_funcs, 4, 7, "7   ", "<"},   // the format comes last
+      {_tsyint_funcs, 4, -1, "   *", ""},
+      {_tsyint_funcs, 4, 12, "  12", ""},
+      {_tsyint_funcs, 4, -5, "  -5", ""},
+      {_tsyint_funcs, 3, 12345, "***", ""},
+      {_tsyint_funcs, 4, 7, "7   ", "<"}, // the format comes last
       {_tsylong_funcs, 10, INT_MAX, "2147483647", ""},
-      {_tsylong_funcs, 4, -1, "   *", ""},   {_tsyhex_funcs, 2, 0x1e, "1e", ""},
-      {_tsyhex_funcs, 2, 7, "07", ""},       {_tsyhex_funcs, 2, -1, " *", ""},
-      {_tsyhex_funcs, 8, -2, "fffffffe", ""}, {_tsyhex_funcs, 2, 0x1ff, "**", ""},
+      {_tsylong_funcs, 4, -1, "   *", ""},
+      {_tsyhex_funcs, 2, 0x1e, "1e", ""},
+      {_tsyhex_funcs, 2, 7, "07", ""},
+      {_tsyhex_funcs, 2, -1, " *", ""},
+      {_tsyhex_funcs, 8, -2, "fffffffe", ""},
+      {_tsyhex_funcs, 2, 0x1ff, "**", ""},
   };
   for (const Case &c : cases) {
     int v = c.value;
@@ -119,15 +124,15 @@ TEST_F(Kinds, TypingAndStoring) {
     const char *keys;
     int value;
   } cases[] = {
-      {_tsyint_funcs, 4, -1, "42{ENTER}", 42},     // a fresh "*" is replaced
-      {_tsyint_funcs, 4, -1, "{ENTER}", -1},       // "*" passes the check and stays -1
+      {_tsyint_funcs, 4, -1, "42{ENTER}", 42}, // a fresh "*" is replaced
+      {_tsyint_funcs, 4, -1, "{ENTER}", -1},   // "*" passes the check and stays -1
       {_tsyint_funcs, 4, 12, "{ENTER}", 12},
       {_tsyint_funcs, 4, 12, "x-{ENTER}", -12},
       {_tsylong_funcs, 10, 5, "123456789{ENTER}", 123456789},
-      {_tsyhex_funcs, 2, -1, "{ENTER}", -1},       // the library's hex check would refuse "*"
+      {_tsyhex_funcs, 2, -1, "{ENTER}", -1}, // the library's hex check would refuse "*"
       {_tsyhex_funcs, 2, -1, "1f{ENTER}", 0x1f},
       {_tsyhex_funcs, 2, 0x30, "7{ENTER}", 7},
-      {_tsyint_funcs, 4, 12, "9{ESC}", 12},        // Esc stores nothing
+      {_tsyint_funcs, 4, 12, "9{ESC}", 12}, // Esc stores nothing
   };
   for (const Case &c : cases) {
     int v = c.start;
@@ -144,12 +149,12 @@ TEST_F(Kinds, StoringReadsTrimmedTextAndKeepsTheVariableOnBadText) {
     const char *record;
     int value;
   } cases[] = {
-      {_tsyint_funcs, "  *", -1},       {_tsyint_funcs, "", -1},
-      {_tsyint_funcs, " 12 ", 12},      {_tsyint_funcs, "1x", 77},
-      {_tsyint_funcs, "2147483648", 77}, {_tsylong_funcs, "-2147483648", INT_MIN},
+      {_tsyint_funcs, "  *", -1},         {_tsyint_funcs, "", -1},
+      {_tsyint_funcs, " 12 ", 12},        {_tsyint_funcs, "1x", 77},
+      {_tsyint_funcs, "2147483648", 77},  {_tsylong_funcs, "-2147483648", INT_MIN},
       {_tsylong_funcs, "9999999999", 77}, {_tsyhex_funcs, " ff", 0xff},
-      {_tsyhex_funcs, "ffffffff", -1},  {_tsyhex_funcs, "-1", 77},
-      {_tsyhex_funcs, "1ffffffff", 77}, {_tsyhex_funcs, "zz", 77},
+      {_tsyhex_funcs, "ffffffff", -1},    {_tsyhex_funcs, "-1", 77},
+      {_tsyhex_funcs, "1ffffffff", 77},   {_tsyhex_funcs, "zz", 77},
   };
   for (const Case &c : cases) {
     // The 32-bit kind writes an int and nothing beside it.
@@ -181,9 +186,8 @@ TEST_F(Kinds, DirectoryNamesGetTheirSlashOnLeaving) {
     int width;
     const char *keys, *result;
   } cases[] = {
-      {10, "src{ENTER}", "src/"},
-      {10, "src/{ENTER}", "src/"},
-      {10, "{ENTER}", ""},     // empty stays empty
+      {10, "src{ENTER}", "src/"}, {10, "src/{ENTER}", "src/"},
+      {10, "{ENTER}", ""},      // empty stays empty
       {3, "src{ENTER}", "src"}, // no room: never cut into another name
       {10, "src{ESC}", "old"},
   };

@@ -69,9 +69,7 @@ int dir_field_of(sed_type s, int n) {
   return menu_FindFieldName(sed_GetMenu(s), "dir");
 }
 
-bool has_wildcard(const std::string &name) {
-  return name.find_first_of("*?") != std::string::npos;
-}
+bool has_wildcard(const std::string &name) { return name.find_first_of("*?") != std::string::npos; }
 
 // A name that a popup row can show as it is: printable, and short enough
 // for one row of markup.
@@ -250,8 +248,8 @@ void file_fkey(sed_type s) {
 
 extern "C" {
 
-field_funcs_struct _tsydir_funcs[1] = {{text_fenter, dir_fexit, text_fkey, text_senter,
-                                        text_sexit, FIELD_VSTRING}};
+field_funcs_struct _tsydir_funcs[1] = {
+    {text_fenter, dir_fexit, text_fkey, text_senter, text_sexit, FIELD_VSTRING}};
 field_funcs_struct _tsyfile_funcs[1] = {
     {text_fenter, always_fexit, file_fkey, text_senter, text_sexit, FIELD_VSTRING}};
 

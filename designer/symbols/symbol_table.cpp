@@ -10,7 +10,7 @@
 namespace {
 
 #define TSY_FUNC(name)                                                                             \
-  { #name, reinterpret_cast<VOID_FPTR>(name), nullptr }
+  { #name, reinterpret_cast < VOID_FPTR>(name), nullptr }
 #define TSY_KIND(name, type)                                                                       \
   { type "\0" #name, nullptr, name }
 

@@ -102,8 +102,7 @@ inline sed_type make_global(const GlobalSpec &spec = {}) {
     menu_Printf(m, "@f{tabsize}[###]\n", nullptr, _tsyint_funcs);
     menu_Printf(m, "@f{*prompt}[###]\n", nullptr, yesno_funcs);
     if (spec.sound) menu_Printf(m, "@f{*sound}[###]\n", nullptr, yesno_funcs);
-    menu_Printf(m, "@f{*mono}[###]\n@f{*big}[###]\n", nullptr, yesno_funcs, nullptr,
-                yesno_funcs);
+    menu_Printf(m, "@f{*mono}[###]\n@f{*big}[###]\n", nullptr, yesno_funcs, nullptr, yesno_funcs);
     if (spec.cfgpath)
       menu_Printf(m, "@fw40{cfgpath}[@[%d,#]]\n", nullptr, nowrite_funcs, spec.cfgwidth);
     menu_Printf(m, "@f{save}[ Save ]", nullptr, click_funcs);
@@ -114,8 +113,8 @@ inline sed_type make_global(const GlobalSpec &spec = {}) {
 // positions (and data pointers).
 inline sed_type make_named(const char *name, int width, int data = 1) {
   return make_sed([&](menu_type m) {
-    std::string markup = "@fD" + std::to_string(data) + "{" + name + "}[@[" +
-                         std::to_string(width) + ",#]]";
+    std::string markup =
+        "@fD" + std::to_string(data) + "{" + name + "}[@[" + std::to_string(width) + ",#]]";
     menu_Printf(m, markup.c_str(), nullptr, string_funcs);
   });
 }
