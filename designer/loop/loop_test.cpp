@@ -333,6 +333,30 @@ TEST_F(Loop, GeneralCommandsEndOtherModes) {
   }
 }
 
+// The field under the text cursor (protected ones too) becomes current and
+// shows in the selected colours; off every field none is lit.
+TEST_F(Loop, TrackFieldLightsTheFieldUnderTheCursor) {
+  char a[5] = "", b[5] = "";
+  sed_type s = open("Name @f[####] Code @fp[##]", sedwin_Class, a, string_funcs, b, string_funcs);
+  sed_SetColors(s, 0x30, 0x1F, 0x70);
+  tsy_PutUnderDesign(s);
+  sed_Repaint(s);
+  struct Step {
+    int col, field;
+  } steps[] = {{6, 0}, {15, 1}, {2, -1}, {5, 0}, {9, -1}, {16, 1}, {17, -1}};
+  for (const Step &st : steps) {
+    s->textrow = 0;
+    s->textcol = st.col;
+    EXPECT_EQ(st.field, tsy_TrackField(s)) << st.col;
+    EXPECT_EQ(st.field >= 0, tsy_OnField() != 0) << st.col;
+    if (st.field >= 0) {
+      EXPECT_EQ(st.field, sed_GetFieldNo(s));
+    }
+    EXPECT_EQ(st.field == 0 ? 0x70 : 0x30, px::memdisp::attr_at(5, 0)) << st.col;
+    EXPECT_EQ(st.field == 1 ? 0x70 : 0x30, px::memdisp::attr_at(15, 0)) << st.col;
+  }
+}
+
 // ---- Test mode -----------------------------------------------------------------------
 
 TEST_F(Loop, F9TestsAScreenWithFieldsOnly) {
