@@ -200,25 +200,6 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
     default:
       break;
     }
-    switch (number) {
-    case TSY_MENU:
-      tsy.menubar = sed;
-      break;
-    case TSY_MEMOUT:
-      tsy.memout = sed;
-      break;
-    case TSY_FIELDBOX:
-      tsy.fieldbox = sed;
-      break;
-    case TSY_SEDBOX:
-      tsy.sedbox = sed;
-      break;
-    case TSY_PROMPT:
-      tsy.status = sed;
-      break;
-    default:
-      break;
-    }
   }
   if (w && number < TSY_CACHE) tsy.cache[number] = w;
   if (opened) sfile_Close(file);

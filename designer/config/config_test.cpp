@@ -404,7 +404,6 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
 
   sed_type fb = load(TSY_FIELDBOX);
   ASSERT_NE(nullptr, fb);
-  EXPECT_EQ(fb, tsy.fieldbox);
   auto list = [](sed_type s, const char *field) {
     field_type f = sed_GetField(s, menu_FindFieldName(sed_GetMenu(s), field));
     return f && f->datacount > 3 ? static_cast<nindex>(f->data[3]) : nullptr;
@@ -431,7 +430,7 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
 
   sed_type st = load(TSY_PROMPT);
   ASSERT_NE(nullptr, st);
-  EXPECT_EQ(st, tsy.status);
+  EXPECT_EQ(&st->w, tsy.cache[TSY_PROMPT]);
   EXPECT_EQ("3.2", record_of(st, "ver"));
   EXPECT_STREQ("3.2", static_cast<char *>(sed_GetNameVar(st, "ver")));
   int row = -1, col = -1;
@@ -449,7 +448,7 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
 
   sed_type mb = load(TSY_MENU);
   ASSERT_NE(nullptr, mb);
-  EXPECT_EQ(mb, tsy.menubar);
+  EXPECT_EQ(&mb->w, tsy.cache[TSY_MENU]);
   EXPECT_EQ(disp_Cols(), sed_GetWidth(mb));
 
   // Numbers above the cache keep no slot; missing screens and bad numbers
