@@ -159,6 +159,38 @@ TEST(ProgramQuit, CtrlQEndsWithZeroAndRemovesTheWorkFile) {
   EXPECT_TRUE(Sandbox::list(box.tmp()).empty());
 }
 
+// The quit writes the work set of each screen file in use: the screens of
+// the file that were open, one name a line.
+TEST(ProgramQuit, WritesTheWorkSetsOfTheScreenFiles) {
+  Sandbox box;
+  const fs::path scr = box.cwd() / "mine.tsy";
+  fs::copy_file(std::string(TSY_SHARE_DIR) + "/tsy.zor", scr);
+  auto work_set = [&] {
+    bfile_type bf = bfile_Open(scr.c_str(), 500, nullptr, 1);
+    if (!bf) return std::string("<no file>");
+    std::string text;
+    if (bfile_OpenBlock(bf, "__work", BFILE_TAG_SCREEN)) {
+      char b[256];
+      for (int n; (n = bfile_Read(bf, b, sizeof b)) > 0;)
+        text.append(b, size_t(n));
+    }
+    bfile_Close(bf);
+    return text;
+  };
+  {
+    bfile_type bf = bfile_Open(scr.c_str(), 500, nullptr, 0);
+    ASSERT_NE(bf, nullptr);
+    ASSERT_TRUE(bfile_OpenBlock(bf, "__work", BFILE_TAG_SCREEN));
+    // A name the file does not hold drops out of the set written anew.
+    ASSERT_TRUE(bfile_Write(bf, "nosuch\ntempsed\npop\n", 19));
+    bfile_Close(bf);
+  }
+  Result r = box.run({"mine.tsy"}, "{CTRL_Q}");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(work_set(), "tempsed\npop\n");
+  EXPECT_TRUE(Sandbox::list(box.tmp()).empty());
+}
+
 // Where the work file goes and its mode. The display ends the program when
 // the keys run out without the program's exit handlers, so the work file it
 // had is still there to look at.
