@@ -162,7 +162,7 @@ void tsy_Quit(void) {
   }
   tsy_RemoveWorkFile();
   if (tsy.keyfile) {
-    kb_Record(nullptr, KB_RECOFF, 0);
+    if (disp_IsOpen()) kb_Record(nullptr, KB_RECOFF, 0);
     std::fclose(tsy.keyfile);
     tsy.keyfile = nullptr;
   }
