@@ -156,6 +156,7 @@ TEST(ProgramQuit, CtrlQEndsWithZeroAndRemovesTheWorkFile) {
   Result r = box.run({}, "{ENTER}{CTRL_Q}");
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
   EXPECT_TRUE(Sandbox::list(box.tmp()).empty());
 }
 
