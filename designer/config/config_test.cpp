@@ -531,4 +531,38 @@ TEST_F(Dialog, LoadsTheSettingsScreenWhenItIsNotThere) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing.zor"))) << "never created";
 }
 
+TEST_F(Dialog, TheBigSwitchResizesTextFilesAndTheStatusLine) {
+  px::memdisp::force(true); // the 43-line mode opens the memory display too
+  ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\n"));
+  use(cfg);
+  ASSERT_NE(nullptr, load(TSY_GLOBAL));
+  tsy.status = make_named("msg", 10);
+  tsy.menubar = make_named("bar", 10);
+  tsy.screens = darray_Create(5, 0);
+  sed_type text = make_named("t", 4), design = make_named("d", 4);
+  ASSERT_EQ(1, scrlist_Add(nullptr, "notes", "notes.txt", text));
+  ASSERT_EQ(1, scrlist_Add(nullptr, "main", nullptr, design));
+  sed_SetHeight(design, 5);
+  const std::string to_big = "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN} {DOWN}{ENTER}";
+  EXPECT_EQ(1, run(to_big));
+  EXPECT_EQ(1, *tsy_Setting("*big"));
+  EXPECT_EQ(43, disp_Rows());
+  int row = -1, col = -1;
+  sed_GetPosition(tsy.status, &row, &col);
+  EXPECT_EQ(42, row);
+  EXPECT_EQ(disp_Cols(), sed_GetWidth(tsy.status));
+  EXPECT_EQ(disp_Cols(), sed_GetWidth(tsy.menubar));
+  EXPECT_EQ(41, sed_GetHeight(text));
+  EXPECT_EQ(5, sed_GetHeight(design)) << "screens under design keep their size";
+  EXPECT_EQ(0, sed_GetMenu(design)->tb->flags & TB_INSERT) << "edit settings applied";
+  EXPECT_EQ(1, run(to_big)); // and back
+  EXPECT_EQ(25, disp_Rows());
+  EXPECT_EQ(23, sed_GetHeight(text));
+  for (sed_type s : {text, design, tsy.status, tsy.menubar})
+    sed_Close(s);
+  darray_Destroy(tsy.screens);
+  tsy.screens = nullptr;
+  px::memdisp::force(false);
+}
+
 } // namespace

@@ -163,7 +163,8 @@ protected:
     tsy.scrname[0] = 0;
     tsy.flags = 0;
     tsy.work = nullptr;
-    tsy.count = 0;
+    tsy.count = tsy.current = 0;
+    tsy.cur = nullptr;
   }
   // Uses path as the configuration file in use.
   void use(const std::string &path) {
