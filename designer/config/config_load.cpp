@@ -152,6 +152,9 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
   if (number < 0 || number >= TSY_NCONFIG) return nullptr;
   const bool opened = !file;
   if (opened && !(file = tsy_OpenConfig(1))) return nullptr;
+  // The designer's own screens bind its "_" hooks; a caller's file gets its
+  // own mark back afterwards.
+  const bool own = file->flags & SFILE_OWNFILE;
   sfile_SetOwnFile(file, 1);
   win_type w =
       number == TSY_GLOBAL ? load_global(file) : sfile_LoadScreen(file, tsy_ConfigNames[number], 0);
@@ -202,7 +205,10 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
     }
   }
   if (w && number < TSY_CACHE) tsy.cache[number] = w;
-  if (opened) sfile_Close(file);
+  if (opened)
+    sfile_Close(file);
+  else
+    sfile_SetOwnFile(file, own ? 1 : 0);
   return w;
 }
 
