@@ -64,6 +64,7 @@ public:
   }
   std::string stty(const char *when) { return slurp(box_.root / (std::string("stty.") + when)); }
   std::string pane() { return server_("capture-pane -p -S - -t t"); }
+  std::string row(int r) { return server_.row(r); }
   std::vector<std::string> workfiles() { return Sandbox::list(wtmp_); }
 
 private:
@@ -106,6 +107,18 @@ TEST(DesignerTerminal, OpensMenuBarHelpAndQuitRestoresTheTerminal) {
   EXPECT_NE(pane.find("SHELL-HAS-THE-SCREEN"), std::string::npos) << pane;
   EXPECT_EQ(pane.find("Version 3.2"), std::string::npos) << pane;
   EXPECT_TRUE(p.workfiles().empty());
+}
+
+// 43 lines asked of a terminal with 25: the designer keeps the 25 it has.
+TEST(DesignerTerminal, FortyThreeLinesOnASmallTerminalKeepItsSize) {
+  if (!have_tmux()) GTEST_SKIP() << "tmux is not installed";
+  DesignerPane p("-43", 25);
+  ASSERT_TRUE(p.start()) << p.pane();
+  EXPECT_NE(p.row(24).find("Tessary 3.2"), std::string::npos) << p.pane();
+  p.keys("Enter");
+  p.keys("C-q");
+  EXPECT_EQ(p.status(), 0) << p.pane();
+  EXPECT_EQ(p.stty("after"), p.stty("before"));
 }
 
 TEST(DesignerTerminal, SigtermAndSighupRemoveTheWorkFileAndRestoreTheTerminal) {

@@ -127,8 +127,8 @@ int init(int big, int mono, const char *cfgname, const char *helpname, const cha
 
   int *bigset = tsy_Setting("*big");
   if (pc_EgaPresent() && (big || (bigset && *bigset))) {
+    // A mode that does not open leaves the display in the one it had.
     const int ok = disp_Reinit(pc_ModeEGA43);
-    if (!ok) disp_Reinit(def_ModeText);
     if (bigset) *bigset = ok ? 1 : 0;
   }
   int *monoset = tsy_Setting("*mono");
