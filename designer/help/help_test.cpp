@@ -308,3 +308,22 @@ TEST_F(HelpTest, ADamagedTargetEndsTheViewer) {
 }
 
 } // namespace
+
+namespace {
+
+std::string click(int x, int y) {
+  const std::string p = "(" + std::to_string(x) + "," + std::to_string(y);
+  return "{M}" + p + ",1){M}" + p + ",4){M}" + p + ",0)";
+}
+
+TEST_F(HelpTest, AClickOnAReferenceFollowsIt) {
+  ASSERT_NE(0, hard_InitMouse());
+  const std::string file = "%%\n1,0:1\n%%\n" + hscreen(1, "@2[Two]  @3[Three]") +
+                           hscreen(2, "two") + hscreen(3, "three");
+  ASSERT_EQ(0, init(file));
+  EXPECT_EQ("Screen 3", title_of(help(1, 0, click(6, 2)).screen));
+  EXPECT_EQ("Screen 1", title_of(help(1, 0, click(40, 12)).screen)) << "a click off the references";
+  EXPECT_EQ("Screen 1", title_of(help(1, 0, click(1, 2) + "{BACKSPACE}").screen));
+}
+
+} // namespace
