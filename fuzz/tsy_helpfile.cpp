@@ -30,13 +30,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size) std::fwrite(data, 1, size, fp);
   std::rewind(fp);
   const size_t textsize = size && (data[0] & 1) ? 64 : TSY_HELPTEXT;
-  if (tsy_HelpInit(fp, no_display, textsize, (size > 1 && (data[1] & 1)) ? nullptr : &tsy_HelpColors) !=
-      0) {
+  if (tsy_HelpInit(fp, no_display, textsize,
+                   (size > 1 && (data[1] & 1)) ? nullptr : &tsy_HelpColors) != 0) {
     std::fclose(fp);
   } else {
-    const int keys[] = {KEY_ENTER, KEY_RIGHT, KEY_ENTER, KEY_DOWN, 'a', KEY_ENTER,
-                        KEY_BACKSPACE, KEY_UP, KEY_ENTER, KEY_BACKSPACE, KEY_END, KEY_ENTER};
-    const int asks[][2] = {{1, 0}, {2, 1}, {size > 2 ? data[2] % 40 : 3, size > 3 ? data[3] % 8 : 0}};
+    const int keys[] = {KEY_ENTER,     KEY_RIGHT, KEY_ENTER, KEY_DOWN,      'a',     KEY_ENTER,
+                        KEY_BACKSPACE, KEY_UP,    KEY_ENTER, KEY_BACKSPACE, KEY_END, KEY_ENTER};
+    const int asks[][2] = {
+        {1, 0}, {2, 1}, {size > 2 ? data[2] % 40 : 3, size > 3 ? data[3] % 8 : 0}};
     for (const auto &a : asks) {
       for (int k : keys)
         px::memdisp::feed_key(k);

@@ -120,7 +120,8 @@ private:
 // Whole decimal number with optional blanks before it and a sign, as "%d"
 // reads it; false when there is none or it does not fit an int.
 bool read_int(const char *&p, int &out) {
-  while (*p == ' ' || *p == '\t') ++p;
+  while (*p == ' ' || *p == '\t')
+    ++p;
   char *end = nullptr;
   errno = 0;
   long v = std::strtol(p, &end, 10);
@@ -157,7 +158,8 @@ int screen_number(const std::string &line) {
   if (*p < '0' || *p > '9') return 0;
   int n = 0;
   if (!read_int(p, n)) return 0;
-  while (*p == ' ' || *p == '\t') ++p;
+  while (*p == ' ' || *p == '\t')
+    ++p;
   if (*p || n < 1 || n > kScreenMax) return 0;
   return n;
 }
@@ -270,7 +272,8 @@ int lookup(Index &ix, int chapter, int paragraph) {
   ix.last_chapter = chapter;
   ix.last_paragraph = paragraph;
   if (!ix.table || chapter < 1 || chapter > ix.chapters) return 0;
-  const short *row = ix.table + static_cast<size_t>(chapter - 1) * static_cast<size_t>(ix.paragraphs);
+  const short *row =
+      ix.table + static_cast<size_t>(chapter - 1) * static_cast<size_t>(ix.paragraphs);
   if (paragraph < 1 || paragraph >= ix.paragraphs || row[paragraph] == 0) paragraph = 0;
   const int n = row[paragraph];
   return n < 1 ? 0 : n;
@@ -340,7 +343,8 @@ using namespace tsyhelp;
 
 extern "C" {
 
-int tsy_HelpInit(FILE *stream, void (*display)(void), size_t textsize, const tsy_helpcolors *colors) {
+int tsy_HelpInit(FILE *stream, void (*display)(void), size_t textsize,
+                 const tsy_helpcolors *colors) {
   if (g_index || !stream || !display || textsize < 1 || textsize > SIZE_MAX - 10) return 2;
   void *mem = mem_Alloc(kTagIndex, sizeof(Index));
   if (!mem) return 1;

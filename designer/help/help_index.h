@@ -14,10 +14,10 @@ namespace tsyhelp {
 constexpr unsigned kTagIndex = 1007;
 constexpr unsigned kTagText = 1008;
 constexpr unsigned kTagTable = 1009;
-constexpr int kLineLimit = 100;    // help file lines are read in pieces of this many characters
-constexpr int kNumberMax = 9999;   // chapters and paragraphs above this are refused
-constexpr int kScreenMax = 32767;  // screen numbers are 16-bit
-constexpr int kHistorySlots = 22;  // the back ring holds one less than this
+constexpr int kLineLimit = 100;   // help file lines are read in pieces of this many characters
+constexpr int kNumberMax = 9999;  // chapters and paragraphs above this are refused
+constexpr int kScreenMax = 32767; // screen numbers are 16-bit
+constexpr int kHistorySlots = 22; // the back ring holds one less than this
 
 struct Index {
   FILE *stream = nullptr;
@@ -25,9 +25,9 @@ struct Index {
   tsy_helpcolors colors{};
   bool has_colors = false;
 
-  int chapters = 0;        // chapters 1 .. chapters
-  int paragraphs = 0;      // paragraph slots per chapter (largest paragraph + 1)
-  short *table = nullptr;  // chapters x paragraphs screen numbers, 0: none
+  int chapters = 0;       // chapters 1 .. chapters
+  int paragraphs = 0;     // paragraph slots per chapter (largest paragraph + 1)
+  short *table = nullptr; // chapters x paragraphs screen numbers, 0: none
 
   darray positions = nullptr; // file position (long) + 1 by screen number, 0: not known
   int last_known = 0;         // the last screen whose position was found

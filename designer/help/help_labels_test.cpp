@@ -35,15 +35,13 @@ protected:
     // The viewer leaves when the keys run out: a shown screen answers 1.
     px::memdisp::set_on_keys_ended([] {});
   }
-  static bool has_help(int chapter, int paragraph = 0) {
-    return tsy_Help(chapter, paragraph) == 1;
-  }
+  static bool has_help(int chapter, int paragraph = 0) { return tsy_Help(chapter, paragraph) == 1; }
 };
 
 // The help labels a screen and its bobs carry: the screen's own, and the
 // number in data item 5 of fields with a choice list.
-void collect_labels(sed_type s, const std::string &where, std::set<std::pair<int, std::string>> &out,
-                    int depth = 0) {
+void collect_labels(sed_type s, const std::string &where,
+                    std::set<std::pair<int, std::string>> &out, int depth = 0) {
   if (!s || depth > 8 || !sed_IsValid(s)) return;
   if (sed_GetLabel(s) > 0) out.insert({sed_GetLabel(s), where});
   menu_type m = sed_GetMenu(s);
@@ -53,15 +51,15 @@ void collect_labels(sed_type s, const std::string &where, std::set<std::pair<int
       const int label = std::atoi(static_cast<const char *>(f->data[5]));
       if (label > 0) out.insert({label, where + " field " + std::to_string(i)});
     }
-    if (f->bob) collect_labels(f->bob, where + " bob of field " + std::to_string(i), out, depth + 1);
+    if (f->bob)
+      collect_labels(f->bob, where + " bob of field " + std::to_string(i), out, depth + 1);
   }
 }
 
 TEST_F(ShippedHelp, EveryChapterTheCodeAsksForHasAScreen) {
-  const int chapters[] = {1,  2,  3,  4,  16, 17, 18, 22, 23, 24, 25, 26, 27, 28,
-                          29, 45, 46, 47, 48, 50, 59, 40, 41, 42, 43, 44, 49, 51,
-                          52, 53, 54, 6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 19,
-                          20, 21, 30, 31, 32};
+  const int chapters[] = {1,  2,  3,  4,  16, 17, 18, 22, 23, 24, 25, 26, 27, 28, 29, 45,
+                          46, 47, 48, 50, 59, 40, 41, 42, 43, 44, 49, 51, 52, 53, 54, 6,
+                          7,  8,  9,  10, 11, 12, 13, 14, 15, 19, 20, 21, 30, 31, 32};
   for (int c : chapters)
     EXPECT_TRUE(has_help(c)) << "chapter " << c;
 }
@@ -108,7 +106,8 @@ TEST_F(ShippedHelp, EveryScreenNamedExistsAndItsMarkupIsSound) {
       continue;
     }
     int c, p, s;
-    if (separators == 1 && line[0] != '!' && std::sscanf(line.c_str(), "%d,%d:%d", &c, &p, &s) == 3) {
+    if (separators == 1 && line[0] != '!' &&
+        std::sscanf(line.c_str(), "%d,%d:%d", &c, &p, &s) == 3) {
       entries.push_back({c, p});
       named.insert(s);
     }

@@ -40,10 +40,10 @@ TEST_F(HelpTest, LookupFallsBackToTheChaptersOwnScreen) {
     int chapter, paragraph, result;
     const char *title;
   } const cases[] = {
-      {1, 0, 1, "Screen 1"},  {1, 2, 1, "Screen 2"}, {1, 1, 1, "Screen 1"}, // 1 is not listed
-      {1, -5, 1, "Screen 1"}, {1, 99, 1, "Screen 1"},                       // outside the table
-      {3, 1, 1, "Screen 3"},  {3, 2, 0, ""},                                // no paragraph 0
-      {2, 0, 0, ""},          {0, 0, 0, ""},         {4, 0, 0, ""},  {-1, 0, 0, ""},
+      {1, 0, 1, "Screen 1"},  {1, 2, 1, "Screen 2"},  {1, 1, 1, "Screen 1"}, // 1 is not listed
+      {1, -5, 1, "Screen 1"}, {1, 99, 1, "Screen 1"},                        // outside the table
+      {3, 1, 1, "Screen 3"},  {3, 2, 0, ""},                                 // no paragraph 0
+      {2, 0, 0, ""},          {0, 0, 0, ""},          {4, 0, 0, ""},         {-1, 0, 0, ""},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(testing::Message() << c.chapter << "," << c.paragraph);
@@ -99,8 +99,8 @@ TEST_F(HelpTest, BackspaceReturnsAndSpecialTargetsLeaveOrGoBack) {
   } const cases[] = {
       {"{ENTER}{ENTER}{BACKSPACE}", "Screen 2"},
       {"{ENTER}{ENTER}{BACKSPACE}{BACKSPACE}", "Screen 1"},
-      {"{BACKSPACE}", "Screen 1"}, // nothing to go back to
-      {"{ENTER}{RIGHT}{ENTER}", "Screen 1"}, // a reference to -1 goes back
+      {"{BACKSPACE}", "Screen 1"},                      // nothing to go back to
+      {"{ENTER}{RIGHT}{ENTER}", "Screen 1"},            // a reference to -1 goes back
       {"{ENTER}{ENTER}{ENTER}{BACKSPACE}", "Screen 3"}, // 1 2 3 2, back to 3
       {"{RIGHT}{ENTER}", ""},                           // a reference to 0 leaves
       {"{ENTER}{ESC}", ""},
@@ -152,7 +152,8 @@ TEST_F(HelpTest, ScreensBeyondThoseReadAreFoundByReadingOn) {
   // Screens out of order and one that appears twice (the first counts); the
   // index names a screen the file does not have.
   const std::string file = "%%\n1,0:1\n2,0:5\n3,0:3\n4,0:9\n%%\n" + hscreen(1, "@3[Three]") +
-                           hscreen(5, "five") + ".3\nScreen 3\nfirst three\n" + hscreen(3, "second");
+                           hscreen(5, "five") + ".3\nScreen 3\nfirst three\n" +
+                           hscreen(3, "second");
   ASSERT_EQ(0, init(file));
   Run r = help(2, 0);
   EXPECT_EQ("Screen 5", title_of(r.screen));
@@ -165,7 +166,8 @@ TEST_F(HelpTest, ScreensBeyondThoseReadAreFoundByReadingOn) {
 }
 
 TEST_F(HelpTest, ColoursAndSize) {
-  const std::string file = "%%\n1,0:1\n%%\n" + hscreen(1, "Text @2[Ref] @2[Other]\n") + hscreen(2, "x");
+  const std::string file =
+      "%%\n1,0:1\n%%\n" + hscreen(1, "Text @2[Ref] @2[Other]\n") + hscreen(2, "x");
   ASSERT_EQ(0, init(file));
   Run r = help(1, 0);
   ASSERT_EQ("Screen 1", title_of(r.screen));
@@ -239,8 +241,8 @@ TEST_F(HelpTest, DamagedFilesGiveNoHelpAndNeverEndTheProgram) {
       {"no screens", "%%\n1,0:1\n%%\n", 3, 0, 0},
       {"no screens, only comments", "%%\n1,0:1\n%%\n.!\n.! .1\n", 3, 0, 0},
       {"bad index lines",
-       "%%\nrubbish\n1,0\n1;0:1\n0,0:1\n-1,0:1\n!1,0:1\n 2 , 0:1\n2,0 :1\n1,0:1\n%%\n" + good, 0,
-       1, 0},
+       "%%\nrubbish\n1,0\n1;0:1\n0,0:1\n-1,0:1\n!1,0:1\n 2 , 0:1\n2,0 :1\n1,0:1\n%%\n" + good, 0, 1,
+       0},
       {"huge numbers",
        "%%\n10000,0:1\n1,10000:1\n1,-1:1\n1,0:32768\n2147483648,0:1\n1,99999999999:1\n"
        "2,0:-1\n1,0:1\n%%\n" +
@@ -258,8 +260,7 @@ TEST_F(HelpTest, DamagedFilesGiveNoHelpAndNeverEndTheProgram) {
       {"reference text never ends", "%%\n1,0:1\n%%\n" + hscreen(1, "@5[text\nmore]"), 0, 0, 0},
       {"bad repeat", "%%\n1,0:1\n%%\n" + hscreen(1, "@[5]"), 0, 0, 0},
       {"negative position", "%%\n1,0:1\n%%\n" + hscreen(1, "@p[-3,-3]x"), 0, 0, 0},
-      {"percent written as %%", "%%\n1,0:1\n%%\n" + hscreen(1, "100%% @2[50% #1 @@ x@]]"), 0, 1,
-       0},
+      {"percent written as %%", "%%\n1,0:1\n%%\n" + hscreen(1, "100%% @2[50% #1 @@ x@]]"), 0, 1, 0},
       {"screen ends at the end of the file", "%%\n1,0:1\n%%\n.1", 0, 1, 0},
       {"title only, no line end", "%%\n1,0:1\n%%\n.1\nTitle", 0, 1, 0},
       {"a long header line hides no %%", long_line + "%%\n%%\n1,0:1\n%%\n" + good, 0, 1, 0},
@@ -268,8 +269,8 @@ TEST_F(HelpTest, DamagedFilesGiveNoHelpAndNeverEndTheProgram) {
        "%%\n1,0:1\n2,0:2\n%%\n" + hscreen(1, std::string(100, 'a') + ".2\nmore"), 0, 1, 0},
       {"a line of exactly 100 characters",
        "%%\n1,0:1\n2,0:2\n%%\n" + hscreen(1, std::string(100, 'b')) + hscreen(2, "two"), 0, 1, 1},
-      {"... with CRLF", "%%\r\n1,0:1\r\n2,0:2\r\n%%\r\n.1\r\nT\r\n" + std::string(100, 'c') +
-                            "\r\n.2\r\nT\r\nx\r\n",
+      {"... with CRLF",
+       "%%\r\n1,0:1\r\n2,0:2\r\n%%\r\n.1\r\nT\r\n" + std::string(100, 'c') + "\r\n.2\r\nT\r\nx\r\n",
        0, 1, 1},
   };
   for (const Case &c : cases) {

@@ -195,7 +195,8 @@ bool build(menu_type m, const char *text, std::vector<int> &targets) {
     int made = -1;
     const std::string field = "@f[" + as_template(shown) + "]";
     if (menu_ReadMarkup(m, field.c_str(), nullptr, ref_funcs, &made) != 0 || made < 0) return false;
-    if (static_cast<size_t>(made) >= targets.size()) targets.resize(static_cast<size_t>(made) + 1, 0);
+    if (static_cast<size_t>(made) >= targets.size())
+      targets.resize(static_cast<size_t>(made) + 1, 0);
     targets[static_cast<size_t>(made)] = target;
     i = j + 1;
   }
