@@ -248,8 +248,7 @@ int read_index(Index &ix) {
     if (e.paragraph + 1 > paragraphs) paragraphs = e.paragraph + 1;
   }
   if (chapters > 0) {
-    // Counted in size_t: at most 9999 x 10000 slots of 2 bytes, which no
-    // int product could hold safely.
+    // Counted in size_t, so the product of the two counts cannot overflow.
     const size_t slots = static_cast<size_t>(chapters) * static_cast<size_t>(paragraphs);
     ix.table = static_cast<short *>(mem_Calloc(kTagTable, slots, sizeof(short)));
     if (!ix.table) return 1;
