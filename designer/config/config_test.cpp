@@ -16,7 +16,7 @@ namespace {
 
 // ---- File search ---------------------------------------------------------------
 
-class FileSearch : public ConfigTest {
+class ConfigSearch : public ConfigTest {
 protected:
   void SetUp() override {
     ConfigTest::SetUp();
@@ -39,7 +39,7 @@ protected:
   }
 };
 
-TEST_F(FileSearch, AlongAPathVariable) {
+TEST_F(ConfigSearch, AlongAPathVariable) {
   const std::string a = dir.file("a"), b = dir.file("b"), mixed = dir.file("MixedCase");
   const std::string longdir = "/" + std::string(5000, 'd');
   struct Case {
@@ -65,14 +65,14 @@ TEST_F(FileSearch, AlongAPathVariable) {
   EXPECT_EQ("<none>", find("TSY_SEARCH_TEST", "tsy.zor"));
 }
 
-TEST_F(FileSearch, APathThatDoesNotFitTheBufferIsSkippedNotCut) {
+TEST_F(ConfigSearch, APathThatDoesNotFitTheBufferIsSkippedNotCut) {
   EnvVar v("TSY_SEARCH_TEST", dir.file("b").c_str());
   const std::string whole = dir.file("b/tsy.zor");
   EXPECT_EQ("<none>", find("TSY_SEARCH_TEST", "tsy.zor", whole.size()));
   EXPECT_EQ(whole, find("TSY_SEARCH_TEST", "tsy.zor", whole.size() + 1));
 }
 
-TEST_F(FileSearch, DataFilesInOrder) {
+TEST_F(ConfigSearch, DataFilesInOrder) {
   EnvVar home("HOME", dir.path.c_str());
   EnvVar xdg("XDG_CONFIG_HOME", dir.file("xdg").c_str());
   EnvVar tsypath("TSYPATH", dir.file("b").c_str());
@@ -97,7 +97,7 @@ TEST_F(FileSearch, DataFilesInOrder) {
   EXPECT_EQ(0, tsy_FindDataFile("nothing.here", 1, buf, sizeof buf));
 }
 
-TEST_F(FileSearch, TheProgramPathComesFromTheRunningProgram) {
+TEST_F(ConfigSearch, TheProgramPathComesFromTheRunningProgram) {
   tsy_SetProgramPath("/nowhere/else/tessary");
   char exe[TSY_PATHMAX] = {};
   ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
@@ -105,7 +105,7 @@ TEST_F(FileSearch, TheProgramPathComesFromTheRunningProgram) {
   EXPECT_EQ(d.substr(0, d.rfind('/') + 1), cfg_ProgramDir());
 }
 
-TEST_F(FileSearch, SettingsCopyPath) {
+TEST_F(ConfigSearch, SettingsCopyPath) {
   struct Case {
     const char *home, *xdg;
     std::string path;
@@ -148,9 +148,9 @@ std::string shown(const Values &v) {
   return buf;
 }
 
-class Settings : public ConfigTest {};
+class ConfigSettings : public ConfigTest {};
 
-TEST_F(Settings, LinesBehindTheRecord) {
+TEST_F(ConfigSettings, LinesBehindTheRecord) {
   const std::string longline = "Y" + std::string(600, 'x');
   struct Case {
     const char *what;
@@ -195,7 +195,7 @@ TEST_F(Settings, LinesBehindTheRecord) {
   }
 }
 
-TEST_F(Settings, LoadingTheSettingsScreenReadsThemAndShowsTheConfigurationPath) {
+TEST_F(ConfigSettings, LoadingTheSettingsScreenReadsThemAndShowsTheConfigurationPath) {
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\nYes\nNo\n 3\n"));
   use(cfg);
   sed_type g = load(TSY_GLOBAL);
@@ -209,7 +209,7 @@ TEST_F(Settings, LoadingTheSettingsScreenReadsThemAndShowsTheConfigurationPath) 
   EXPECT_EQ(static_cast<void *>(tsy.cfgpath), sed_GetNameVar(g, "cfgpath"));
 }
 
-TEST_F(Settings, MissingSettingsReadZero) {
+TEST_F(ConfigSettings, MissingSettingsReadZero) {
   GlobalSpec spec;
   spec.cfgpath = false;
   spec.sound = false;
@@ -227,7 +227,7 @@ TEST_F(Settings, MissingSettingsReadZero) {
   EXPECT_EQ(0, *tsy_Setting("*insert"));
 }
 
-TEST_F(Settings, SavedSettingsReadBackAndTheFileKeepsItsOtherScreens) {
+TEST_F(ConfigSettings, SavedSettingsReadBackAndTheFileKeepsItsOtherScreens) {
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}, {"prompt", make_named("ver", 3)}}));
   use(cfg);
   ASSERT_NE(nullptr, load(TSY_GLOBAL));
@@ -258,7 +258,7 @@ TEST_F(Settings, SavedSettingsReadBackAndTheFileKeepsItsOtherScreens) {
 // A read-only configuration file (as installed) gets a copy in the user's
 // configuration folder on save. Run in a child as an unprivileged user when
 // the tests run as root, who could write the file anyway.
-TEST_F(Settings, AReadOnlyFileSavesIntoACopyThatIsFoundFirst) {
+TEST_F(ConfigSettings, AReadOnlyFileSavesIntoACopyThatIsFoundFirst) {
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}, {"prompt", make_named("ver", 3)}},
                            "Yes\nNo\nNo\n  4\n"));
   const std::string before = slurp(cfg);
@@ -316,7 +316,7 @@ TEST_F(Settings, AReadOnlyFileSavesIntoACopyThatIsFoundFirst) {
   EXPECT_EQ(1, entries);
 }
 
-TEST_F(Settings, EditSettingsReachEmbeddedScreens) {
+TEST_F(ConfigSettings, EditSettingsReachEmbeddedScreens) {
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\nYes\nYes\n  7\n"));
   use(cfg);
   ASSERT_NE(nullptr, load(TSY_GLOBAL));
@@ -342,9 +342,9 @@ TEST_F(Settings, EditSettingsReachEmbeddedScreens) {
 
 // ---- Loading configuration screens -------------------------------------------------
 
-class Loading : public ConfigTest {};
+class ConfigLoading : public ConfigTest {};
 
-TEST_F(Loading, AFieldWiderThanItsBufferRefusesTheScreen) {
+TEST_F(ConfigLoading, AFieldWiderThanItsBufferRefusesTheScreen) {
   struct Case {
     int width;
     bool loads;
@@ -382,7 +382,7 @@ TEST_F(Loading, AFieldWiderThanItsBufferRefusesTheScreen) {
   EXPECT_EQ(-1, tsy_BindBuffer(g, "nothing", fits, sizeof fits));
 }
 
-TEST_F(Loading, ScreensArePreparedByNumber) {
+TEST_F(ConfigLoading, ScreensArePreparedByNumber) {
   sed_type fieldbox = make_sed([](menu_type m) {
     menu_Printf(m, "@fD6{func}[@[22,#]]\n@f{var}[####]", nullptr, string_funcs, nullptr,
                 string_funcs);
@@ -463,7 +463,7 @@ TEST_F(Loading, ScreensArePreparedByNumber) {
 
 // ---- The settings dialog -----------------------------------------------------------------
 
-class Dialog : public ConfigTest {
+class SettingsDialog : public ConfigTest {
 protected:
   // Runs the dialog with keys; the file's "global" block afterwards.
   int run(const std::string &script) {
@@ -485,7 +485,7 @@ protected:
   }
 };
 
-TEST_F(Dialog, SavesOnlyWhenLeftOnSave) {
+TEST_F(SettingsDialog, SavesOnlyWhenLeftOnSave) {
   const std::string down9 = "{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}{DOWN}";
   struct Case {
     const char *what;
@@ -517,7 +517,7 @@ TEST_F(Dialog, SavesOnlyWhenLeftOnSave) {
   }
 }
 
-TEST_F(Dialog, LoadsTheSettingsScreenWhenItIsNotThere) {
+TEST_F(SettingsDialog, LoadsTheSettingsScreenWhenItIsNotThere) {
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\n"));
   use(cfg);
   EXPECT_EQ(0, run("{ESC}"));
@@ -531,7 +531,7 @@ TEST_F(Dialog, LoadsTheSettingsScreenWhenItIsNotThere) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing.zor"))) << "never created";
 }
 
-TEST_F(Dialog, TheBigSwitchResizesTextFilesAndTheStatusLine) {
+TEST_F(SettingsDialog, TheBigSwitchResizesTextFilesAndTheStatusLine) {
   px::memdisp::force(true); // the 43-line mode opens the memory display too
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\n"));
   use(cfg);

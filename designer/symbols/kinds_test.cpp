@@ -11,7 +11,7 @@ using namespace cfgtest;
 
 namespace {
 
-TEST(SymbolTable, HoldsTheLibraryAndTheDesignersNames) {
+TEST(DesignerSymbolTable, HoldsTheLibraryAndTheDesignersNames) {
   const fsyminit_struct *t = tsy_SymbolTable();
   ASSERT_EQ(t, tsy_SymbolTable()) << "built once, never moved";
   fsym_tables lookup;
@@ -56,14 +56,14 @@ TEST(SymbolTable, HoldsTheLibraryAndTheDesignersNames) {
   fsym_Free(&lookup);
 }
 
-TEST(DialogHooks, StandInsLetEveryEventPass) {
+TEST(DesignerHooks, StandInsLetEveryEventPass) {
   for (auto aux : {_aux_FieldBox, _aux_FileBox, _aux_EditBox, _aux_CodeBox, _aux_SymBox})
     EXPECT_EQ(1, aux(nullptr, 0, nullptr, nullptr));
 }
 
 // ---- Numeric kinds -------------------------------------------------------------------
 
-class Kinds : public ConfigTest {
+class DesignerKinds : public ConfigTest {
 protected:
   void TearDown() override {
     if (sed && sed_IsValid(sed)) sed_Close(sed);
@@ -91,7 +91,7 @@ protected:
   sed_type sed = nullptr;
 };
 
-TEST_F(Kinds, NumbersShowMinusOneAsAStar) {
+TEST_F(DesignerKinds, NumbersShowMinusOneAsAStar) {
   struct Case {
     field_funcs_struct *funcs;
     int width, value;
@@ -117,7 +117,7 @@ TEST_F(Kinds, NumbersShowMinusOneAsAStar) {
   }
 }
 
-TEST_F(Kinds, TypingAndStoring) {
+TEST_F(DesignerKinds, TypingAndStoring) {
   struct Case {
     field_funcs_struct *funcs;
     int width, start;
@@ -143,7 +143,7 @@ TEST_F(Kinds, TypingAndStoring) {
   }
 }
 
-TEST_F(Kinds, StoringReadsTrimmedTextAndKeepsTheVariableOnBadText) {
+TEST_F(DesignerKinds, StoringReadsTrimmedTextAndKeepsTheVariableOnBadText) {
   struct Case {
     field_funcs_struct *funcs;
     const char *record;
@@ -181,7 +181,7 @@ TEST_F(Kinds, StoringReadsTrimmedTextAndKeepsTheVariableOnBadText) {
 
 // ---- Directory and file fields ----------------------------------------------------------
 
-TEST_F(Kinds, DirectoryNamesGetTheirSlashOnLeaving) {
+TEST_F(DesignerKinds, DirectoryNamesGetTheirSlashOnLeaving) {
   struct Case {
     int width;
     const char *keys, *result;
@@ -207,10 +207,10 @@ TEST_F(Kinds, DirectoryNamesGetTheirSlashOnLeaving) {
 }
 
 // A file dialog: "dir", then "file" with the pattern in data 1.
-class FileField : public Kinds {
+class DesignerFileField : public DesignerKinds {
 protected:
   void SetUp() override {
-    Kinds::SetUp();
+    DesignerKinds::SetUp();
     dir.dir("files");
     for (const char *f : {"b.tsy", "a.tsy", "c.txt", "d@#].tsy"})
       spit(dir.file(std::string("files/") + f), "x");
@@ -238,7 +238,7 @@ protected:
   char dirvar[61], filevar[13];
 };
 
-TEST_F(FileField, PlusListsTheMatchingFilesAndTakesTheChoice) {
+TEST_F(DesignerFileField, PlusListsTheMatchingFilesAndTakesTheChoice) {
   const std::string files = dir.file("files");
   open_dialog(files, "");
   // The list: a.tsy, b.tsy, d@#].tsy (no folders, no other pattern).
@@ -265,7 +265,7 @@ TEST_F(FileField, PlusListsTheMatchingFilesAndTakesTheChoice) {
   EXPECT_STREQ("*.no", filevar);
 }
 
-TEST_F(FileField, TypingReplacesTheNameAndEdits) {
+TEST_F(DesignerFileField, TypingReplacesTheNameAndEdits) {
   px::memdisp::set_shift_state(0x80);
   open_dialog("", "old.tsy");
   go("new{LEFT}{BACKSPACE}{END}s{ENTER}");
