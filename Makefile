@@ -1,5 +1,6 @@
 # Thin front end over CMake. `make run` and `make test` are the two set-up commands;
-# `make install` puts libpanelix, its headers, panelix.pc and the CMake package under PREFIX.
+# `make install` puts libpanelix, its headers, panelix.pc and the CMake package,
+# tsy and the designer with its configuration and help files under PREFIX.
 BUILD   ?= build
 ASAN    ?= build-asan
 FUZZB   ?= build-fuzz
@@ -46,9 +47,10 @@ run: configure
 	@scripts/quiet-build.sh $(BUILD) $(JOBS) $(RUN_TARGET)
 	@exec $(RUN_PROGRAM) $(ARGS)
 
-# Builds only the libraries; DESTDIR, when given, is put before PREFIX.
+# Builds what it installs: the libraries, tsy, the designer and its files;
+# DESTDIR, when given, is put before PREFIX.
 install: configure
-	@scripts/quiet-build.sh $(BUILD) $(JOBS) panelix panelix_shared
+	@scripts/quiet-build.sh $(BUILD) $(JOBS) panelix panelix_shared tsy tessary tsy_data
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 bench: build
