@@ -72,6 +72,40 @@ TEST_F(ConfigSearch, APathThatDoesNotFitTheBufferIsSkippedNotCut) {
   EXPECT_EQ(whole, find("TSY_SEARCH_TEST", "tsy.zor", whole.size() + 1));
 }
 
+TEST_F(ConfigSearch, AFoundFileIsGivenByItsCanonicalPath) {
+  const std::string b = dir.file("b/tsy.zor");
+  ASSERT_EQ(0, symlink(b.c_str(), dir.file("link.zor").c_str()));
+  // A link whose target's path would not fit a buffer its own path fits.
+  const std::string deep = dir.dir(std::string(120, 'd')) + "/tsy.zor";
+  spit(deep, "deep");
+  ASSERT_EQ(0, symlink(deep.c_str(), dir.file("deep.zor").c_str()));
+  struct Case {
+    std::string name;
+    size_t size;
+    std::string found;
+  } cases[] = {
+      {dir.file("a/../b/./tsy.zor"), TSY_PATHMAX, b},
+      {dir.file("b//tsy.zor"), TSY_PATHMAX, b},
+      {dir.file("link.zor"), TSY_PATHMAX, b},
+      // Whether it fits is judged on the path given back.
+      {dir.file("a/../a/../a/../b/tsy.zor"), b.size() + 1, b},
+      {dir.file("a/../b/tsy.zor"), b.size(), "<none>"},
+      {dir.file("deep.zor"), deep.size(), dir.file("deep.zor")},
+      {dir.file("deep.zor"), deep.size() + 1, deep},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(c.found, find(nullptr, c.name.c_str(), c.size)) << c.name << " in " << c.size;
+  // Along a variable, and a name found in the current folder, come back whole.
+  EnvVar v("TSY_SEARCH_TEST", (dir.file("a") + "/../b").c_str());
+  EXPECT_EQ(b, find("TSY_SEARCH_TEST", "tsy.zor"));
+  char here[TSY_PATHMAX];
+  ASSERT_NE(nullptr, getcwd(here, sizeof here));
+  ASSERT_EQ(0, chdir(dir.file("b").c_str()));
+  const std::string relative = find(nullptr, "tsy.zor");
+  ASSERT_EQ(0, chdir(here));
+  EXPECT_EQ(b, relative);
+}
+
 TEST_F(ConfigSearch, DataFilesInOrder) {
   EnvVar home("HOME", dir.path.c_str());
   EnvVar xdg("XDG_CONFIG_HOME", dir.file("xdg").c_str());
@@ -89,7 +123,7 @@ TEST_F(ConfigSearch, DataFilesInOrder) {
   ASSERT_EQ(1, tsy_FindDataFile("tsy.hlp", 0, buf, sizeof buf));
   EXPECT_EQ(dir.file("prog/bin/tsy.hlp"), buf);
   ASSERT_EQ(1, tsy_FindDataFile("tsy.zor", 0, buf, sizeof buf));
-  EXPECT_EQ(dir.file("prog/bin/../share/tessary/tsy.zor"), buf);
+  EXPECT_EQ(dir.file("prog/share/tessary/tsy.zor"), buf); // canonical: no ".." shown
   // PATH before the program's folder.
   spit(dir.file("a/tsy.hlp"), "a");
   ASSERT_EQ(1, tsy_FindDataFile("tsy.hlp", 0, buf, sizeof buf));

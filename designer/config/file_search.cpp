@@ -1,7 +1,9 @@
 // Finding the designer's files: a name along a path variable, the whole
 // search of the configuration and help files, the program's own directory,
 // and where a settings copy goes when the configuration file is read-only.
-// A candidate path that does not fit the caller's buffer is skipped, never
+// A found file is given by its canonical path (absolute, without "." or ".."
+// steps or symbolic links), so that the user reads where it really is. A
+// candidate path that does not fit the caller's buffer is skipped, never
 // cut, so a shortened path can never name some other file.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,11 +26,23 @@ bool readable(const std::string &path) {
          access(path.c_str(), R_OK) == 0;
 }
 
-// Copies path into buf when it fits whole and names a readable file.
-bool take(const std::string &path, char *buf, size_t size) {
-  if (path.size() + 1 > size || !readable(path)) return false;
-  std::memcpy(buf, path.c_str(), path.size() + 1);
+// Copies s into buf when it fits whole.
+bool put(const std::string &s, char *buf, size_t size) {
+  if (s.size() + 1 > size) return false;
+  std::memcpy(buf, s.c_str(), s.size() + 1);
   return true;
+}
+
+// When path names a readable file, copies its canonical path into buf, or
+// the path as given when only that fits (a link can lead somewhere longer).
+bool take(const std::string &path, char *buf, size_t size) {
+  if (!readable(path)) return false;
+  if (char *real = realpath(path.c_str(), nullptr)) {
+    const bool fits = put(real, buf, size);
+    std::free(real);
+    if (fits) return true;
+  }
+  return put(path, buf, size);
 }
 
 // dir and name joined with one "/"; an empty dir is the current directory.

@@ -45,7 +45,11 @@ struct Scratch {
   std::string path;
   Scratch() {
     char tmpl[] = "/tmp/tsy_config_test.XXXXXX";
-    path = mkdtemp(tmpl);
+    // Canonical, as the file search gives found files back.
+    char *made = mkdtemp(tmpl);
+    char *real = made ? realpath(made, nullptr) : nullptr;
+    path = real ? real : made ? made : "";
+    std::free(real);
   }
   ~Scratch() {
     std::error_code ec;
