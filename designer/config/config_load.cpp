@@ -172,7 +172,10 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
     switch (number) {
     case TSY_FIELDBOX:
     case TSY_GLOBFLD:
+      // Both fields of the pair offer the field funcs names: a choice in
+      // either fills the funcs and the variable type they take.
       offer(sed, lookup, "func", FSYMC_FIELDFUNCS);
+      offer(sed, lookup, "type", FSYMC_FIELDFUNCS);
       break;
     case TSY_SEDBOX:
       offer(sed, lookup, "exp", FSYMC_EXPLODE);

@@ -19,7 +19,7 @@ const Expect kScreens[] = {
     {TSY_FIELDBOX,
      {"$spec", "func", "type", "var", "name", "!reg", "!sel", "wid", "*prot", "fldno", "data",
       "bob"},
-     {"func"}},
+     {"func", "type"}},
     {TSY_SEDBOX,
      {"file", "name", "spc",    "mous",    "aux",    "move",      "exp",  "lab",  "!reg",
       "!sel", "!bck", "!hireg", "!hisel",  "!battr", "!shadattr", "bord", "btit", "*mov",
@@ -39,7 +39,7 @@ const Expect kScreens[] = {
     {TSY_GENSYM, {"file", "table", "filetable", "filetempl", "dir"}, {}},
     {TSY_IMPORT, {"dir", "file", "*type"}, {}},
     {TSY_OPEN, {"otype", "file", "dir", "scr"}, {}},
-    {TSY_GLOBFLD, {"func", "*funcon"}, {"func"}},
+    {TSY_GLOBFLD, {"func", "type", "*funcon"}, {"func", "type"}},
     {TSY_MOUPROMPT, {"ver"}, {}},
     {TSY_NOUSER, {"ufunc", "idata"}, {}},
 };
@@ -89,6 +89,51 @@ TEST_F(BuiltConfig, EveryScreenLoadsWithTheFieldsTheDesignerNames) {
   for (const std::string &m : missing)
     absent += " " + m;
   EXPECT_EQ("", absent) << "every configuration screen is in the built file";
+}
+
+// "+" in either field of the funcs / type pair opens the list of field funcs
+// names; a choice fills both fields.
+TEST_F(BuiltConfig, ThePlusKeyInTheTypeFieldOffersTheFieldFuncs) {
+  const char *first = nullptr, *type = nullptr;
+  nindex funcs = tsy.lookup->table[FSYMC_FIELDFUNCS];
+  for (int i = 0; i < nindex_Count(funcs) && !first; ++i) {
+    const char *n = nindex_Name(funcs, nindex_HandleAt(funcs, i));
+    if (n && n[0] != '_') first = n;
+  }
+  ASSERT_NE(nullptr, first);
+  int th = -1;
+  ASSERT_TRUE(fsym_FindFuncs(tsy.lookup, first, nullptr, &th));
+  type = th >= 0 ? fsym_NameOf(tsy.lookup, FSYMC_VARTYPE, th) : "";
+  // The popup's own screen comes from the work file, here the shipped one.
+  struct Work {
+    Work() { tsy.work = tsy_OpenConfig(1); }
+    ~Work() {
+      if (tsy.work) sfile_Close(tsy.work);
+      tsy.work = nullptr;
+    }
+  } work;
+  ASSERT_NE(nullptr, tsy.work);
+  for (int number : {TSY_FIELDBOX, TSY_GLOBFLD}) {
+    SCOPED_TRACE(tsy_ConfigNames[number]);
+    sed_type s = load(number);
+    ASSERT_NE(nullptr, s);
+    menu_type m = sed_GetMenu(s);
+    const int nf = menu_FindFieldName(m, "func"), nt = menu_FindFieldName(m, "type");
+    ASSERT_GE(nf, 0);
+    ASSERT_GE(nt, 0);
+    EXPECT_EQ(sed_GetField(s, nf)->data[3], sed_GetField(s, nt)->data[3]) << "one list";
+    sed_SetSpecial(s, _spc_ListPopup);
+    sed_Repaint(s);
+    sed_GotoField(s, nt);
+    keys("+{ENTER}{ESC}");
+    EXPECT_EQ(SED_ABORT, sed_Go(s));
+    auto trimmed = [&](int n) {
+      std::string r = sed_GetRecord(s, n);
+      return r.erase(r.find_last_not_of(' ') + 1);
+    };
+    EXPECT_EQ(first, trimmed(nf));
+    EXPECT_EQ(type, trimmed(nt));
+  }
 }
 
 TEST_F(BuiltConfig, TheSettingsScreenHoldsTheSettingsInOrder) {
