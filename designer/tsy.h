@@ -279,7 +279,19 @@ int tsy_Main(int argc, char **argv); /* the program; returns the exit status */
  * the usage text, 1 after an unknown option or a start-up failure. */
 int tsy_ParseArgs(int argc, char **argv, const char *cfgname, const char *helpname);
 int tsy_Init(int big, int mono, const char *cfgname, const char *helpname, const char *demo);
-nindex tsy_AddFiles(nindex list, const char *pattern, int kinds, int keepdir, int literal);
+#ifdef __cplusplus
+} /* the file list is C++: it keeps whole names, however long */
+#include <set>
+#include <string>
+/* Adds the files a file argument names to list (byte-wise order, each name
+ * once): the matches of a pattern with "*" or "?", or, when literal and
+ * nothing matched, the plain name itself (a file still to be made). keepdir 0
+ * drops the directory part. A name of TSY_PATHMAX characters or more is
+ * refused with a message. The number of names it added. */
+int tsy_AddFiles(std::set<std::string> &list, const char *pattern, int kinds, int keepdir,
+                 int literal);
+extern "C" {
+#endif
 void tsy_SignOn(void);
 void tsy_Quit(void);
 void tsy_RemoveWorkFile(void);

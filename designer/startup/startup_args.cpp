@@ -2,6 +2,8 @@
 // keystroke file name, and wildcard expansion of file arguments.
 #include <cctype>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "startup_internal.h"
 #include "tsy.h"
@@ -95,53 +97,48 @@ int print_action(const Options &o) {
 
 namespace {
 
-// A literal name may be added only when it is a plain name: no wildcards, and
-// within the index's name length (a longer one would be cut to another name).
-bool literal_ok(const char *name) {
-  return *name && !std::strpbrk(name, "*?") && std::strlen(name) <= NINDEX_NAMEMAX;
+// A name the designer can keep: shorter than TSY_PATHMAX (every path buffer
+// holds it whole). A longer one is refused with a message, never cut.
+bool fits(const char *name) {
+  if (std::strlen(name) < TSY_PATHMAX) return true;
+  tsy_startup::defer_message(std::string("File name too long: ") + std::string(name, 60) + "...");
+  return false;
 }
 
-void add_name(nindex list, const char *name) {
-  if (std::strlen(name) > NINDEX_NAMEMAX) {
-    tsy_startup::defer_message(std::string("File name too long: ") + name);
-    return;
-  }
-  nindex_Add(list, name, nullptr);
+const char *without_dir(const char *name, int keepdir) {
+  const char *slash = keepdir ? nullptr : std::strrchr(name, '/');
+  return slash ? slash + 1 : name;
+}
+
+// 1 when name was not in the list yet.
+int add_name(std::set<std::string> &list, const char *name) {
+  return fits(name) && list.insert(name).second ? 1 : 0;
 }
 
 } // namespace
 
-extern "C" nindex tsy_AddFiles(nindex list, const char *pattern, int kinds, int keepdir,
-                               int literal) {
-  if (!list || !pattern || !*pattern) return list;
-  int found = 0;
+int tsy_AddFiles(std::set<std::string> &list, const char *pattern, int kinds, int keepdir,
+                 int literal) {
+  if (!pattern || !*pattern) return 0;
+  int added = 0;
+  bool found = false;
   // Only a pattern with wildcards is searched: a plain name is itself, so a
   // file whose name looks like a pattern is never taken for another.
-  if (std::strpbrk(pattern, "*?")) {
+  if (std::strpbrk(pattern, "*?") && fits(pattern)) {
     if (dir_search *s = dir_Open(pattern, kinds)) {
       dir_entry e;
       while (dir_Next(s, &e)) {
-        const char *name = e.name;
-        if (!keepdir) {
-          const char *slash = std::strrchr(name, '/');
-          if (slash) name = slash + 1;
-        }
-        add_name(list, name);
-        ++found;
+        added += add_name(list, without_dir(e.name, keepdir));
+        found = true;
       }
       dir_Close(s);
     }
   }
-  if (!found && literal) {
-    const char *name = pattern;
-    if (!keepdir) {
-      const char *slash = std::strrchr(pattern, '/');
-      if (slash) name = slash + 1;
-    }
-    if (literal_ok(name))
-      add_name(list, name);
-    else if (std::strlen(name) > NINDEX_NAMEMAX)
-      tsy_startup::defer_message(std::string("File name too long: ") + name);
+  // A plain name not there yet is a file to be made; a pattern that matched
+  // nothing names no file.
+  if (!found && literal && !std::strpbrk(pattern, "*?")) {
+    const char *name = without_dir(pattern, keepdir);
+    if (*name) added += add_name(list, name);
   }
-  return list;
+  return added;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -117,11 +118,8 @@ struct Dir {
   std::string operator/(const std::string &name) const { return (path / name).string(); }
 };
 
-std::vector<std::string> names(nindex list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < nindex_Count(list); ++i)
-    out.push_back(nindex_Name(list, nindex_HandleAt(list, i)));
-  return out;
+std::vector<std::string> names(const std::set<std::string> &list) {
+  return std::vector<std::string>(list.begin(), list.end());
 }
 
 TEST(StartupAddFiles, WildcardsLiteralsOrderAndDuplicates) {
@@ -129,12 +127,12 @@ TEST(StartupAddFiles, WildcardsLiteralsOrderAndDuplicates) {
   for (const char *n : {"b.tsy", "A.tsy", "c.txt", ".hidden.tsy"})
     d.touch(n);
   std::filesystem::create_directory(d.path / "sub.tsy");
-  nindex list = nindex_Create(5, 0);
+  std::set<std::string> list;
   // Matches keep their directory and case; directories and hidden files are
   // not listed; two patterns matching one file list it once.
-  tsy_AddFiles(list, (d / "*.tsy").c_str(), DIR_FILES, 1, 1);
-  tsy_AddFiles(list, (d / "?.tsy").c_str(), DIR_FILES, 1, 1);
-  tsy_AddFiles(list, (d / "b.tsy").c_str(), DIR_FILES, 1, 1);
+  EXPECT_EQ(tsy_AddFiles(list, (d / "*.tsy").c_str(), DIR_FILES, 1, 1), 2);
+  EXPECT_EQ(tsy_AddFiles(list, (d / "?.tsy").c_str(), DIR_FILES, 1, 1), 0);
+  EXPECT_EQ(tsy_AddFiles(list, (d / "b.tsy").c_str(), DIR_FILES, 1, 1), 0);
   // Nothing matches: a plain name is added as given (a new file), a pattern
   // is not.
   tsy_AddFiles(list, (d / "new.txt").c_str(), DIR_FILES, 1, 1);
@@ -142,20 +140,41 @@ TEST(StartupAddFiles, WildcardsLiteralsOrderAndDuplicates) {
   tsy_AddFiles(list, (d / "lit.txt").c_str(), DIR_FILES, 1, 0);
   EXPECT_EQ(names(list), (std::vector<std::string>{d / "A.tsy", d / "b.tsy", d / "new.txt"}));
   // Without the directory part.
-  nindex bare = nindex_Create(5, 0);
+  std::set<std::string> bare;
   tsy_AddFiles(bare, (d / "*.t?t").c_str(), DIR_FILES, 0, 1);
   tsy_AddFiles(bare, (d / "z.txt").c_str(), DIR_FILES, 0, 1);
   EXPECT_EQ(names(bare), (std::vector<std::string>{"c.txt", "z.txt"}));
-  nindex_Destroy(list);
-  nindex_Destroy(bare);
 }
 
-TEST(StartupAddFiles, ANameTheListCannotHoldWholeIsRefusedNotCut) {
-  nindex list = nindex_Create(5, 0);
-  const std::string longname = "/tmp/" + std::string(120, 'n') + ".txt";
-  tsy_AddFiles(list, longname.c_str(), DIR_FILES, 1, 1);
-  EXPECT_EQ(nindex_Count(list), 0);
-  nindex_Destroy(list);
+// Names of any length a path may have are kept whole, found by a pattern or
+// given plainly, in byte-wise order and once each; only a name no path
+// buffer holds is refused.
+TEST(StartupAddFiles, LongNamesAreKeptWholeTooLongOnesRefused) {
+  Dir d;
+  const std::string stem(120, 'n');
+  d.touch(stem + "1.txt");
+  d.touch(stem + "2.txt");
+  d.touch("\xc3\xa9.txt"); // above every ASCII name byte-wise
+  std::set<std::string> list;
+  tsy_AddFiles(list, (d / (stem + "?.txt")).c_str(), DIR_FILES, 1, 1);
+  tsy_AddFiles(list, (d / (stem + "2.txt")).c_str(), DIR_FILES, 1, 1);
+  tsy_AddFiles(list, (d / (stem + "3.txt")).c_str(), DIR_FILES, 1, 1); // a new file
+  tsy_AddFiles(list, (d / "*.txt").c_str(), DIR_FILES, 1, 1);
+  EXPECT_EQ(names(list), (std::vector<std::string>{d / (stem + "1.txt"), d / (stem + "2.txt"),
+                                                   d / (stem + "3.txt"), d / "\xc3\xa9.txt"}));
+
+  for (const std::string &huge : {"/tmp/" + std::string(TSY_PATHMAX, 'x'),
+                                  "/tmp/" + std::string(TSY_PATHMAX - 5, 'x'),
+                                  "/tmp/" + std::string(TSY_PATHMAX, 'x') + "*"}) {
+    std::set<std::string> none;
+    EXPECT_EQ(tsy_AddFiles(none, huge.c_str(), DIR_FILES, 1, 1), 0);
+    EXPECT_TRUE(none.empty()) << huge.size();
+  }
+  // The longest name a buffer holds whole is still taken.
+  std::set<std::string> longest;
+  const std::string edge = "/tmp/" + std::string(TSY_PATHMAX - 6, 'x');
+  EXPECT_EQ(tsy_AddFiles(longest, edge.c_str(), DIR_FILES, 1, 1), 1);
+  EXPECT_EQ(edge.size(), size_t(TSY_PATHMAX - 1));
 }
 
 TEST(StartupWorkFile, TemporaryDirectoryChoice) {

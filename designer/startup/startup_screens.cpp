@@ -2,6 +2,9 @@
 // user functions the program does not know, the file arguments (screen files
 // and text files), and the quit that undoes it all.
 #include <cstring>
+#include <new>
+#include <set>
+#include <string>
 #include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
@@ -64,22 +67,22 @@ int open_text_file(const char *name) {
 namespace tsy_startup {
 
 int open_file_arguments(const Options &o) {
-  nindex list = nindex_Create(5, 0);
-  if (!list) return 0;
-  for (const std::string &f : o.files)
-    tsy_AddFiles(list, f.c_str(), DIR_FILES, 1, 1);
+  std::set<std::string> list;
+  try {
+    for (const std::string &f : o.files)
+      tsy_AddFiles(list, f.c_str(), DIR_FILES, 1, 1);
+  } catch (const std::bad_alloc &) {
+    // No memory for the whole list: the names it holds are still opened.
+  }
   int loaded = 0;
-  for (int i = 0; i < nindex_Count(list); ++i) {
-    const char *name = nindex_Name(list, nindex_HandleAt(list, i));
-    if (!name) continue;
+  for (const std::string &name : list) {
     bool blockfile = false;
-    if (open_screen_file(name, &blockfile)) {
+    if (open_screen_file(name.c_str(), &blockfile)) {
       ++loaded;
     } else if (!blockfile && strcasecmp(extension(name).c_str(), "tsy") != 0) {
-      loaded += open_text_file(name);
+      loaded += open_text_file(name.c_str());
     }
   }
-  nindex_Destroy(list);
   return loaded;
 }
 
