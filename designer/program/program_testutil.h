@@ -1,7 +1,11 @@
 // Helpers of the whole-program tests: a sandbox of temporary folders (home,
-// temporary directory, current directory) and a run of the designer in it on
-// the memory display with a key script, giving back its exit status, what it
-// printed and its screen dump.
+// temporary directory, current directory, and the data folder TSYPATH names,
+// holding the sandbox's own copies of tsy.zor and tsy.hlp) and a run of the
+// designer in it on the memory display with a key script, giving back its
+// exit status, what it printed and its screen dump. Nothing a run reads or
+// writes is shared with another test: the copies may be changed (a settings
+// save writes into the configuration file it found), the build's own files
+// stay as the build made them.
 #pragma once
 
 #include <fcntl.h>
@@ -42,6 +46,12 @@ public:
     root = mkdtemp(t);
     for (const char *d : {"home", "tmp", "cwd", "path"})
       fs::create_directory(root / d);
+    // Found along TSYPATH before the build's folder beside the program.
+    for (const char *f : {"tsy.zor", "tsy.hlp"}) {
+      std::error_code ec;
+      fs::copy_file(fs::path(TSY_SHARE_DIR) / f, data() / f, ec);
+      fs::permissions(data() / f, fs::perms::owner_read | fs::perms::owner_write, ec);
+    }
   }
   ~Sandbox() { fs::remove_all(root); }
   Sandbox(const Sandbox &) = delete;
@@ -50,6 +60,7 @@ public:
   fs::path home() const { return root / "home"; }
   fs::path tmp() const { return root / "tmp"; }
   fs::path cwd() const { return root / "cwd"; }
+  fs::path data() const { return root / "path"; }
 
   // The environment of every run; tests add or change entries (an empty
   // value unsets the variable).
@@ -66,10 +77,11 @@ public:
         {"PANELIX_KEYS", (root / "keys.txt").string()},
         {"PANELIX_SCREEN", (root / "screen.txt").string()},
         {"HOME", home().string()},
+        {"XDG_CONFIG_HOME", (home() / ".config").string()},
         {"TMPDIR", tmp().string()},
-        {"TSYPATH", (root / "path").string()},
-        {"TSYTMP", ""},
-        {"XDG_CONFIG_HOME", ""},
+        {"TSYTMP", tmp().string()},
+        {"TSYPATH", data().string()},
+        {"PATH", "/usr/bin:/bin"},
     };
     for (auto &kv : env)
       e[kv.first] = kv.second;

@@ -295,4 +295,74 @@ TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
   EXPECT_EQ(slurp(box.cwd() / "notes.txt"), "first line of the notes\nsecond line\n");
 }
 
+// File arguments with long paths (more than the 99 characters a name table
+// holds) open like any other; a path no buffer holds is refused with a
+// message, and nothing else is opened in its place.
+TEST(ProgramFileArguments, LongPathsOpenWholeAndTooLongOnesAreRefused) {
+  Sandbox box;
+  const size_t kLen = 150;
+  const fs::path base = box.cwd();
+  const size_t dirlen = kLen - base.string().size() - std::string("//long.txt").size();
+  const fs::path dir = base / std::string(dirlen, 'd');
+  fs::create_directory(dir);
+  const fs::path text = dir / "long.txt", scr = dir / "long.tsy";
+  ASSERT_EQ(text.string().size(), kLen);
+  ASSERT_EQ(scr.string().size(), kLen);
+  spit(text, "a line of the long-named file\n");
+  fs::copy_file(box.data() / "tsy.zor", scr);
+  {
+    bfile_type bf = bfile_Open(scr.c_str(), 500, nullptr, 0);
+    ASSERT_NE(bf, nullptr);
+    ASSERT_TRUE(bfile_OpenBlock(bf, "__work", BFILE_TAG_SCREEN));
+    ASSERT_TRUE(bfile_Write(bf, "nosuch\ntempsed\n", 15));
+    bfile_Close(bf);
+  }
+
+  Result r = box.run({text.string()});
+  ASSERT_EQ(r.status, 75) << r.out << r.err;
+  EXPECT_TRUE(has(r.screen, "a line of the long-named file")) << r.screen;
+  EXPECT_FALSE(has(r.screen, "Press any key to continue")) << r.screen;
+
+  // Also by a pattern, the screen file beside the text file.
+  r = box.run({(dir / "long.t?y").string()});
+  ASSERT_EQ(r.status, 75) << r.out << r.err;
+  EXPECT_TRUE(has(r.screen, "tempsed")) << r.screen;
+  EXPECT_FALSE(has(r.screen, "Press any key to continue")) << r.screen;
+
+  // The quit writes the work set back into the file of that long name.
+  r = box.run({scr.string()}, "{CTRL_Q}");
+  EXPECT_EQ(r.status, 0) << r.err;
+  {
+    bfile_type bf = bfile_Open(scr.c_str(), 500, nullptr, 1);
+    ASSERT_NE(bf, nullptr);
+    std::string set;
+    ASSERT_TRUE(bfile_OpenBlock(bf, "__work", BFILE_TAG_SCREEN));
+    char b[256];
+    for (int n; (n = bfile_Read(bf, b, sizeof b)) > 0;)
+      set.append(b, size_t(n));
+    bfile_Close(bf);
+    EXPECT_EQ(set, "tempsed\n");
+  }
+
+  // A path of TSY_PATHMAX characters or more: a message, the text file given
+  // beside it still opens.
+  const std::string huge = (base / std::string(TSY_PATHMAX, 'x')).string();
+  r = box.run({huge, text.string()});
+  ASSERT_EQ(r.status, 75) << r.out << r.err;
+  EXPECT_TRUE(has(r.screen, "File name too long")) << r.screen;
+  EXPECT_TRUE(has(r.screen, "a line of the long-named file")) << r.screen;
+}
+
+// Each run reads the sandbox's own configuration file, not the build's: a
+// damaged copy fails the start-up, naming the copy.
+TEST(ProgramSandbox, RunsOnItsOwnCopiesOfTheDataFiles) {
+  Sandbox box;
+  ASSERT_TRUE(fs::exists(box.data() / "tsy.zor"));
+  ASSERT_TRUE(fs::exists(box.data() / "tsy.hlp"));
+  spit(box.data() / "tsy.zor", "damaged\n");
+  Result r = box.run({}, "{ENTER}");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(has(r.out, (box.data() / "tsy.zor").string())) << r.out;
+}
+
 } // namespace

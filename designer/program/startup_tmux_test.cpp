@@ -32,9 +32,10 @@ public:
     spit(box_.root / "run.sh",
          "cd '" + box_.cwd().string() + "'\n" + "stty -a > '" + r + "/stty.before'\n" +
              "sh -c 'echo $$ > " + r + "/pid; exec env -u PANELIX_DISPLAY -u PANELIX_KEYS " +
-             "-u PANELIX_SCREEN -u XDG_CONFIG_HOME HOME=" + box_.home().string() +
-             " TMPDIR=" + box_.tmp().string() + " TSYTMP=" + wtmp_.string() + " TSYPATH=" + r +
-             "/path " + TSY_PROGRAM + " " + args + "'\n" + "echo $? > '" + r + "/rc'\n" +
+             "-u PANELIX_SCREEN HOME=" + box_.home().string() + " XDG_CONFIG_HOME=" +
+             box_.home().string() + "/.config TMPDIR=" + box_.tmp().string() +
+             " TSYTMP=" + wtmp_.string() + " TSYPATH=" + box_.data().string() +
+             " PATH=/usr/bin:/bin " + TSY_PROGRAM + " " + args + "'\n" + "echo $? > '" + r + "/rc'\n" +
              "stty -a > '" + r + "/stty.after'\n" + "echo SHELL-HAS-THE-SCREEN\n");
   }
   bool start() {
