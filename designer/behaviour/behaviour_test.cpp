@@ -9,9 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,10 +54,26 @@ struct Result {
   bool shows(const std::string &s) const { return text().find(s) != std::string::npos; }
 };
 
+// The size and time of change of a file, to tell that nobody wrote it.
+struct Stamp {
+  std::uintmax_t size = 0;
+  fs::file_time_type time{};
+  bool operator==(const Stamp &) const = default;
+};
+Stamp stamp_of(const fs::path &p) {
+  std::error_code ec;
+  Stamp s;
+  s.size = fs::file_size(p, ec);
+  s.time = fs::last_write_time(p, ec);
+  return s;
+}
+
 // One designer in its own folders: home (and so the settings copy), temp
-// (the work file), the data folder TSYPATH names with copies of the built
-// configuration and help, and the folder it runs in.
-class Designer : public ::testing::Test {
+// (TMPDIR and TSYTMP: the work file), the data folder TSYPATH names with
+// copies of the built configuration and help, and the folder it runs in.
+// The built files themselves are never written: a case that saved settings
+// into them would change what every other case starts from.
+class Behaviour : public ::testing::Test {
 protected:
   void SetUp() override {
     char tmpl[] = "/tmp/tsy_behaviour_XXXXXX";
@@ -65,12 +83,16 @@ protected:
       fs::create_directories(root_ / d);
     for (const char *f : {"tsy.zor", "tsy.hlp"}) {
       fs::path from = fs::path(TSY_SHARE_DIR) / f;
+      shared_[f] = stamp_of(from);
       if (!fs::exists(from)) continue; // the cases that need it say so
       fs::copy_file(from, data() / f);
       fs::permissions(data() / f, fs::perms::owner_read | fs::perms::owner_write);
     }
   }
   void TearDown() override {
+    for (const auto &[f, before] : shared_)
+      EXPECT_TRUE(before == stamp_of(fs::path(TSY_SHARE_DIR) / f))
+          << "the built " << f << " changed";
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -93,6 +115,7 @@ protected:
                                     "PANELIX_SCREEN=" + dump.string(),
                                     "TSYPATH=" + data().string(),
                                     "TMPDIR=" + tmp().string(),
+                                    "TSYTMP=" + tmp().string(),
                                     "HOME=" + (root_ / "home").string(),
                                     "XDG_CONFIG_HOME=" + (root_ / "home" / ".config").string(),
                                     "PATH=/usr/bin:/bin",
@@ -134,6 +157,7 @@ protected:
   }
 
   fs::path root_;
+  std::map<std::string, Stamp> shared_;
 };
 
 // A screen file holding each (name, screen record file of the designer's own
@@ -165,7 +189,7 @@ size_t files_in(const fs::path &dir) {
 
 // ---- Quitting ------------------------------------------------------------------------
 
-TEST_F(Designer, CtrlQQuitsAndRemovesTheWorkFile) {
+TEST_F(Behaviour, CtrlQQuitsAndRemovesTheWorkFile) {
   // While it runs the work file is there; a quit removes it.
   Result up = run("");
   ASSERT_EQ(kKeysEnded, up.status) << up.err;
@@ -181,7 +205,7 @@ TEST_F(Designer, CtrlQQuitsAndRemovesTheWorkFile) {
 
 // A special character typed from the Ctrl-C picker modifies the blank screen,
 // which has no file name: a quit asks, and saving it is refused.
-TEST_F(Designer, CtrlQAsksAboutModifiedScreens) {
+TEST_F(Behaviour, CtrlQAsksAboutModifiedScreens) {
   const std::string modify = "{CTRL_C}{ENTER}";
   struct Case {
     std::string keys;
@@ -233,10 +257,10 @@ std::string setting_shown(const Result &r, const std::string &label) {
 // A file of two screens: "main" (a dialog with yes/no fields, shown under
 // design as "###") and "second" (a small blank box), opened in that order,
 // so "second" is current at first.
-class Screens : public Designer {
+class BehaviourScreens : public Behaviour {
 protected:
   void SetUp() override {
-    Designer::SetUp();
+    Behaviour::SetUp();
     file_ = (root_ / "form.tsy").string();
     ASSERT_TRUE(make_screen_file(file_, {{"main", "global.scr"}, {"second", "tempsed.scr"}}));
   }
@@ -247,7 +271,7 @@ protected:
 
 // Ctrl-N goes round the list; F9 tests "main" (its yes/no fields show their
 // values) and F9 or Esc ends the test.
-TEST_F(Screens, NextScreenAndTestMode) {
+TEST_F(BehaviourScreens, NextScreenAndTestMode) {
   struct Case {
     const char *keys;
     const char *resting; // the status line starts with it
@@ -274,7 +298,7 @@ TEST_F(Screens, NextScreenAndTestMode) {
 
 // Quitting with "Yes" saves the modified screen into its file; the next
 // start shows what was typed (the special character at the cursor).
-TEST_F(Screens, QuitSavesModifiedScreensIntoTheirFile) {
+TEST_F(BehaviourScreens, QuitSavesModifiedScreensIntoTheirFile) {
   Result r = open("{CTRL_N}{CTRL_C}{ENTER}{CTRL_Q}Y");
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(0u, files_in(tmp()));
@@ -288,9 +312,31 @@ TEST_F(Screens, QuitSavesModifiedScreensIntoTheirFile) {
   EXPECT_FALSE(open("{CTRL_N}").shows("\xE2\x99\xA5")); // character 3, its second
 }
 
+// Paths longer than the designer's name tables keep (99 characters) save
+// whole: a screen file and a text file in a deep folder, saved by the quit.
+TEST_F(Behaviour, QuitSavesFilesOfLongPaths) {
+  fs::path deep = root_;
+  for (char c : {'a', 'b', 'c'})
+    deep /= std::string(40, c);
+  fs::create_directories(deep);
+  const fs::path form = deep / "form.tsy", notes = deep / "notes.txt";
+  ASSERT_GT(form.string().size(), 120u);
+  ASSERT_TRUE(make_screen_file(form, {{"main", "tempsed.scr"}}));
+  std::ofstream(notes, std::ios::binary) << "notes\n";
+
+  Result r = run("{CTRL_C}{ENTER}{CTRL_Q}Y", {form.string()}, false);
+  EXPECT_EQ(0, r.status) << r.err << "\n" << r.text();
+  Result again = run("", {form.string()}, false);
+  EXPECT_TRUE(again.shows("\xE2\x98\xBA")) << again.text(); // the picker's first character
+
+  r = run("{CTRL_C}{ENTER}{CTRL_Q}Y", {notes.string()}, false);
+  EXPECT_EQ(0, r.status) << r.err << "\n" << r.text();
+  EXPECT_EQ("\x01notes\n", slurp(notes));
+}
+
 // Ctrl-Y closes the current screen, asking first when it is modified;
 // closing the last one leaves a blank screen.
-TEST_F(Screens, CtrlYClosesTheCurrentScreen) {
+TEST_F(BehaviourScreens, CtrlYClosesTheCurrentScreen) {
   struct Case {
     const char *keys;
     const char *resting;
@@ -311,7 +357,7 @@ TEST_F(Screens, CtrlYClosesTheCurrentScreen) {
 }
 
 // Ctrl-F10 asks for a screen of the demo file and runs it as a program would.
-TEST_F(Screens, DemoScreenOfTheDemoFile) {
+TEST_F(BehaviourScreens, DemoScreenOfTheDemoFile) {
   struct Case {
     std::string demo, keys;
     const char *last_row; // the status line starts with it
@@ -338,7 +384,7 @@ TEST_F(Screens, DemoScreenOfTheDemoFile) {
 
 // ---- The about box ----------------------------------------------------------------------
 
-TEST_F(Designer, AboutBoxFromTheHelpMenu) {
+TEST_F(Behaviour, AboutBoxFromTheHelpMenu) {
   const std::string about = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}A";
   Result r = run(about);
   ASSERT_EQ(kKeysEnded, r.status) << r.err;
@@ -355,7 +401,7 @@ TEST_F(Designer, AboutBoxFromTheHelpMenu) {
 // ---- Help -------------------------------------------------------------------------------
 
 // Help fills the display, so the menu bar is hidden while it is open.
-TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
+TEST_F(Behaviour, F1ShowsHelpFollowsAReferenceAndGoesBack) {
   ASSERT_TRUE(fs::exists(data() / "tsy.hlp")) << "the built help file";
   const std::string bar = "File  Screen";
   Result start = run("");
@@ -391,7 +437,9 @@ TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
   const std::string settings = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}{ENTER}";
   Result dialog = run(settings + "{FN1}");
   EXPECT_FALSE(dialog.shows(bar));
-  EXPECT_FALSE(dialog.shows("Insert mode"));
+  EXPECT_FALSE(dialog.shows("\xE2\x94\x80Settings\xE2\x94\x80"))
+      << dialog.text(); // its frame's title
+  EXPECT_TRUE(dialog.shows("Insert mode")) << "the help of the dialog's first field";
   EXPECT_NE(help.text(), dialog.text());
   EXPECT_NE(keys.text(), dialog.text());
   EXPECT_EQ(run(settings).text(), run(settings + "{FN1}{ESC}").text());
@@ -399,7 +447,7 @@ TEST_F(Designer, F1ShowsHelpFollowsAReferenceAndGoesBack) {
 
 // ---- The menu bar -------------------------------------------------------------------------
 
-TEST_F(Designer, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
+TEST_F(Behaviour, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
   Result start = run("");
   ASSERT_EQ(kKeysEnded, start.status) << start.err;
   ASSERT_FALSE(start.rows.empty());
@@ -437,7 +485,7 @@ TEST_F(Designer, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
 // F10, then the "Options" pull-down of the menu bar and its "Settings..." item.
 const std::string kSettings = "{FN10}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{RIGHT}{DOWN}{ENTER}";
 
-TEST_F(Designer, SettingsChangedAndSavedAreReadAtTheNextStart) {
+TEST_F(Behaviour, SettingsChangedAndSavedAreReadAtTheNextStart) {
   Result open = run(kSettings);
   ASSERT_EQ(kKeysEnded, open.status) << open.err;
   EXPECT_EQ("Yes", setting_shown(open, "Insert mode")) << open.text();

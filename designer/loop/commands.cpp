@@ -19,6 +19,8 @@ const char *name_of(nindex table, int handle) {
   return s && *s ? s : nullptr;
 }
 
+const char *nonempty(const char *s) { return s && *s ? s : nullptr; }
+
 void leave(sed_type sed, int baton) {
   sed->baton = static_cast<short>(baton);
   sed->goflags |= SED_LEAVE;
@@ -132,7 +134,11 @@ bool quit_decision(const QuitOps &ops) {
 bool save_screen(sed_type sed) {
   sedwin_data *dz = sedwin_Data(sed);
   if (!dz) return false;
-  const char *screen = name_of(tsy.scrnames, dz->screenname);
+  // The list keeps each screen's names whole; the name tables hold only
+  // short ones, so they serve only a screen that is in no list entry.
+  int i = scrlist_Find(sed, 1);
+  const char *screen =
+      i >= 0 ? nonempty(scrlist_ScreenName(i)) : name_of(tsy.scrnames, dz->screenname);
   if (dz->flags & SEDWIN_TEXTFILE) {
     if (!screen) {
       tsy_Message("Bad file name.", 2);
@@ -145,7 +151,7 @@ bool save_screen(sed_type sed) {
     dz->flags &= static_cast<unsigned char>(~SEDWIN_MODIFIED);
     return true;
   }
-  const char *file = name_of(tsy.filenames, dz->filename);
+  const char *file = i >= 0 ? nonempty(scrlist_FileName(i)) : name_of(tsy.filenames, dz->filename);
   if (!file || !screen) {
     tsy_Message("Screen must have a name.", 2);
     return false;

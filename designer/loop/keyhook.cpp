@@ -202,6 +202,11 @@ int tsy_KeyHook(void *obj, int key) {
     }
     return 1;
   case KEY_INVALID:
+    // The notice waits for a key without taking it, so the key stays for
+    // the field. The pseudo key does nothing further anywhere, and a field
+    // kind that saw it unconsumed would give its own notice again (a second
+    // tone and a read that swallows the key the user just pressed): so it
+    // is consumed here.
     tsy_Tone();
     if (sed) sed_Prompt(sed, "Invalid Entry");
     kb_Ready(-1);
@@ -209,7 +214,7 @@ int tsy_KeyHook(void *obj, int key) {
       field_type f = sed_GetField(sed, -1);
       sed_Prompt(sed, f && f->datacount > 0 ? static_cast<const char *>(f->data[0]) : nullptr);
     }
-    break; // and on as any other key
+    return 1;
   case KEY_CTRL_FN10:
     demo_screen();
     return 1;

@@ -52,7 +52,7 @@ protected:
 
 // ---- The menu bar's item keys ------------------------------------------------
 
-TEST(MenuKeys, EveryItemHasItsKeyAndTheRestNone) {
+TEST(LoopMenuKeys, EveryItemHasItsKeyAndTheRestNone) {
   const std::vector<std::pair<int, int>> items = {
       {1, KEY_CTRL_J},  {2, KEY_CTRL_S},  {3, 0x4501},         {4, 0x4502},
       {5, 0x4503},      {6, 0x4504},      {10, KEY_CTRL_O},    {11, KEY_FN2},
@@ -179,7 +179,7 @@ TEST_F(Loop, HelpChapterByRoleAndMode) {
 
 // ---- The quit questions ------------------------------------------------------------
 
-TEST(QuitDecision, AsksOnlyForModifiedScreensAndSavesThemFromTheCurrentOne) {
+TEST(LoopQuitDecision, AsksOnlyForModifiedScreensAndSavesThemFromTheCurrentOne) {
   struct Case {
     std::vector<bool> modified;
     int current;
@@ -300,10 +300,56 @@ TEST_F(Loop, InvalidEntryShowsUntilAKeyComes) {
   EXPECT_THROW(tsy_KeyHook(s, KEY_INVALID), KeysEnded);
   EXPECT_TRUE(shows("Invalid Entry"));
   keys("x");
-  EXPECT_EQ(0, tsy_KeyHook(s, KEY_INVALID));
+  EXPECT_EQ(1, tsy_KeyHook(s, KEY_INVALID)); // consumed: the field gives no notice of its own
   EXPECT_FALSE(shows("Invalid Entry"));
   EXPECT_TRUE(shows("Type a name"));
   EXPECT_EQ('x', kb_Read());
+}
+
+int g_tones = 0;
+void count_tone(dig_struct *, int, int) { ++g_tones; }
+
+// A field that refuses its entry, run as a dialog and as a screen under
+// test: the notice sounds once, and the key that ends it is the field's next
+// key (here the Backspace that takes the refused "x" away).
+TEST_F(Loop, RefusedEntryIsNoticedOnceAndKeepsTheKey) {
+  tsy_InstallDesigner();
+  int sound_on = 1;
+  tsy.settings = open("@f{*sound}[#]", sedwin_Class, &sound_on, int_funcs);
+  dig_struct *d = disp_Device();
+  auto *saved_sound = d->sound;
+  d->sound = count_tone;
+  for (bool tested : {false, true}) {
+    char code[4] = "", name[4] = "";
+    menu_type m = menu_Open();
+    menu_Printf(m, "Code @fd2[###]\nName @f[###]", code, string_funcs,
+                const_cast<char *>("Type abc"), const_cast<char *>("abc"), name, string_funcs);
+    menu_Flush(m);
+    sed_type s = sed_OpenClass(m, sedwin_Class);
+    seds_.push_back(s);
+    sed_SetBorder(s, bd_prompt);
+    sed_SetPosition(s, 2, 2);
+    if (tested) {
+      tsy_PutUnderDesign(s);
+      tsy_SetTesting(s, 1);
+    }
+    sed_Repaint(s);
+    g_tones = 0;
+    keys("x{ENTER}{BACKSPACE}abc{ENTER}yy{ENTER}");
+    int baton = -99;
+    try {
+      baton = sed_Go(s);
+    } catch (const KeysEnded &) {
+      ADD_FAILURE() << "the keys ran out: one was taken by a second notice";
+    }
+    EXPECT_EQ(2, baton) << tested;
+    EXPECT_EQ(1, g_tones) << tested;
+    EXPECT_STREQ("abc", code) << tested;
+    EXPECT_STREQ("yy", name) << tested;
+    EXPECT_EQ(0, px::memdisp::pending()) << tested;
+    px::memdisp::clear_input();
+  }
+  d->sound = saved_sound;
 }
 
 // A general command ends a block mode (the mark goes, EDIT comes back);
