@@ -5,9 +5,11 @@
 // screen's markup builds.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -87,6 +89,126 @@ TEST_F(ShippedHelp, EveryLabelOfTheConfigurationScreensHasAScreen) {
     EXPECT_TRUE(has_help(label)) << "label " << label << " of " << where;
   // The dialog paragraphs: one per field (field number + 1) where the file has them.
   EXPECT_TRUE(has_help(8, 10)) << "the settings dialog's \"save\" field";
+}
+
+// The item's name as the pull-down shows it: the text before the key column
+// (two or more blanks), without a trailing "...".
+std::string item_name(field_type f) {
+  const char *t = field_DisplayText(f);
+  std::string s = t ? t : "";
+  const size_t gap = s.find("  ", s.find_first_not_of(' '));
+  if (gap != std::string::npos) s.erase(gap);
+  s.erase(0, s.find_first_not_of(' '));
+  while (!s.empty() && s.back() == ' ')
+    s.pop_back();
+  if (s.size() > 3 && s.compare(s.size() - 3, 3, "...") == 0) s.erase(s.size() - 3);
+  return s;
+}
+
+// F1 on the menu bar asks for the bar's label, on an open pull-down for that
+// pull-down's own label: each pull-down needs a label of its own, and each
+// item (paragraph = item number + 1) a screen of its own that names it.
+TEST_F(ShippedHelp, EveryMenuItemHasAScreenOfItsOwn) {
+  std::ifstream probe(kConfig);
+  if (!probe) GTEST_SKIP() << "no " << kConfig << " built yet";
+  sfile_type sf = sfile_Open(kConfig.c_str(), tsy_SymbolTable(), nullptr, SFILE_TITLE, 1);
+  ASSERT_NE(nullptr, sf);
+  sfile_SetOwnFile(sf, 1);
+  win_type w = sfile_LoadScreen(sf, "menu", 0);
+  sfile_Close(sf);
+  ASSERT_NE(nullptr, w);
+  sed_type bar = reinterpret_cast<sed_type>(w);
+  ASSERT_TRUE(sed_IsValid(bar));
+  tsyhelp::Index *ix = tsyhelp::current();
+  ASSERT_NE(nullptr, ix);
+  const int bar_label = sed_GetLabel(bar);
+  EXPECT_GT(bar_label, 0);
+  std::set<int> labels, item_screens;
+  int pulldowns = 0;
+  menu_type m = sed_GetMenu(bar);
+  for (int i = 0; i < menu_FieldCount(m); ++i) {
+    field_type f = menu_GetField(m, i);
+    if (!f->bob || !sed_IsValid(f->bob)) continue;
+    ++pulldowns;
+    const std::string menu_name = item_name(f);
+    sed_type pd = f->bob;
+    const int label = sed_GetLabel(pd);
+    SCOPED_TRACE(menu_name);
+    EXPECT_GT(label, 0);
+    EXPECT_NE(bar_label, label);
+    EXPECT_TRUE(labels.insert(label).second) << "label " << label << " is shared";
+    // The bar's item and the pull-down's own paragraph 0 show the menu's screen.
+    const int overview = tsyhelp::lookup(*ix, label, 0);
+    ASSERT_GT(overview, 0);
+    EXPECT_EQ(overview, tsyhelp::lookup(*ix, bar_label, i + 1));
+    ASSERT_TRUE(tsyhelp::read_screen(*ix, overview));
+    EXPECT_EQ(menu_name + " menu", std::string(ix->title));
+    menu_type pm = sed_GetMenu(pd);
+    for (int j = 0; j < menu_FieldCount(pm); ++j) {
+      const std::string item = item_name(menu_GetField(pm, j));
+      const int n = tsyhelp::lookup(*ix, label, j + 1);
+      EXPECT_NE(overview, n) << item << " falls back to the menu's screen";
+      EXPECT_TRUE(item_screens.insert(n).second) << item << " shares screen " << n;
+      ASSERT_TRUE(tsyhelp::read_screen(*ix, n)) << item;
+      EXPECT_EQ(menu_name + ": " + item, std::string(ix->title)) << "paragraph " << j + 1;
+    }
+  }
+  EXPECT_EQ(8, pulldowns);
+  sed_Close(bar);
+}
+
+// The viewer's border shows no prompt line, so every screen says how to
+// leave help, and fits the display below the border's two title rows.
+TEST_F(ShippedHelp, EveryScreenSaysHowToLeaveAndFitsTheDisplay) {
+  std::ifstream in(kHelp, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  const std::string text = all.str();
+  size_t at = text.find("%%");
+  at = text.find("%%", at + 2);
+  ASSERT_NE(std::string::npos, at);
+  std::istringstream lines(text.substr(at));
+  std::string line;
+  std::map<int, std::vector<std::string>> screens;
+  int cur = 0;
+  bool title = false;
+  while (std::getline(lines, line)) {
+    if (line.size() > 1 && line[0] == '.' && line[1] != '!') {
+      cur = std::atoi(line.c_str() + 1);
+      title = true;
+      continue;
+    }
+    if (cur <= 0) continue;
+    if (title) {
+      title = false;
+      continue;
+    }
+    screens[cur].push_back(line);
+  }
+  ASSERT_FALSE(screens.empty());
+  for (const auto &[n, body] : screens) {
+    std::string joined;
+    for (const auto &l : body) {
+      // A reference shows its text only.
+      std::string shown;
+      for (size_t k = 0; k < l.size(); ++k) {
+        if (l[k] == '@' && k + 1 < l.size() &&
+            (std::isdigit(static_cast<unsigned char>(l[k + 1])) || l[k + 1] == '-')) {
+          const size_t open = l.find('[', k);
+          if (open != std::string::npos) {
+            k = open;
+            continue;
+          }
+        }
+        if (l[k] != ']') shown += l[k];
+      }
+      EXPECT_LE(shown.size(), 80u) << "screen " << n << ": " << l;
+      joined += l + "\n";
+    }
+    EXPECT_LE(body.size(), 23u) << "screen " << n;
+    EXPECT_NE(std::string::npos, joined.find("Esc to leave help")) << "screen " << n;
+    EXPECT_NE(std::string::npos, joined.find("Backspace")) << "screen " << n;
+  }
 }
 
 // Every screen listed in the index and every reference target exists and
