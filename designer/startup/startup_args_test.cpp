@@ -163,9 +163,9 @@ TEST(StartupAddFiles, LongNamesAreKeptWholeTooLongOnesRefused) {
   EXPECT_EQ(names(list), (std::vector<std::string>{d / (stem + "1.txt"), d / (stem + "2.txt"),
                                                    d / (stem + "3.txt"), d / "\xc3\xa9.txt"}));
 
-  for (const std::string &huge : {"/tmp/" + std::string(TSY_PATHMAX, 'x'),
-                                  "/tmp/" + std::string(TSY_PATHMAX - 5, 'x'),
-                                  "/tmp/" + std::string(TSY_PATHMAX, 'x') + "*"}) {
+  for (const std::string &huge :
+       {"/tmp/" + std::string(TSY_PATHMAX, 'x'), "/tmp/" + std::string(TSY_PATHMAX - 5, 'x'),
+        "/tmp/" + std::string(TSY_PATHMAX, 'x') + "*"}) {
     std::set<std::string> none;
     EXPECT_EQ(tsy_AddFiles(none, huge.c_str(), DIR_FILES, 1, 1), 0);
     EXPECT_TRUE(none.empty()) << huge.size();

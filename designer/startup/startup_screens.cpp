@@ -2,10 +2,10 @@
 // user functions the program does not know, the file arguments (screen files
 // and text files), and the quit that undoes it all.
 #include <cstring>
+#include <fcntl.h>
 #include <new>
 #include <set>
 #include <string>
-#include <fcntl.h>
 #include <strings.h>
 #include <unistd.h>
 
