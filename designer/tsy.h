@@ -240,6 +240,12 @@ int tsy_SpecialChars(sed_type sed);
 void tsy_Tone(void); /* the warning tone, when "*sound" is on */
 /* Opens a list popup (screen "pop" from the work file); NULL on failure. */
 sed_type tsy_LoadPopup(void);
+/* Offers count names in a list popup beside field n of dialog, placed, titled
+ * (the field's data item 4) and help-labelled (data item 5) as the dialogs'
+ * choice lists are, in the dialog's colours; the popup opens on the name
+ * the field holds. The index of the name chosen; -1 when none was chosen or
+ * there was nothing to show. The names are the caller's (no Del). */
+int tsy_ChooseName(sed_type dialog, int n, const char *const *names, int count);
 /* tsy_Prompt's answer buffers must hold TSY_PROMPTBUF bytes (the field takes
  * 100 characters); a width that leaves no room after the prompt text is
  * refused (0). tsy_ShowPosition shows the text cursor's row and column as

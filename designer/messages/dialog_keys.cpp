@@ -1,6 +1,7 @@
 // The special function of the designer's dialogs: choice lists and colour
-// fields on "+", moves between fields (leaving an embedded dialog at its
-// edges), Esc, Enter, and the in-place editor that text fields are typed in.
+// fields on "+" (file-name fields keep "+" for their own list of files),
+// moves between fields (leaving an embedded dialog at its edges), Esc,
+// Enter, and the in-place editor that text fields are typed in.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +185,8 @@ int _spc_ListPopup(sed_type sed, int key) {
   field_type f = n >= 0 ? menu_GetField(m, n) : nullptr;
   const char *name = f ? menu_GetFieldName(m, n) : nullptr;
   bool plus = key == KEY_GREYPLUS || key == KEY_SELECT || (is_char_key(key) && (key & 0xFF) == '+');
+  // A file-name field lists the matching files itself.
+  if (f && plus && f->funcs == _tsyfile_funcs) return 0;
   if (f && plus) {
     if (nindex list = choice_list(sed, n)) {
       list_popup(sed, n, list);

@@ -1,6 +1,10 @@
 // The dialogs' special function on the memory display: list popups (choose,
 // cancel, Del), the field funcs / type pair, colour fields, the in-place
 // editor with its check, moves and toggles; and the special-characters picker.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -306,6 +310,224 @@ TEST_F(Dialogs, ArrowsAtTheEdge) {
     keys({c.key});
     EXPECT_EQ(c.baton, sed_Go(inner));
     sed_Close(outer);
+  }
+}
+
+// The popup's outer box (frame included) in cells, read while it runs.
+struct Box {
+  int left, top, right, bottom; // right and bottom exclusive
+  bool operator==(const Box &) const = default;
+};
+std::ostream &operator<<(std::ostream &o, const Box &b) {
+  return o << "[" << b.left << "," << b.top << " .. " << b.right << "," << b.bottom << ")";
+}
+Box outer_box(win_type w) {
+  int cw = win_CellWidth(w), ch = win_CellHeight(w);
+  return {w->box.x0 / cw, w->box.y0 / ch, w->box.x1 / cw, w->box.y1 / ch};
+}
+
+// The popup sits beside the field's end at the field's row, moved left or
+// up just as far as its whole window (content and frame) needs to stay on
+// the display, whether it offers a choice list or a caller's names.
+TEST_F(Dialogs, PopupStaysOnTheDisplayBesideTheField) {
+  // Five rows of 22 columns: 24 x 7 cells with the template's frame.
+  struct Case {
+    const char *what;
+    int row, col; // the dialog's content origin; its field is 10 wide at 0,0
+    Box box;
+  } cases[] = {
+      {"room beside", 5, 10, {21, 5, 45, 12}},
+      {"right edge", 5, 60, {56, 5, 80, 12}},
+      {"bottom edge", 22, 10, {21, 18, 45, 25}},
+      {"bottom right corner", 23, 69, {56, 18, 80, 25}},
+  };
+  const char *const names[] = {"alpha", "beta", "gamma", "delta", "eps"};
+  for (bool from_list : {true, false}) {
+    for (const Case &c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (from_list ? ", choice list" : ", names"));
+      nindex list = make_list({"alpha", "beta", "gamma", "delta", "eps"});
+      char var[11] = "";
+      sed_type d = list_dialog("name", list, var);
+      sed_SetPosition(d, c.row, c.col); // the dialog has no frame
+      sed_SetHeight(d, 1);
+      sed_SetWidth(d, 10);
+      sed_Repaint(d);
+      Box seen{};
+      bool once = false;
+      on_keys_ended = [&] {
+        if (once) return false;
+        once = true;
+        seen = outer_box(wmgr_Current());
+        keys({KEY_DOWN, KEY_ENTER});
+        if (from_list) keys({KEY_ESC});
+        return true;
+      };
+      if (from_list) {
+        keys({'+'});
+        EXPECT_EQ(SED_ABORT, sed_Go(d));
+        EXPECT_STREQ("beta", sed_GetRecord(d, 0));
+      } else {
+        EXPECT_EQ(1, tsy_ChooseName(d, 0, names, 5));
+      }
+      EXPECT_EQ(c.box, seen);
+      on_keys_ended = nullptr;
+      sed_Close(d);
+    }
+  }
+}
+
+// A caller's names: the index chosen, -1 for Esc or nothing to show; Del
+// deletes nothing from them.
+TEST_F(Dialogs, ChooseNameAnswersTheIndex) {
+  const char *const names[] = {"one", "_two", "three"};
+  struct Case {
+    const char *what;
+    std::initializer_list<int> keys;
+    int count, chosen;
+  } cases[] = {
+      {"first", {KEY_ENTER}, 3, 0},
+      {"names beginning with _ are shown", {KEY_DOWN, KEY_ENTER}, 3, 1},
+      {"Esc", {KEY_DOWN, KEY_ESC}, 3, -1},
+      {"Del does nothing", {KEY_DEL, KEY_DOWN, KEY_DOWN, KEY_ENTER}, 3, 2},
+      {"nothing to show", {}, 0, -1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    char var[11] = "";
+    sed_type d = list_dialog("name", make_list({}), var);
+    keys(c.keys);
+    EXPECT_EQ(c.chosen, tsy_ChooseName(d, 0, names, c.count));
+    EXPECT_EQ(0, px::memdisp::pending());
+    EXPECT_STREQ("", sed_GetRecord(d, 0)) << "the caller puts the choice where it wants";
+    sed_Close(d);
+  }
+  // The popup opens on the name the field holds.
+  char var[11] = "three";
+  sed_type d = list_dialog("name", make_list({}), var);
+  keys({KEY_ENTER});
+  EXPECT_EQ(2, tsy_ChooseName(d, 0, names, 3));
+  sed_Close(d);
+}
+
+// The shipped dialogs, popup template and designer lookup, with a folder
+// of files for the file fields.
+class ShippedDialogs : public Dialogs {
+protected:
+  void SetUp() override {
+    Dialogs::SetUp();
+    std::string cfg = std::string(TSY_SHARE_DIR) + "/tsy.zor";
+    if (access(cfg.c_str(), R_OK) != 0) GTEST_SKIP() << "no " << cfg;
+    std::snprintf(tsy.cfgpath, sizeof tsy.cfgpath, "%s", cfg.c_str());
+    sfile_Close(tsy.work);
+    tsy.work = sfile_Open(cfg.c_str(), tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, 1);
+    ASSERT_NE(nullptr, tsy.work);
+    dir_ = workpath_ + ".d/";
+    ASSERT_EQ(0, mkdir(dir_.c_str(), 0700));
+    for (const char *f : {"b.tsy", "a.tsy", "c.txt"})
+      std::fclose(std::fopen((dir_ + f).c_str(), "w"));
+  }
+  void TearDown() override {
+    if (dlg_) sed_Close(dlg_);
+    std::memset(tsy.cache, 0, sizeof tsy.cache);
+    for (const char *f : {"b.tsy", "a.tsy", "c.txt"})
+      std::remove((dir_ + f).c_str());
+    if (!dir_.empty()) rmdir(dir_.c_str());
+    Dialogs::TearDown();
+  }
+  // Loads configuration screen number with its "dir" field naming the
+  // folder of files, and goes to its field name.
+  int open(int number, const char *name) {
+    dlg_ = reinterpret_cast<sed_type>(tsy_LoadConfigScreen(nullptr, number));
+    if (!dlg_) return -1;
+    menu_type m = sed_GetMenu(dlg_);
+    // A repaint loads the fields from their variables.
+    int dn = menu_FindFieldName(m, "dir");
+    field_type df = dn >= 0 ? sed_GetField(dlg_, dn) : nullptr;
+    if (df && df->var)
+      std::snprintf(static_cast<char *>(df->var), static_cast<size_t>(df->wcount) + 1, "%s",
+                    dir_.c_str());
+    sed_Repaint(dlg_);
+    int n = menu_FindFieldName(m, name);
+    if (n >= 0) sed_GotoField(dlg_, n);
+    return n;
+  }
+  sed_type dlg_ = nullptr;
+  std::string dir_;
+};
+
+// "+", Grey-plus and a click in the file dialog's file field list the
+// folder's files of the dialog's pattern, and the one chosen goes in.
+TEST_F(ShippedDialogs, FileFieldListsTheMatchingFiles) {
+  for (int key : {int{'+'}, KEY_GREYPLUS, KEY_SELECT}) {
+    SCOPED_TRACE(key);
+    int n = open(TSY_FILEBOX, "file");
+    ASSERT_GE(n, 0);
+    std::string shown, title;
+    int label = 0;
+    on_keys_ended = [&] {
+      win_type pop = wmgr_Current();
+      if (pop == &dlg_->w) return false;
+      int row = 0, col = 0;
+      win_GetPosition(pop, &row, &col);
+      shown = px::memdisp::text(col, row, 5, 2);
+      title = bd_GetTitle(pop) ? bd_GetTitle(pop) : "";
+      label = sed_GetLabel(reinterpret_cast<sed_type>(pop));
+      keys({KEY_DOWN, KEY_ENTER, KEY_ESC});
+      return true;
+    };
+    keys({key});
+    EXPECT_EQ(SED_ABORT, sed_Go(dlg_));
+    EXPECT_EQ("a.tsy\nb.tsy\n", shown) << "the *.tsy files in name order";
+    EXPECT_EQ("Files", title);
+    EXPECT_EQ(53, label) << "the file names' help";
+    EXPECT_STREQ("b.tsy", sed_GetRecord(dlg_, n));
+    on_keys_ended = nullptr;
+    sed_Close(dlg_);
+    dlg_ = nullptr;
+  }
+}
+
+// Far-right fields of the shipped dialogs: the field dialog's "type" (the
+// field funcs with their types beside them) and the text file dialog's
+// "file"; their popups end at the display's right edge.
+TEST_F(ShippedDialogs, FarRightPopupsStayOnTheDisplay) {
+  struct Case {
+    int number;
+    const char *field, *row0;
+  } cases[] = {
+      {TSY_FIELDBOX, "type", "alpha_funcs            char *"},
+      {TSY_EDITBOX, "file", "a.tsy"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.field);
+    int n = open(c.number, c.field);
+    ASSERT_GE(n, 0);
+    int frow = 0, fcol = 0;
+    win_GetPosition(&dlg_->w, &frow, &fcol);
+    fcol += sed_GetFieldCol(dlg_, n);
+    Box seen{};
+    std::string row0;
+    on_keys_ended = [&] {
+      win_type pop = wmgr_Current();
+      if (pop == &dlg_->w) return false;
+      seen = outer_box(pop);
+      int row = 0, col = 0;
+      win_GetPosition(pop, &row, &col);
+      row0 = px::memdisp::text(col, row, seen.right - seen.left - 2, 1);
+      row0 = trim(row0.substr(0, row0.size() - 1)); // the text's line end
+      keys({KEY_ESC, KEY_ESC});
+      return true;
+    };
+    keys({'+'});
+    sed_Go(dlg_); // Esc leaves the popup and then the dialog
+    EXPECT_EQ(c.row0, row0);
+    EXPECT_GT(fcol + sed_GetField(dlg_, n)->width + 1 + (seen.right - seen.left), disp_Cols())
+        << "no room beside the field";
+    EXPECT_EQ(disp_Cols(), seen.right) << seen;
+    EXPECT_LE(seen.bottom, disp_Rows()) << seen;
+    on_keys_ended = nullptr;
+    sed_Close(dlg_);
+    dlg_ = nullptr;
   }
 }
 

@@ -25,9 +25,10 @@ enum ListKind { LIST_OTHER, LIST_FILES, LIST_SCREENS };
 
 struct PopupState {
   ListKind kind = LIST_OTHER;
-  nindex list = nullptr;
-  std::vector<int> handles; // the list's handle shown in each row
-  int per_row = 1;          // fields per row: the choice, and its type with field funcs
+  nindex list = nullptr;          // the named index the rows come from, if any
+  std::vector<int> handles;       // with a list: its handle shown in each row
+  std::vector<std::string> names; // the name each row shows
+  int per_row = 1;                // fields per row: the choice, and its type with field funcs
 };
 
 bool named(const char *name, const char *what) { return name && std::strcmp(name, what) == 0; }
@@ -86,6 +87,7 @@ int popup_special(sed_type p, int key) {
 
 // Asks about deleting row and deletes it; true when the row is gone.
 bool delete_row(PopupState &st, int row) {
+  if (!st.list) return false;
   const char *name = nindex_Name(st.list, st.handles[row]);
   if (!name) return false;
   if (st.kind == LIST_SCREENS) {
@@ -100,6 +102,7 @@ bool delete_row(PopupState &st, int row) {
   }
   if (!shared_index(st.list)) nindex_Delete(st.list, st.handles[row]);
   st.handles.erase(st.handles.begin() + row);
+  st.names.erase(st.names.begin() + row);
   return true;
 }
 
@@ -107,15 +110,15 @@ bool delete_row(PopupState &st, int row) {
 bool fill_rows(sed_type p, const PopupState &st) {
   menu_type m = sed_GetMenu(p);
   if (!menu_Printf(m, "@p[0,0]")) return false;
-  for (size_t i = 0; i < st.handles.size(); ++i) {
-    const char *name = nindex_Name(st.list, st.handles[i]);
+  for (size_t i = 0; i < st.names.size(); ++i) {
+    const char *name = st.names[i].c_str();
     std::string e = escape_template(name);
     if (!menu_Printf(m, "@fw22[%s]", nullptr, gmenu_funcs, e.c_str())) return false;
     if (st.per_row == 2) {
       std::string t = escape_template(type_of(name));
       if (!menu_Printf(m, "@p[23]@fw22p[%s]", nullptr, gmenu_funcs, t.c_str())) return false;
     }
-    if (i + 1 < st.handles.size() && !menu_Printf(m, "\n")) return false;
+    if (i + 1 < st.names.size() && !menu_Printf(m, "\n")) return false;
   }
   menu_Flush(m);
   menu_RecalcExtent(m);
@@ -123,20 +126,22 @@ bool fill_rows(sed_type p, const PopupState &st) {
 }
 
 // Sizes the popup to its rows and puts its window beside field n of the
-// dialog, inside the display.
+// dialog: the window's top row is the field's row and its left column one
+// past the field's end, each moved back as far as the whole window (content
+// and frame) needs to stay on the display.
 void place(sed_type p, sed_type dlg, int n, int rows) {
-  int h = std::min(rows, kMaxRows);
+  int l = 0, t = 0, r = 0, b = 0;
+  win_GetCharMargins(&p->w, &l, &t, &r, &b);
+  int h = std::max(1, std::min({rows, kMaxRows, disp_Rows() - t - b}));
   int w = std::max(menu_GetWidth(sed_GetMenu(p)), 1);
   sed_SetHeight(p, h);
   sed_SetWidth(p, w);
-  int l = 0, t = 0, r = 0, b = 0;
-  win_GetCharMargins(&p->w, &l, &t, &r, &b);
   int frow, fcol;
   field_display_pos(dlg, n, &frow, &fcol);
-  int row = std::min(frow, disp_Rows() - h - 2);
+  int row = std::min(frow, disp_Rows() - (h + t + b));
   int col = fcol + menu_GetField(sed_GetMenu(dlg), n)->width + 1;
-  int outer = w + l + r;
-  if (col + outer > disp_Cols()) col = disp_Cols() - outer;
+  col = std::min(col, disp_Cols() - (w + l + r));
+  // sed_SetPosition places the window's outer corner.
   sed_SetPosition(p, std::max(row, 0), std::max(col, 0));
 }
 
@@ -155,6 +160,72 @@ void set_choice(sed_type dlg, int n, const char *name) {
     }
   }
   sed_SetRecord(dlg, n, name);
+}
+
+// Whether the choices of field n are field funcs names, shown with their
+// variable types: the lookup's own table, or either field of a "func" and
+// "type" pair (whose choices fill both).
+bool funcs_list(sed_type dlg, int n, nindex list) {
+  if (tsy.lookup && list == tsy.lookup->table[FSYMC_FIELDFUNCS]) return true;
+  menu_type m = sed_GetMenu(dlg);
+  const char *fname = menu_GetFieldName(m, n);
+  if (named(fname, "func")) return true;
+  return named(fname, "type") && menu_FindFieldName(m, "func") >= 0;
+}
+
+// The row the popup opens on: the one naming the field's text (trailing
+// blanks aside), else the first.
+int start_row(field_type f, const PopupState &st) {
+  std::string current = f && f->record ? f->record : "";
+  while (!current.empty() && current.back() == ' ')
+    current.pop_back();
+  for (size_t i = 0; i < st.names.size(); ++i)
+    if (st.names[i] == current) return static_cast<int>(i);
+  return 0;
+}
+
+// Shows the rows of st beside field n of dlg until one is chosen or the
+// popup is left; Del (where the list allows it) deletes a row and shows the
+// rest again. The row chosen, or -1.
+int run_popup(sed_type dlg, int n, PopupState &st, int start) {
+  field_type f = menu_GetField(sed_GetMenu(dlg), n);
+  const char *title = f && f->datacount > 4 ? static_cast<const char *>(f->data[4]) : nullptr;
+  const char *label = f && f->datacount > 5 ? static_cast<const char *>(f->data[5]) : nullptr;
+  int oldmode = tsy.mode;
+  for (;;) {
+    tsy_SetMode(TSY_WAIT);
+    sed_type p = st.names.empty() ? nullptr : tsy_LoadPopup();
+    if (p && !fill_rows(p, st)) {
+      sed_Close(p);
+      p = nullptr;
+    }
+    tsy_SetMode(oldmode);
+    if (!p) return -1;
+    int reg, bg, sel;
+    sed_GetColors(dlg, &reg, &bg, &sel);
+    sed_SetColors(p, reg, bg, sel);
+    sed_SetAux(p, popup_aux);
+    sed_SetSpecial(p, popup_special);
+    sed_SetCallerData(p, &st);
+    if (title) sed_SetBorderTitle(p, title);
+    if (label) sed_SetLabel(p, std::atoi(label));
+    int rows = static_cast<int>(st.names.size());
+    place(p, dlg, n, rows);
+    sed_GotoField(p, std::min(start, rows - 1) * st.per_row);
+    sed_Repaint(p);
+    int r = sed_Go(p);
+    int row = sed_GetFieldNo(p) / st.per_row;
+    if (r == kDelBaton) {
+      // Asked with the popup still up; then it is built again without the row.
+      bool gone = row < rows && delete_row(st, row);
+      sed_Close(p);
+      start = gone ? std::max(0, std::min(row, static_cast<int>(st.names.size()) - 1)) : row;
+      continue;
+    }
+    sed_Close(p);
+    int chosen = r >= 1 ? (r - 1) / st.per_row : -1;
+    return chosen >= 0 && chosen < rows ? chosen : -1;
+  }
 }
 
 } // namespace
@@ -180,65 +251,30 @@ void list_popup(sed_type dlg, int n, nindex list) {
   st.list = list;
   if (named(fname, "file") || named(fname, "otype")) st.kind = LIST_FILES;
   if (named(fname, "scr")) st.kind = LIST_SCREENS;
-  bool funcs = named(fname, "func") || (tsy.lookup && list == tsy.lookup->table[FSYMC_FIELDFUNCS]);
-  st.per_row = funcs ? 2 : 1;
-  int start = 0;
-  std::string current = f->record;
-  while (!current.empty() && current.back() == ' ')
-    current.pop_back();
+  st.per_row = funcs_list(dlg, n, list) ? 2 : 1;
   for (int pos = 0; pos < nindex_Count(list); ++pos) {
     int h = nindex_HandleAt(list, pos);
     const char *name = nindex_Name(list, h);
     if (!name || name[0] == '_') continue;
-    if (current == name) start = static_cast<int>(st.handles.size());
     st.handles.push_back(h);
+    st.names.emplace_back(name);
   }
-  const char *title = f->datacount > 4 ? static_cast<const char *>(f->data[4]) : nullptr;
-  const char *label = f->datacount > 5 ? static_cast<const char *>(f->data[5]) : nullptr;
-
-  int oldmode = tsy.mode;
-  for (;;) {
-    tsy_SetMode(TSY_WAIT);
-    sed_type p = st.handles.empty() ? nullptr : tsy_LoadPopup();
-    if (p && !fill_rows(p, st)) {
-      sed_Close(p);
-      p = nullptr;
-    }
-    tsy_SetMode(oldmode);
-    if (!p) return;
-    int reg, bg, sel;
-    sed_GetColors(dlg, &reg, &bg, &sel);
-    sed_SetColors(p, reg, bg, sel);
-    sed_SetAux(p, popup_aux);
-    sed_SetSpecial(p, popup_special);
-    sed_SetCallerData(p, &st);
-    if (title) sed_SetBorderTitle(p, title);
-    if (label) sed_SetLabel(p, std::atoi(label));
-    int rows = static_cast<int>(st.handles.size());
-    place(p, dlg, n, rows);
-    sed_GotoField(p, std::min(start, rows - 1) * st.per_row);
-    sed_Repaint(p);
-    int r = sed_Go(p);
-    int row = sed_GetFieldNo(p) / st.per_row;
-    if (r == kDelBaton) {
-      bool gone = row < rows && delete_row(st, row);
-      sed_Close(p);
-      start = gone ? std::max(0, std::min(row, static_cast<int>(st.handles.size()) - 1)) : row;
-      continue;
-    }
-    sed_Close(p);
-    int chosen = r >= 1 ? (r - 1) / st.per_row : -1;
-    if (chosen >= 0 && chosen < rows) {
-      const char *name = nindex_Name(st.list, st.handles[chosen]);
-      if (name) set_choice(dlg, n, name);
-    }
-    return;
-  }
+  int chosen = run_popup(dlg, n, st, start_row(f, st));
+  if (chosen >= 0) set_choice(dlg, n, st.names[static_cast<size_t>(chosen)].c_str());
 }
 
 } // namespace tsymsg
 
 extern "C" {
+
+int tsy_ChooseName(sed_type dialog, int n, const char *const *names, int count) {
+  if (!dialog || !names || count <= 0 || !menu_GetField(sed_GetMenu(dialog), n)) return -1;
+  PopupState st;
+  st.kind = LIST_FILES; // names of the caller's: nothing to delete them from
+  for (int i = 0; i < count; ++i)
+    st.names.emplace_back(names[i] ? names[i] : "");
+  return run_popup(dialog, n, st, start_row(menu_GetField(sed_GetMenu(dialog), n), st));
+}
 
 sed_type tsy_LoadPopup(void) {
   if (!tsy.work) return nullptr;

@@ -2,7 +2,9 @@
 // _tsydir_funcs is a text field whose exit makes its text a directory name
 // (a trailing "/", since paths join with "/"). _tsyfile_funcs edits a file
 // name and, on "+" or a click, lists the files matching the dialog's pattern
-// in a list popup beside the field; a chosen name goes into the field.
+// in the dialogs' list popup beside the field; a chosen name goes into the
+// field. Its typing repeats the library's text key loop, which has no
+// public call that a kind with keys of its own could run.
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -81,17 +83,6 @@ bool showable(const char *name) {
   return true;
 }
 
-// The name as template text of a markup field: "@", "]" and "#" (which
-// would make a writable position) escaped.
-std::string escaped(const std::string &name) {
-  std::string t;
-  for (char c : name) {
-    if (c == '@' || c == ']' || c == '#') t.push_back('@');
-    t.push_back(c);
-  }
-  return t;
-}
-
 std::vector<std::string> matching_files(const std::string &search) {
   std::vector<std::string> names;
   dir_search *d = dir_Open(search.c_str(), DIR_FILES);
@@ -105,44 +96,6 @@ std::vector<std::string> matching_files(const std::string &search) {
   dir_Close(d);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-// Shows the names in a list popup beside field n; the chosen row's name,
-// or "" when none was chosen.
-std::string choose(sed_type s, int n, const std::vector<std::string> &names) {
-  sed_type pop = tsy_LoadPopup();
-  if (!pop) return "";
-  menu_type m = sed_GetMenu(pop);
-  for (size_t i = 0; i < names.size(); ++i)
-    menu_Printf(m, i + 1 < names.size() ? "@fw22[%s]\n" : "@fw22[%s]", nullptr, gmenu_funcs,
-                escaped(names[i]).c_str());
-  menu_Flush(m);
-  // Beside the field, as the dialogs' list popups are placed.
-  int rows = std::min<int>(static_cast<int>(names.size()), 20);
-  int width = std::max(1, menu_GetWidth(m));
-  sed_SetHeight(pop, rows);
-  sed_SetWidth(pop, width);
-  int l = 0, t = 0, r = 0, b = 0;
-  win_GetCharMargins(&pop->w, &l, &t, &r, &b);
-  int frow = 0, fcol = 0;
-  win_GetPosition(&s->w, &frow, &fcol);
-  field_type f = sed_GetField(s, n);
-  frow += f->row - sed_GetScrollRow(s);
-  fcol += f->col - sed_GetScrollCol(s);
-  int row = std::min(frow, disp_Rows() - rows - 2);
-  int col = fcol + f->width + 1;
-  if (col - l + width + l + r > disp_Cols()) col = disp_Cols() - (width + l + r) + l;
-  sed_SetPosition(pop, std::max(row, t), std::max(col, l));
-  int reg, bg, sel;
-  sed_GetColors(s, &reg, &bg, &sel);
-  sed_SetColors(pop, reg, bg, sel);
-  sed_GotoFirstField(pop);
-  sed_Repaint(pop);
-  int chosen = sed_Go(pop);
-  sed_Close(pop);
-  return chosen >= 1 && chosen <= static_cast<int>(names.size())
-             ? names[static_cast<size_t>(chosen - 1)]
-             : "";
 }
 
 // "+" or a click in a file field: the matching files of its directory.
@@ -187,8 +140,12 @@ void offer_files(sed_type s, int n) {
   std::vector<std::string> names = matching_files(search);
   tsy_SetMode(old);
   if (names.empty()) return;
-  std::string chosen = choose(s, n, names);
-  if (!chosen.empty()) set_text(s, n, chosen);
+  std::vector<const char *> rows;
+  rows.reserve(names.size());
+  for (const std::string &name : names)
+    rows.push_back(name.c_str());
+  int chosen = tsy_ChooseName(s, n, rows.data(), static_cast<int>(rows.size()));
+  if (chosen >= 0) set_text(s, n, names[static_cast<size_t>(chosen)]);
 }
 
 void file_fkey(sed_type s) {
