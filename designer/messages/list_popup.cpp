@@ -1,7 +1,8 @@
 // The list popup of the designer's dialogs: the choices of a field (a named
-// index in its data item 3) offered in a popup made from the "pop" template
-// of the work file, placed beside the field; Del there deletes a screen from
-// its file or a name from its list.
+// index in its data item 3), or names a caller has (the files of a file-name
+// field), offered in a popup made from the "pop" template of the work file,
+// placed beside the field; Del in a choice list deletes a screen from its
+// file or a name from its list.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
