@@ -22,6 +22,13 @@ const std::string kUsage =
     "\n-m monochrome mode, -43 43 line mode, -p[file] playback mode,\t\t\t\t-r[file] record mode, "
     "-d[file] demo .tsy file, [files (wildcards ok)]";
 
+// The fuller usage of -h and --help: its first line and every option.
+std::string help_text() {
+  Sandbox box;
+  return box.run({"--help"}).out;
+}
+const std::string kHelp = help_text();
+
 bool has(const std::string &text, const std::string &part) {
   return text.find(part) != std::string::npos;
 }
@@ -38,11 +45,14 @@ TEST(ProgramCommandLine, UsageHelpAndUnknownOptions) {
   const Case cases[] = {
       {{"?"}, 0, kUsage, ""},
       {{"-?", "x.tsy"}, 0, kUsage, ""},
-      {{"-h"}, 0, kUsage + "\n", ""},
-      {{"--help"}, 0, kUsage + "\n", ""},
-      {{"-m", "-q"}, 1, "", "unknown option '-q'" + kUsage},
+      {{"-h"}, 0, kHelp, ""},
+      {{"--help"}, 0, kHelp, ""},
+      {{"-m", "-q"}, 1, "", "unknown option '-q'\n" + kHelp},
       {{"--frobnicate"}, 1, "", "unknown option '--frobnicate'"},
   };
+  for (const char *option : {"usage: tessary", "-m ", "-43", "-c CONFIG", "-d DEMO", "-pFILE",
+                             "-rFILE", "-h, --help", "TSYPATH", "TSYTMP"})
+    EXPECT_TRUE(has(kHelp, option)) << option;
   Sandbox box;
   for (const Case &c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -14,6 +14,22 @@ const char kUsage[] =
     "\n-m monochrome mode, -43 43 line mode, -p[file] playback mode,\t\t\t\t-r[file] record "
     "mode, -d[file] demo .tsy file, [files (wildcards ok)]";
 
+const char kHelp[] =
+    "usage: tessary [-m] [-43] [-c CONFIG] [-d DEMO] [-pFILE | -rFILE] [FILE...]\n"
+    "Designs text-mode data-entry screens. A screen file (.tsy) opens the screens it\n"
+    "had open when last left; any other file opens in a text editor screen.\n"
+    "\n"
+    "  -m           monochrome display\n"
+    "  -43          43-line display\n"
+    "  -c CONFIG    the configuration file instead of tsy.zor\n"
+    "  -d DEMO      the screen file whose screens Ctrl-F10 shows\n"
+    "  -pFILE       play the keys recorded in FILE back\n"
+    "  -rFILE       record every key into FILE\n"
+    "  -h, --help   this text\n"
+    "\n"
+    "tsy.zor and tsy.hlp are looked for along TSYPATH and PATH, beside the program\n"
+    "and in its share/tessary folder; the work file goes to TSYTMP, TMPDIR or /tmp.\n";
+
 Options parse(int argc, char **argv) {
   Options o;
   if (argc > 1 && argv[1] && (argv[1][0] == '?' || (argv[1][0] == '-' && argv[1][1] == '?'))) {
@@ -32,6 +48,10 @@ Options parse(int argc, char **argv) {
       return o;
     }
     const char *rest = a[1] ? a + 2 : a + 1;
+    // -c and -d need a name: "-c NAME" takes the next argument, as most
+    // programs do, besides the attached "-cNAME".
+    const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(a[1])));
+    if ((letter == 'c' || letter == 'd') && !*rest && i + 1 < argc && argv[i + 1]) rest = argv[++i];
     switch (std::tolower(static_cast<unsigned char>(a[1]))) {
     case '4':
       o.big = true;
@@ -81,11 +101,11 @@ int print_action(const Options &o) {
     std::fflush(stdout);
     return 0;
   case Action::Help:
-    std::printf("%s\n", kUsage);
+    std::fputs(kHelp, stdout);
     std::fflush(stdout);
     return 0;
   case Action::Unknown:
-    std::fprintf(stderr, "tessary: unknown option '%s'%s\n", o.unknown.c_str(), kUsage);
+    std::fprintf(stderr, "tessary: unknown option '%s'\n%s", o.unknown.c_str(), kHelp);
     return 1;
   case Action::Run:
     break;

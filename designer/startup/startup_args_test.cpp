@@ -42,6 +42,10 @@ TEST(StartupArgs, OptionsAndTheirNames) {
       {{"-cother.zor"}, false, false, false, "other.zor", "", "", {}},
       {{"-Cmine.zor", "-cnew.zor"}, false, false, false, "new.zor", "", "", {}},
       {{"-ddemo.tsy"}, false, false, false, "tsy.zor", "demo.tsy", "", {}},
+      // -c and -d take the next argument when nothing follows the letter.
+      {{"-c", "other.zor", "x"}, false, false, false, "other.zor", "", "", {"x"}},
+      {{"-d", "demo.tsy", "-m"}, true, false, false, "tsy.zor", "demo.tsy", "", {}},
+      {{"-c"}, false, false, false, "", "", "", {}},
       // A keystroke file names the demo file unless -d gave one.
       {{"-rkeys.rec"}, false, false, false, "tsy.zor", "keys.tsy", "keys.rec", {}},
       {{"-pdir.x/keys"}, false, false, true, "tsy.zor", "dir.x/keys.tsy", "dir.x/keys", {}},

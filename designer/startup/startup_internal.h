@@ -28,12 +28,15 @@ struct Options {
   std::vector<std::string> files; // file arguments in command-line order
 };
 
-// The usage text, exactly as the program has always printed it.
+// The usage text, exactly as the program has always printed it ("?"), and
+// the fuller one of -h and --help (also after an unknown option).
 extern const char kUsage[];
+extern const char kHelp[];
 
 // Parses the arguments (argv[1] .. argv[argc-1]); never fails. Options are
 // "-" and a letter in either case; only the second character counts, the
-// rest of the argument is the name for -c, -d, -p and -r. An argument that
+// rest of the argument is the name for -c, -d, -p and -r ("-c NAME" and
+// "-d NAME" take the next argument when the rest is empty). An argument that
 // does not begin with "-" is a file argument (absolute paths included).
 Options parse(int argc, char **argv);
 
