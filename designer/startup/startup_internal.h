@@ -28,8 +28,8 @@ struct Options {
   std::vector<std::string> files; // file arguments in command-line order
 };
 
-// The usage text, exactly as the program has always printed it ("?"), and
-// the fuller one of -h and --help (also after an unknown option).
+// The usage text printed for '?', and the fuller one of -h and --help (also
+// after an unknown option).
 extern const char kUsage[];
 extern const char kHelp[];
 

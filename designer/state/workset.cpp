@@ -11,10 +11,12 @@
 namespace {
 
 constexpr const char *kWorkBlock = "__work";
-constexpr int kNameMax = 50; // characters of a screen name in the block
+// The longest screen name a line may hold: any name a screen file can keep
+// as a block name, so every name a save writes reads back.
+constexpr int kNameMax = BFILE_MAXNAME;
 
-// Reads the next line of the open block into name. 1 with a name of 1 to 50
-// characters (one CR before the line end dropped), 0 for a line that is
+// Reads the next line of the open block into name. 1 with a name of 1 to
+// kNameMax characters (one CR before the line end dropped), 0 for a line that is
 // empty, too long (skipped whole, never read as two names) or holds a NUL,
 // -1 at the end of the block.
 int next_name(bfile_type bf, char (&name)[kNameMax + 3]) {
@@ -24,7 +26,7 @@ int next_name(bfile_type bf, char (&name)[kNameMax + 3]) {
   bool ended = name[n - 1] == '\n';
   if (!ended && n == limit - 1) {
     // A piece of a longer line: the rest of it goes too.
-    char rest[64];
+    char rest[kNameMax + 3];
     for (int m;
          (m = bfile_ReadLine(bf, rest, int(sizeof rest), '\n')) > 0 && rest[m - 1] != '\n';) {
     }
