@@ -480,6 +480,29 @@ TEST_F(Behaviour, F10OpensTheMenuBarAndItsItemsActAsTheirKeys) {
   }
 }
 
+// A click on the menu bar opens it like F10; once it is closed again the
+// screen's own commands that end the run still work (Ctrl-Q quits, Ctrl-Y
+// closes), though the pointer's last position is sent again with no button
+// down when the screen runs anew.
+TEST_F(Behaviour, CommandsWorkAfterAClickOnTheMenuBar) {
+  const std::string click = "{M}(3,0,4){M}(3,0,0)";
+  struct Case {
+    std::string keys;
+    int status;
+  } cases[] = {
+      {click + "{ESC}{ESC}{CTRL_Q}", 0},
+      {click + "{ESC}{ESC}{CTRL_Y}{CTRL_Q}", 0},
+      {click + "{ESC}{ESC}{FN10}{ESC}{CTRL_Q}", 0},
+  };
+  for (const Case &c : cases) {
+    Result r = run(c.keys);
+    EXPECT_EQ(c.status, r.status) << c.keys << " " << r.err << "\n" << r.text();
+  }
+  // The click did open the bar: its first pull-down shows.
+  Result open = run(click + "{DOWN}");
+  EXPECT_TRUE(open.shows("Load screen...")) << open.text();
+}
+
 // ---- Settings ----------------------------------------------------------------------------
 
 // F10, then the "Options" pull-down of the menu bar and its "Settings..." item.

@@ -26,6 +26,14 @@ void leave(sed_type sed, int baton) {
   sed->goflags |= SED_LEAVE;
 }
 
+// Quit and close end the run for the main loop itself: a window named to run
+// next (left by an earlier mouse click) must not take their key.
+void leave_to_main(sed_type sed, int baton) {
+  sed->w.gochain = nullptr;
+  if (sed_type top = tsy_Outermost(sed); top && top != sed) top->w.gochain = nullptr;
+  leave(sed, baton);
+}
+
 // When another screen than the running one became current (the quit brings
 // each modified screen to the top), the running one makes way for it.
 void follow_current(sed_type sed) {
@@ -58,7 +66,7 @@ int quit(sed_type sed) {
   };
   ops.select = [](int i) { scrlist_Select(i); };
   if (tsyloop::quit_decision(ops)) {
-    leave(sed, KEY_CTRL_Q);
+    leave_to_main(sed, KEY_CTRL_Q);
     return 1;
   }
   follow_current(sed);
@@ -75,7 +83,7 @@ int close_screen(sed_type sed) {
     if (a == 0) return 1;
     if (a == 1 && !tsyloop::save_screen(cur)) return 1;
   }
-  leave(sed, KEY_CTRL_Y);
+  leave_to_main(sed, KEY_CTRL_Y);
   return 1;
 }
 

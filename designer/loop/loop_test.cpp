@@ -284,6 +284,24 @@ TEST_F(Loop, MouseNoticesByRole) {
   EXPECT_EQ(0, tsy_KeyHook(s, KEY_ESC));
 }
 
+// Quit and close end the run for the main loop even when a window was named
+// to run next before (an earlier click on the menu bar): the chain is cleared.
+TEST_F(Loop, QuitAndCloseClearAWindowNamedToRunNext) {
+  char v[5] = "";
+  sed_type s = open("@f[####]", sedwin_Class, v, string_funcs);
+  sed_type bar = open("@f[File]", sedwin_Class, nullptr, menu_funcs);
+  sedwin_Data(s)->role = SEDWIN_DESIGN;
+  for (int key : {KEY_CTRL_Q, KEY_CTRL_Y}) {
+    tsy.mode = TSY_EDITMODE;
+    s->goflags = 0;
+    s->w.gochain = &bar->w;
+    EXPECT_EQ(1, tsy_KeyHook(s, key)) << std::hex << key;
+    EXPECT_TRUE(s->goflags & SED_LEAVE) << std::hex << key;
+    EXPECT_EQ(key, s->baton) << std::hex << key;
+    EXPECT_EQ(nullptr, s->w.gochain) << std::hex << key;
+  }
+}
+
 // A rejected entry shows "Invalid Entry" in the border until a key comes,
 // then the field's own prompt again; the key stays for the caller.
 TEST_F(Loop, InvalidEntryShowsUntilAKeyComes) {

@@ -1,7 +1,8 @@
 // sedmou_Design: the mouse handler of a screen under design. A press moves
 // the text cursor to the pressed cell and queues the selection key for the
 // designer; a click on another window switches the screens that hold it to
-// test mode on the way up and names the window to run next.
+// test mode on the way up and names the window to run next (for a fresh
+// press only).
 #include <climits>
 
 #include "px_fields.h"
@@ -80,7 +81,12 @@ int current_window(sed_type s, mouse_struct *rec) {
 // Code 4: the clicked window takes its field request; a screen under design
 // (or one that had a request) gets its parents switched to test mode, each
 // shown and moved to the field that carries the child.
+// Only a fresh press moves the run elsewhere: the stored event the key reader
+// sends again when a screen runs anew, or one with no button down (a release
+// or a move), must not name a window to run next, since no key that ends the
+// run follows it and the screen's next command would go to that window.
 int switch_to(sed_type self, mouse_struct *rec) {
+  if ((kb_InputFlags() & KBF_STORED) || !mouse_ButtonDown(rec)) return KEY_IGNORE;
   win_type w = rec->win;
   if (!w || !win_IsValid(w)) return MOU_OTHERWIN;
   bool had = w->fieldreq >= 0;

@@ -406,6 +406,33 @@ TEST_F(Sedwin, ClickOnABobUnderDesignSwitchesItsParentsToTest) {
   EXPECT_EQ(-1, sedwin_Data(s)->curfield);
 }
 
+// Only a press names the window to run next: a release or a move offered
+// with code 4 (as the key reader's re-sent event when a screen runs anew)
+// leaves the go chain, the roles and the field alone.
+TEST_F(Sedwin, NoButtonDownNamesNoWindowToRunNext) {
+  menu_type bm = menu_Open();
+  menu_Printf(bm, "@f[##]", city, string_funcs);
+  menu_Flush(bm);
+  sed_type bob = sed_CreateBob(sed_OpenClass(bm, sedwin_Class), BOB_DEPENDENT);
+  menu_type m = menu_Open();
+  menu_Printf(m, "@f[####] @fb[]", name, string_funcs, nullptr, bob_funcs, bob);
+  menu_Flush(m);
+  s = sed_OpenClass(m, sedwin_Class);
+  sedwin_SwitchRole(bob, 0);
+  sed_Repaint(s);
+  for (short event : {static_cast<short>(MOU_MOVED), static_cast<short>(0), MOU_NOEVENT}) {
+    mouse_struct rec{0, 0, event, &bob->w, 0};
+    EXPECT_EQ(KEY_IGNORE, sedmou_Design(&s->w, 4, &rec)) << event;
+    EXPECT_EQ(nullptr, s->w.gochain) << event;
+    EXPECT_EQ(SEDWIN_DIALOG, role()) << event;
+    EXPECT_EQ(0, sed_GetFieldNo(s)) << event;
+  }
+  mouse_struct press{0, 0, MOU_LHOLD, &bob->w, 0};
+  EXPECT_EQ(MOU_OTHERWIN, sedmou_Design(&s->w, 4, &press));
+  EXPECT_EQ(&s->w, s->w.gochain);
+  s->w.gochain = nullptr;
+}
+
 TEST_F(Sedwin, ClassInitAndAuxTop) {
   sedwin_ClassInit();
   open();
