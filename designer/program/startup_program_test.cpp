@@ -264,6 +264,34 @@ TEST(ProgramKeystrokeFiles, RecordingCreatesOrTruncatesAndAMissingPlaybackIsRepo
   EXPECT_FALSE(fs::exists(box.cwd() / "none.rec"));
 }
 
+// A keystroke file must be a regular file: a FIFO (nobody at its other end),
+// a device or a folder is refused at once, said on standard error and on the
+// status line, and the designer runs without it.
+TEST(ProgramKeystrokeFiles, OnlyARegularFileIsUsed) {
+  Sandbox box;
+  const fs::path fifo = box.cwd() / "pipe.rec";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct Case {
+    std::string arg, err, status;
+  } cases[] = {
+      {"-p" + fifo.string(), "cannot use the playback file", "Unable to use playback file"},
+      {"-r" + fifo.string(), "cannot use the recording file", "Unable to use recording file"},
+      {"-p/dev/null", "cannot use the playback file", "Unable to use playback file"},
+      {"-r/dev/null", "cannot use the recording file", "Unable to use recording file"},
+      {"-p" + box.cwd().string(), "cannot use the playback file", "Unable to use playback file"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.arg);
+    Result r = box.run({c.arg});
+    EXPECT_EQ(r.status, 75) << r.out << r.err;
+    EXPECT_TRUE(has(r.err, c.err)) << r.err;
+    EXPECT_TRUE(has(r.screen, c.status)) << r.screen;
+  }
+  struct stat st {};
+  ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
 TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
   Sandbox box;
   spit(box.cwd() / "notes.txt", "first line of the notes\nsecond line\n");

@@ -71,7 +71,9 @@ void defer_message(const std::string &text);
 void show_deferred_messages();
 
 // The keystroke stream opened for -p or -r (NULL: none), opened before the
-// display so that a failure is reported on standard error.
+// display so that a failure is reported on standard error (and deferred to
+// the status line). Only a regular file is used: a FIFO, device or folder
+// is refused without waiting for it.
 FILE *open_keyfile(const Options &o);
 
 // Opens the file arguments (screen files and text files); the number of

@@ -1,7 +1,10 @@
 // The program: from the command line to the main loop and back. tsy_Main
 // opens the display and the library's hooks, tsy_ParseArgs turns the command
 // line into the first screens, and the start-up failure messages.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -29,11 +32,45 @@ void show_deferred_messages() {
 
 FILE *open_keyfile(const Options &o) {
   if (o.keyfile.empty()) return nullptr;
-  // A recording starts a new file; a playback only reads its file.
-  FILE *f = std::fopen(o.keyfile.c_str(), o.playback ? "r" : "w");
-  if (!f)
-    std::fprintf(stderr, "tessary: cannot open the %s file %s: %s\n",
-                 o.playback ? "playback" : "recording", o.keyfile.c_str(), std::strerror(errno));
+  const char *what = o.playback ? "playback" : "recording";
+  const char *path = o.keyfile.c_str();
+  auto refuse = [&](const char *why, bool unusable) -> FILE * {
+    std::fprintf(stderr, "tessary: cannot %s the %s file %s: %s\n", unusable ? "use" : "open", what,
+                 path, why);
+    defer_message(std::string(unusable     ? "Unable to use "
+                              : o.playback ? "Unable to open "
+                                           : "Unable to create ") +
+                  what + " file " + o.keyfile);
+    return nullptr;
+  };
+  // Opened without waiting, so that a FIFO with nobody at its other end
+  // never holds start-up up (for writing it then fails with ENXIO); only a
+  // regular file is taken. A recording starts a new file, emptied once it
+  // is known to be one; a playback only reads its file.
+  const int fd = open(
+      path, (o.playback ? O_RDONLY : O_WRONLY | O_CREAT) | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    const int err = errno;
+    return err == ENXIO ? refuse("not a regular file", true) : refuse(std::strerror(err), false);
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return refuse("not a regular file", true);
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      (!o.playback && ftruncate(fd, 0) != 0)) {
+    const int err = errno;
+    close(fd);
+    return refuse(std::strerror(err), false);
+  }
+  FILE *f = fdopen(fd, o.playback ? "r" : "w");
+  if (!f) {
+    const int err = errno;
+    close(fd);
+    return refuse(std::strerror(err), false);
+  }
   return f;
 }
 
@@ -101,10 +138,6 @@ int tsy_Main(int argc, char **argv) {
   if (o.action != Action::Run) return print_action(o);
   g_keyfile = open_keyfile(o);
   g_keyfile_tried = true;
-  if (!o.keyfile.empty() && !g_keyfile)
-    defer_message(
-        (o.playback ? "Unable to open playback file " : "Unable to create recording file ") +
-        o.keyfile);
 
   // Before the display: the terminal display puts its own handlers in front
   // of these every time it opens (again, as for 43 lines) and hands the
