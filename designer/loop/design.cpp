@@ -26,10 +26,14 @@ void close_prompt_line() {
   if (p && sed_IsValid(p)) sed_Close(p);
 }
 
+// Only a screen of the list (or one nested in it) becomes the current one;
+// any other sed of the class that runs leaves the current screen alone, so
+// that commands marking or saving the current screen never reach it.
 void set_current(sed_type sed) {
   if (!sed || !sed_IsValid(sed)) return;
   int i = scrlist_Find(sed, 1);
-  if (i >= 0) tsy.current = i;
+  if (i < 0) return;
+  tsy.current = i;
   tsy.cur = sed;
 }
 

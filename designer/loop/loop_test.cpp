@@ -4,6 +4,7 @@
 // questions, and test mode switched by F9.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -419,6 +420,32 @@ TEST_F(Loop, TrackFieldLightsTheFieldUnderTheCursor) {
     EXPECT_EQ(st.field == 0 ? 0x70 : 0x30, px::memdisp::attr_at(5, 0)) << st.col;
     EXPECT_EQ(st.field == 1 ? 0x70 : 0x30, px::memdisp::attr_at(15, 0)) << st.col;
   }
+}
+
+// A run under design makes its screen the current one only when it is a
+// screen of the list: another sed of the class (a demo screen, a dialog's
+// copy) leaves the current screen as it was.
+TEST_F(Loop, OnlyAScreenOfTheListBecomesCurrentWhenItRuns) {
+  tsy_InstallDesigner();
+  sed_type listed = open("listed", sedwin_Class);
+  sed_type other = open("other", sedwin_Class);
+  ASSERT_EQ(1, scrlist_Add(nullptr, "listed", nullptr, listed));
+  seds_.erase(std::find(seds_.begin(), seds_.end(), listed)); // the list closes it
+  sed_type stray = open("stray", sedwin_Class);
+  tsy_PutUnderDesign(stray);
+  struct Case {
+    sed_type run;
+    sed_type current_after;
+  } cases[] = {{stray, other}, {listed, listed}};
+  for (const Case &c : cases) {
+    tsy.cur = other;
+    tsy.current = 5;
+    keys("{CTRL_Q}");
+    win_Go(&c.run->w);
+    EXPECT_EQ(c.current_after, tsy.cur) << (c.run == stray ? "stray" : "listed");
+    EXPECT_EQ(c.run == listed ? 0 : 5, tsy.current);
+  }
+  scrlist_Close(0);
 }
 
 // ---- Test mode -----------------------------------------------------------------------
