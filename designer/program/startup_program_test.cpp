@@ -308,13 +308,19 @@ TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
     ASSERT_TRUE(bfile_Write(bf, "tempsed\n", 8));
     bfile_Close(bf);
   }
+  // A file that is there but cannot be opened (a loop of links; no right to
+  // read it) keeps no editor screen a save could write over it with.
+  ASSERT_EQ(symlink("zloop.txt", (box.cwd() / "zloop.txt").c_str()), 0);
+  spit(box.cwd() / "zsecret.txt", "secret\n");
+  fs::permissions(box.cwd() / "zsecret.txt", fs::perms::none);
   struct Case {
     const char *what;
     std::vector<std::string> args;
     bool signon;
     std::string shows;
+    std::string hides = "";
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a text file", {"notes.txt"}, false, "first line of the notes"},
       {"a text file by pattern, twice", {"*.txt", "notes.txt"}, false, "second line"},
       {"a .tsy that is no screen file", {"broken.tsy"}, true, "Press any key"},
@@ -322,14 +328,32 @@ TEST(ProgramFileArguments, TextFilesScreenFilesAndWhatIsSkipped) {
       {"a text file that cannot be read", {"dir.txt"}, false, "Error reading file."},
       {"a FIFO is not waited for", {"pipe.txt"}, false, "Error reading file."},
       {"a screen file's work set", {"mine.tsy"}, false, "tempsed"},
+      {"a loop of links alone", {"zloop.txt"}, false, "Error reading file."},
+      {"a loop of links after a text file",
+       {"notes.txt", "zloop.txt"},
+       false,
+       "Error reading file.",
+       "zloop.txt"},
   };
+  // Reading rights do not hold back the superuser.
+  if (geteuid() != 0)
+    cases.push_back({"a file without the right to read it",
+                     {"notes.txt", "zsecret.txt"},
+                     false,
+                     "Error reading file.",
+                     "zsecret.txt"});
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     Result r = box.run(c.args);
     ASSERT_EQ(r.status, 75) << r.out << r.err;
     EXPECT_EQ(has(r.screen, "Press any key to continue"), c.signon) << r.screen;
     EXPECT_TRUE(has(r.screen, c.shows)) << r.screen;
+    if (!c.hides.empty()) {
+      EXPECT_FALSE(has(r.screen, c.hides)) << r.screen;
+    }
   }
+  fs::permissions(box.cwd() / "zsecret.txt", fs::perms::owner_read);
+  EXPECT_EQ(slurp(box.cwd() / "zsecret.txt"), "secret\n");
   EXPECT_EQ(slurp(box.cwd() / "notes.txt"), "first line of the notes\nsecond line\n");
 }
 

@@ -1,6 +1,7 @@
 // The screens start-up shows and opens: the sign-on box, the placeholder of
 // user functions the program does not know, the file arguments (screen files
 // and text files), and the quit that undoes it all.
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <new>
@@ -43,17 +44,18 @@ int open_screen_file(const char *name, bool *was_blockfile) {
 }
 
 // A text file argument in an editor screen. It counts as loaded when the
-// file could be opened (read or not); a file not there yet keeps its empty
-// editor screen only beside other loaded arguments.
+// file is there (read or not); a file not there yet keeps its empty editor
+// screen only beside other loaded arguments. A file that is there but cannot
+// be read keeps no screen: saving an empty one would write over the file.
 int open_text_file(const char *name) {
   if (!scrlist_Add(tsy.work, "edit", name, nullptr)) return 0;
   sed_type ed = scrlist_Current();
   // Opened without waiting, so that a FIFO never holds start-up up; the
   // reader then refuses anything but a regular file.
   const int fd = open(name, O_RDONLY | O_NONBLOCK);
-  if (fd < 0) return 0;
-  close(fd);
-  if (ted_ReadFile(ed, name) < 0) {
+  if (fd < 0 && errno == ENOENT) return 0;
+  if (fd >= 0) close(fd);
+  if (fd < 0 || ted_ReadFile(ed, name) < 0) {
     tsy_Message("Error reading file.", 2);
     scrlist_Close(tsy.current);
   } else {
