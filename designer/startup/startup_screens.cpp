@@ -132,14 +132,21 @@ int tsy_UserPlaceholder(void *caller, int value) {
   sed_PutNameVar(s, "ufunc", fname ? fname : "");
   int n = menu_FindFieldName(sed_GetMenu(s), "idata");
   field_type idf = n >= 0 ? sed_GetField(s, n) : nullptr;
-  if (idf && idf->funcs && idf->funcs->vsize == FIELD_VSTRING) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", value);
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", value);
+  // The value goes into the field's variable only when that is an int or a
+  // string. A configuration may give the field another kind (a long, a
+  // double, a date): an int copied with that kind's size would read past
+  // it, so the field shows the number as its text instead.
+  const int vsize = idf && idf->funcs && idf->var ? idf->funcs->vsize : 0;
+  const bool by_var = vsize == FIELD_VSTRING || vsize == int(sizeof(int));
+  if (vsize == FIELD_VSTRING)
     sed_PutNameVar(s, "idata", text);
-  } else {
+  else if (by_var)
     sed_PutNameVar(s, "idata", &value);
-  }
   sed_Repaint(s);
+  // After the repaint, which shows every field from its variable.
+  if (idf && !by_var) sed_SetRecord(s, n, text);
   sed_Go(s);
   wobj_Close(w);
   return 0;

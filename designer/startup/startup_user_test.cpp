@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "px_keys.h"
@@ -59,6 +60,52 @@ TEST_F(UserPlaceholder, ShowsTheFunctionsNameAndTheValue) {
   EXPECT_EQ(tsy_UserPlaceholder(nullptr, 42), 0);
   EXPECT_NE(shown.find("check_order"), std::string::npos) << shown;
   EXPECT_NE(shown.find("42"), std::string::npos) << shown;
+}
+
+// A configuration file (-c) may give "nouser"'s "idata" another kind than
+// the shipped int: the value shows as the number whatever the kind, and is
+// never copied as an int into a variable of another size.
+TEST_F(UserPlaceholder, TheValueShowsInAFieldOfAnyKind) {
+  char dir[] = "/tmp/tsy_nouser.XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string cfg = std::string(dir) + "/tsy.zor";
+  const struct {
+    const char *kind;
+    field_funcs_struct *funcs;
+  } kinds[] = {{"int", int_funcs},
+               {"string", string_funcs},
+               {"long", long_funcs},
+               {"double", sdouble_funcs},
+               {"date", date_funcs}};
+  void *uf = ufunc_Open(tsy_UserPlaceholder, 4711);
+  ASSERT_NE(uf, nullptr);
+  ufunc_SetNameHandle(uf, fsym_AddUnknownFunc(tsy.lookup, FSYMC_USER, "check_order", nullptr));
+  current_screen(uf);
+  for (const auto &k : kinds) {
+    SCOPED_TRACE(k.kind);
+    // The shipped configuration with "nouser"'s value field of this kind.
+    std::filesystem::copy_file(TSY_SHARE_DIR "/tsy.zor", cfg,
+                               std::filesystem::copy_options::overwrite_existing);
+    sfile_type sf = sfile_Open(cfg.c_str(), tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, 0);
+    ASSERT_NE(sf, nullptr);
+    sfile_SetOwnFile(sf, 1);
+    win_type w = sfile_LoadScreen(sf, "nouser", 0);
+    ASSERT_NE(w, nullptr);
+    sed_type s = reinterpret_cast<sed_type>(w);
+    field_type f = sed_GetField(s, menu_FindFieldName(sed_GetMenu(s), "idata"));
+    ASSERT_NE(f, nullptr);
+    f->funcs = k.funcs;
+    ASSERT_EQ(sfile_SaveScreen(sf, w, "nouser"), 1);
+    sed_Close(s);
+    sfile_Close(sf);
+    std::strcpy(tsy.cfgpath, cfg.c_str());
+
+    shown.clear();
+    EXPECT_EQ(tsy_UserPlaceholder(nullptr, 4711), 0);
+    EXPECT_NE(shown.find("check_order"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("4711"), std::string::npos) << shown;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(UserPlaceholder, NothingWithoutAUserFunctionField) {
