@@ -540,4 +540,25 @@ TEST_F(Behaviour, SettingsChangedAndSavedAreReadAtTheNextStart) {
   EXPECT_FALSE(after.attr(static_cast<int>(edit), 0) & 0x80);
 }
 
+// Text typed into "Tab size" that is no number is refused: the in-place
+// editor stays open with it, Esc there gives the field its old value back,
+// and nothing else reaches the settings.
+TEST_F(Behaviour, TabSizeRefusesTextThatIsNoNumber) {
+  Result open = run(kSettings);
+  ASSERT_EQ(kKeysEnded, open.status) << open.err;
+  const std::string tab = setting_shown(open, "Tab size");
+  ASSERT_NE("x", tab);
+  const std::string to_tab = "{DOWN}{DOWN}{DOWN}";
+  Result typed = run(kSettings + to_tab + "x{ENTER}");
+  ASSERT_EQ(kKeysEnded, typed.status) << typed.err;
+  EXPECT_EQ("\xE2\x94\x82x", setting_shown(typed, "Tab size")) << "the editor's frame, again\n"
+                                                               << typed.text();
+  Result back = run(kSettings + to_tab + "x{ENTER}{ESC}");
+  EXPECT_EQ(tab, setting_shown(back, "Tab size")) << back.text();
+  EXPECT_TRUE(back.shows("Insert mode")) << "the dialog stays open";
+  // A number passes.
+  Result number = run(kSettings + to_tab + "4{ENTER}");
+  EXPECT_EQ("4", setting_shown(number, "Tab size")) << number.text();
+}
+
 } // namespace

@@ -179,6 +179,41 @@ TEST_F(DesignerKinds, StoringReadsTrimmedTextAndKeepsTheVariableOnBadText) {
   }
 }
 
+// Leaving refuses a text that is not a number of the kind (as typed in the
+// dialogs' in-place editor), queuing the invalid-entry notice; "*", an empty
+// field and numbers pass, and a cancelled dialog checks nothing.
+TEST_F(DesignerKinds, LeavingRefusesTextThatIsNoNumber) {
+  struct Case {
+    field_funcs_struct *funcs;
+    const char *record;
+    bool passes;
+  } cases[] = {
+      {_tsyint_funcs, "x", false},          {_tsyint_funcs, "1x", false},
+      {_tsyint_funcs, "2147483648", false}, {_tsyint_funcs, "- 1", false},
+      {_tsyint_funcs, " 12 ", true},        {_tsyint_funcs, "-3", true},
+      {_tsyint_funcs, " * ", true},         {_tsyint_funcs, "", true},
+      {_tsylong_funcs, "abc", false},       {_tsylong_funcs, "-2147483648", true},
+      {_tsyhex_funcs, "zz", false},         {_tsyhex_funcs, "-1", false},
+      {_tsyhex_funcs, "1f", true},          {_tsyhex_funcs, "*", true},
+  };
+  for (const Case &c : cases) {
+    int v = 77;
+    open_int(c.funcs, 12, &v);
+    sed_MakeCurrent(sed, 0);
+    field_type f = sed_GetField(sed, 0);
+    while (*f->record)
+      field_DeleteChar(f, 0);
+    if (*c.record) field_SetRecord(f, c.record);
+    kb_SetPending(1, KEY_IGNORE);
+    sed_SetBaton(sed, SED_STAY);
+    EXPECT_EQ(c.passes, c.funcs->fexit(sed) != 0) << "'" << c.record << "'";
+    EXPECT_EQ(c.passes ? KEY_IGNORE : KEY_INVALID, kb_Pending(1)) << "'" << c.record << "'";
+    kb_SetPending(1, KEY_IGNORE);
+    sed_SetBaton(sed, SED_ABORT);
+    EXPECT_EQ(1, c.funcs->fexit(sed)) << "'" << c.record << "'";
+  }
+}
+
 // ---- Directory and file fields ----------------------------------------------------------
 
 TEST_F(DesignerKinds, DirectoryNamesGetTheirSlashOnLeaving) {

@@ -2,7 +2,8 @@
 // and _tsylong_funcs, its 32-bit twin), and hexadecimal (_tsyhex_funcs). They
 // enter, check and take keys as the library's int and hex kinds do, but show
 // the value -1 as "*" (a colour or width left to the screen's default), and
-// read an empty or "*" text back as -1. The variable is an int for all three.
+// read an empty or "*" text back as -1; any other text that is not a number
+// is refused on leaving. The variable is an int for all three.
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -83,23 +84,33 @@ void store(sed_type s, int n, Base base) {
   // A text that reads as no number leaves the variable as it was.
 }
 
-// The exit lets "*" (and an empty field) pass; any other text is checked as
-// the library's kind checks it.
-int check(sed_type s, field_funcs_struct *lib) {
+// The exit lets "*" (and an empty field) pass; any other text must read as a
+// number of the kind, which the store would otherwise drop without a word
+// (text typed in the dialogs' in-place editor is not filtered by the kind's
+// keys), and is then checked as the library's kind checks it. A refusal
+// queues the invalid-entry notice, as the library's kinds do.
+int check(sed_type s, field_funcs_struct *lib, Base base) {
   if (sed_GetBaton(s) == SED_ABORT) return 1;
   field_type f = sed_GetField(s, -1);
-  if (!f || is_none(trimmed(f->record))) return 1;
+  if (!f) return 1;
+  std::string t = trimmed(f->record);
+  if (is_none(t)) return 1;
+  int v;
+  if (!parse(t, base, &v)) {
+    kb_SetPending(1, KEY_INVALID);
+    return 0;
+  }
   return lib->fexit ? lib->fexit(s) : 1;
 }
 
 void dec_fenter(sed_type s) { int_funcs->fenter(s); }
-int dec_fexit(sed_type s) { return check(s, int_funcs); }
+int dec_fexit(sed_type s) { return check(s, int_funcs, Base::dec); }
 void dec_fkey(sed_type s) { int_funcs->fkey(s); }
 void dec_senter(sed_type s, int n) { load(s, n, Base::dec); }
 void dec_sexit(sed_type s, int n) { store(s, n, Base::dec); }
 
 void hex_fenter(sed_type s) { hex_funcs->fenter(s); }
-int hex_fexit(sed_type s) { return check(s, hex_funcs); }
+int hex_fexit(sed_type s) { return check(s, hex_funcs, Base::hex); }
 void hex_fkey(sed_type s) { hex_funcs->fkey(s); }
 void hex_senter(sed_type s, int n) { load(s, n, Base::hex); }
 void hex_sexit(sed_type s, int n) { store(s, n, Base::hex); }
