@@ -218,14 +218,23 @@ int tsy_BindBuffer(sed_type sed, const char *name, char *buf, size_t size);
 /* Finds a readable file: the name as given, then the directories of envvar
  * (NULL: none; ':' or ';' between entries). 1 and the path in buf, else 0. */
 int tsy_FindFile(const char *envvar, const char *name, char *buf, size_t size);
-/* The whole search of the designer's files: the settings copy (config only),
- * the name, TSYPATH, PATH, the program's directory, ../share/tessary beside
- * it and the install data directory. 1 and the path in buf, else 0. */
+/* The whole search of the designer's files: the settings copy (config only,
+ * and only for a name without "/": the default "tsy.zor" or a bare -c name;
+ * a name with a folder, as "-c ./tsy.zor" or an absolute path, is never
+ * replaced by the copy), the name, TSYPATH, PATH, the program's directory,
+ * ../share/tessary beside it and the install data directory. Only regular
+ * files are found. 1 and the path in buf, else 0. A settings save into a
+ * read-only configuration file named with a folder fails with a message,
+ * as the next start with that name would not read a copy. */
 int tsy_FindDataFile(const char *name, int config, char *buf, size_t size);
 void tsy_SetProgramPath(const char *argv0);
 /* Where a settings save into a read-only configuration file goes:
  * $XDG_CONFIG_HOME/tessary/NAME (default ~/.config/tessary/NAME). */
 int tsy_SettingsCopyPath(const char *name, char *buf, size_t size);
+/* Where configuration problems go while there is no status line (during
+ * start-up): NULL, standard error; start-up sets it to keep the text for
+ * its failure message. */
+extern void (*tsy_ConfigMessageHook)(const char *text);
 
 /* ---- messages/: status line, messages, prompts, pickers ------------------ */
 void tsy_Message(const char *text, int kind); /* 0 show, 1 show and wait, 2 warn */

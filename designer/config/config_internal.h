@@ -10,6 +10,12 @@ void cfg_SetProgramDir(const char *dir);
 // The program's directory with a trailing "/", "" when unknown.
 const char *cfg_ProgramDir(void);
 
+// The name the configuration file was asked for by (tsy_FindDataFile sets
+// it; tests may too): whether it names no folder, so that the settings copy
+// is read first at start-up and a save into a read-only file may go there.
+void cfg_SetConfigName(const char *name);
+bool cfg_CopyIsRead(void);
+
 // The int variable of the settings field name of sed, NULL when the screen
 // has no such field or its variable is no int.
 int *cfg_SettingOf(sed_type sed, const char *name);

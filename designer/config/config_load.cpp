@@ -90,11 +90,7 @@ win_type load_global(sfile_type file) {
     return nullptr;
   file->flags &= static_cast<unsigned char>(~SFILE_KEEPVARS);
   win_type w = sfile_ReadWindow(file, name, 0, 0);
-  if (!w) return nullptr;
-  if (!wobj_IsA(w, WID_SED)) {
-    cfg_CloseWindow(w);
-    return nullptr;
-  }
+  if (!w || !wobj_IsA(w, WID_SED)) return w; // the caller refuses a window of another class
   sed_type sed = reinterpret_cast<sed_type>(w);
   if (!tsy_ReadSettings(file, sed)) cfg_SetDefaults(sed);
   return w;
@@ -113,11 +109,15 @@ void cfg_CloseWindow(win_type win) {
 void cfg_Report(const char *text) {
   if (tsy.status)
     tsy_Message(text, 2);
+  else if (tsy_ConfigMessageHook)
+    tsy_ConfigMessageHook(text);
   else
     std::fprintf(stderr, "%s\n", text);
 }
 
 extern "C" {
+
+void (*tsy_ConfigMessageHook)(const char *text) = nullptr;
 
 sfile_type tsy_OpenConfig(int readonly) {
   if (!tsy.cfgpath[0]) return nullptr;
@@ -158,7 +158,16 @@ win_type tsy_LoadConfigScreen(sfile_type file, int number) {
   sfile_SetOwnFile(file, 1);
   win_type w =
       number == TSY_GLOBAL ? load_global(file) : sfile_LoadScreen(file, tsy_ConfigNames[number], 0);
-  sed_type sed = w && wobj_IsA(w, WID_SED) ? reinterpret_cast<sed_type>(w) : nullptr;
+  if (w && !wobj_IsA(w, WID_SED)) {
+    // Every caller takes a configuration screen for a sed; a record of
+    // another class (a user function, say) in its block is refused here.
+    cfg_CloseWindow(w);
+    w = nullptr;
+    std::string msg =
+        std::string("Configuration screen ") + tsy_ConfigNames[number] + " is not a screen.";
+    cfg_Report(msg.c_str());
+  }
+  sed_type sed = reinterpret_cast<sed_type>(w);
   g_loading = tsy_ConfigNames[number];
   const bool fits = !sed || bind_all(sed, number);
   g_loading = nullptr;

@@ -131,6 +131,61 @@ TEST_F(ConfigSearch, DataFilesInOrder) {
   EXPECT_EQ(0, tsy_FindDataFile("nothing.here", 1, buf, sizeof buf));
 }
 
+// A FIFO would hang the open of a help file and a device would hide the
+// real configuration file: only regular files are found.
+TEST_F(ConfigSearch, OnlyRegularFilesAreFound) {
+  const std::string odd = dir.dir("odd");
+  ASSERT_EQ(0, mkfifo((odd + "/tsy.hlp").c_str(), 0644));
+  ASSERT_EQ(0, symlink("/dev/null", (odd + "/tsy.zor").c_str()));
+  struct Case {
+    std::string list;
+    const char *name;
+    std::string found;
+  } cases[] = {
+      {odd + ":" + dir.file("prog/bin"), "tsy.hlp", dir.file("prog/bin/tsy.hlp")},
+      {odd + ":" + dir.file("b"), "tsy.zor", dir.file("b/tsy.zor")},
+      {odd, "tsy.hlp", "<none>"},
+  };
+  for (const Case &c : cases) {
+    EnvVar v("TSY_SEARCH_TEST", c.list.c_str());
+    EXPECT_EQ(c.found, find("TSY_SEARCH_TEST", c.name)) << c.list << " " << c.name;
+  }
+  EXPECT_EQ("<none>", find(nullptr, (odd + "/tsy.zor").c_str()));
+  EXPECT_EQ("<none>", find(nullptr, (odd + "/tsy.hlp").c_str()));
+}
+
+// The settings copy stands in only for a configuration named without a
+// folder; "-c" with a path reads that file.
+TEST_F(ConfigSearch, TheCopyIsReadFirstOnlyForANameWithoutAFolder) {
+  EnvVar home("HOME", dir.path.c_str());
+  EnvVar xdg("XDG_CONFIG_HOME", dir.file("xdg").c_str());
+  EnvVar tsypath("TSYPATH", dir.file("b").c_str());
+  const std::string copy = dir.file("xdg/tessary/tsy.zor"), b = dir.file("b/tsy.zor");
+  struct Case {
+    const char *what;
+    std::string name;
+    std::string found;
+    bool copy_read;
+  } cases[] = {
+      {"default name", "tsy.zor", copy, true},
+      {"absolute path", b, b, false},
+      {"relative path", "./tsy.zor", b, false}, // run from b
+      {"path to the copy itself", copy, copy, false},
+  };
+  char here[TSY_PATHMAX];
+  ASSERT_NE(nullptr, getcwd(here, sizeof here));
+  ASSERT_EQ(0, chdir(dir.file("b").c_str()));
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    char buf[TSY_PATHMAX];
+    EXPECT_EQ(1, tsy_FindDataFile(c.name.c_str(), 1, buf, sizeof buf));
+    EXPECT_EQ(c.found, buf);
+    EXPECT_EQ(c.copy_read, cfg_CopyIsRead());
+  }
+  ASSERT_EQ(0, chdir(here));
+  cfg_SetConfigName(nullptr);
+}
+
 TEST_F(ConfigSearch, TheProgramPathComesFromTheRunningProgram) {
   tsy_SetProgramPath("/nowhere/else/tessary");
   char exe[TSY_PATHMAX] = {};
@@ -229,6 +284,56 @@ TEST_F(ConfigSettings, LinesBehindTheRecord) {
   }
 }
 
+// The line right behind the record is the time of saving, whatever it
+// looks like; the settings follow it. The screen here has "tabsize" first,
+// so a numeric first setting sits right behind that line.
+TEST_F(ConfigSettings, TheLineBehindTheRecordIsTheTimeLineWhateverItHolds) {
+  auto numeric_first = [] {
+    return make_sed([](menu_type m) {
+      menu_Printf(m, "@f{tabsize}[###]\n@f{*insert}[###]", nullptr, _tsyint_funcs, nullptr,
+                  yesno_funcs);
+    });
+  };
+  // The record as the writer stores it, without its time line.
+  ASSERT_TRUE(write_config(cfg, {{"global", numeric_first()}}));
+  std::string record;
+  {
+    bfile_type bf = bfile_Open(cfg.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 1);
+    ASSERT_NE(nullptr, bf);
+    ASSERT_EQ(1, bfile_OpenBlock(bf, "global", BFILE_TAG_SCREEN));
+    char buf[512];
+    for (int k; (k = bfile_Read(bf, buf, sizeof buf)) > 0;)
+      record.append(buf, static_cast<size_t>(k));
+    bfile_Close(bf);
+    ASSERT_GE(record.size(), 2u);
+    record.resize(record.rfind('\n', record.size() - 2) + 1);
+  }
+  struct Case {
+    const char *time;
+    const char *settings;
+    int tabsize, insert;
+  } cases[] = {
+      {"1700000000", "8\nNo\n", 8, 0},    {"12", "-1\nNo\n", -1, 0}, {"", "8\nNo\n", 8, 0},
+      {"saved at noon", "3\nNo\n", 3, 0}, {"-", "", 4, 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.time);
+    std::remove(cfg.c_str());
+    bfile_type bf = bfile_Open(cfg.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
+    ASSERT_NE(nullptr, bf);
+    const std::string block = record + c.time + "\n" + c.settings;
+    ASSERT_EQ(1, bfile_OpenBlock(bf, "global", BFILE_TAG_SCREEN));
+    ASSERT_EQ(1, bfile_Write(bf, block.data(), static_cast<int>(block.size())));
+    bfile_Close(bf);
+    close_loaded();
+    reset_state();
+    use(cfg);
+    ASSERT_NE(nullptr, load(TSY_GLOBAL));
+    EXPECT_EQ(c.tabsize, *tsy_Setting("tabsize"));
+    EXPECT_EQ(c.insert, *tsy_Setting("*insert"));
+  }
+}
+
 TEST_F(ConfigSettings, LoadingTheSettingsScreenReadsThemAndShowsTheConfigurationPath) {
   ASSERT_TRUE(write_config(cfg, {{"global", make_global()}}, "No\nYes\nNo\n 3\n"));
   use(cfg);
@@ -318,8 +423,11 @@ TEST_F(ConfigSettings, AReadOnlyFileSavesIntoACopyThatIsFoundFirst) {
     if (tsy_StoreSettings() != 1) _exit(13);
     if (copy != tsy.cfgpath) _exit(14);
     if (record_of(tsy.settings, "cfgpath") != copy) _exit(15);
+    // The default name reads the copy first; a name with a folder, the file.
     char found[TSY_PATHMAX];
-    if (!tsy_FindDataFile(cfg.c_str(), 1, found, sizeof found) || copy != found) _exit(16);
+    if (!tsy_FindDataFile("tsy.zor", 1, found, sizeof found) || copy != found) _exit(16);
+    if (!tsy_FindDataFile(cfg.c_str(), 1, found, sizeof found) || cfg != found) _exit(20);
+    cfg_SetConfigName("tsy.zor");
     close_loaded();
     reset_state();
     use(copy);
@@ -414,6 +522,68 @@ TEST_F(ConfigLoading, AFieldWiderThanItsBufferRefusesTheScreen) {
   EXPECT_EQ(1, tsy_BindBuffer(g, "cfgpath", fits, sizeof fits));
   EXPECT_EQ("/some/where", record_of(g, "cfgpath"));
   EXPECT_EQ(-1, tsy_BindBuffer(g, "nothing", fits, sizeof fits));
+}
+
+// Every caller takes a configuration screen for a sed: a block holding a
+// window of another class loads nothing and says so. Without a status line
+// the message goes to the hook start-up sets, or else to standard error.
+TEST_F(ConfigLoading, AWindowThatIsNotASedIsRefusedAndReported) {
+  const std::string ufunc = "ufunc_Class\n3\ntsy_Beep\n1700000000\n";
+  static std::vector<std::string> heard;
+  heard.clear();
+  struct Case {
+    int number;
+    bool hook;
+    std::string message;
+  } cases[] = {
+      {TSY_CUT, true, "Configuration screen cut is not a screen."},
+      {TSY_MENU, true, "Configuration screen menu is not a screen."},
+      {TSY_GLOBAL, true, "Configuration screen global is not a screen."},
+      {TSY_NOHELP, false, "Configuration screen nohelp is not a screen."},
+      // The refused field of a screen too wide for its buffer is named too.
+      {TSY_FILEBOX, true, "Configuration screen filebox: field scr has 300 positions"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.message);
+    close_loaded();
+    reset_state();
+    if (c.number == TSY_FILEBOX) {
+      ASSERT_TRUE(write_config(cfg, {{"filebox", make_named("scr", 300)}}));
+    } else {
+      std::remove(cfg.c_str());
+      bfile_type bf = bfile_Open(cfg.c_str(), SFILE_BLOCKSIZE, SFILE_TITLE, 0);
+      ASSERT_NE(nullptr, bf);
+      ASSERT_EQ(1, bfile_OpenBlock(bf, tsy_ConfigNames[c.number], BFILE_TAG_SCREEN));
+      ASSERT_EQ(1, bfile_Write(bf, ufunc.data(), static_cast<int>(ufunc.size())));
+      bfile_Close(bf);
+      // The record does load, as a window of another class.
+      use(cfg);
+      sfile_type sf = tsy_OpenConfig(1);
+      ASSERT_NE(nullptr, sf);
+      win_type w = sfile_LoadScreen(sf, tsy_ConfigNames[c.number], 0);
+      ASSERT_NE(nullptr, w) << sfile_Error(sf);
+      EXPECT_FALSE(wobj_IsA(w, WID_SED));
+      cfg_CloseWindow(w);
+      sfile_Close(sf);
+    }
+    use(cfg);
+    heard.clear();
+    tsy_ConfigMessageHook = c.hook ? +[](const char *t) { heard.push_back(t); } : nullptr;
+    testing::internal::CaptureStderr();
+    win_type w = tsy_LoadConfigScreen(nullptr, c.number);
+    const std::string err = testing::internal::GetCapturedStderr();
+    tsy_ConfigMessageHook = nullptr;
+    EXPECT_EQ(nullptr, w);
+    if (c.number < TSY_CACHE) {
+      EXPECT_EQ(nullptr, tsy.cache[c.number]);
+    }
+    EXPECT_EQ(nullptr, tsy.settings);
+    const std::string said =
+        c.hook ? (heard.size() == 1 ? heard[0] : "<" + std::to_string(heard.size()) + " messages>")
+               : err;
+    EXPECT_EQ(0u, said.find(c.message)) << said;
+    EXPECT_EQ(c.hook, err.empty()) << err;
+  }
 }
 
 TEST_F(ConfigLoading, ScreensArePreparedByNumber) {

@@ -19,10 +19,15 @@ namespace {
 
 char g_progdir[TSY_PATHMAX]; // the program's directory with a trailing "/", "" when unknown
 
-// A file the designer can read: not a directory of that name.
+// whether the configuration file was named without a folder, so that the
+// settings copy is looked for first and a save may go there
+bool g_bare_config = true;
+
+// A file the designer can read: a regular file. A FIFO would hang the open
+// and a device of that name is no data file; neither may hide the real one.
 bool readable(const std::string &path) {
   struct stat st;
-  return !path.empty() && stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) &&
+  return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
          access(path.c_str(), R_OK) == 0;
 }
 
@@ -91,6 +96,10 @@ void cfg_SetProgramDir(const char *dir) {
 
 const char *cfg_ProgramDir(void) { return g_progdir; }
 
+void cfg_SetConfigName(const char *name) { g_bare_config = !name || !std::strchr(name, '/'); }
+
+bool cfg_CopyIsRead(void) { return g_bare_config; }
+
 extern "C" {
 
 int tsy_FindFile(const char *envvar, const char *name, char *buf, size_t size) {
@@ -102,8 +111,11 @@ int tsy_FindFile(const char *envvar, const char *name, char *buf, size_t size) {
 int tsy_FindDataFile(const char *name, int config, char *buf, size_t size) {
   if (!name || !*name || !buf || size == 0) return 0;
   if (config) {
+    // A name with a folder is the file the user asked for, copy or not.
+    cfg_SetConfigName(name);
     char copy[TSY_PATHMAX];
-    if (tsy_SettingsCopyPath(base_name(name), copy, sizeof copy) && take(copy, buf, size)) return 1;
+    if (g_bare_config && tsy_SettingsCopyPath(name, copy, sizeof copy) && take(copy, buf, size))
+      return 1;
   }
   if (tsy_FindFile("TSYPATH", name, buf, size) || tsy_FindFile("PATH", name, buf, size)) return 1;
   if (*g_progdir) {

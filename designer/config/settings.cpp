@@ -2,7 +2,6 @@
 // screen "global", looked up by field name, read from and written to the
 // text lines that follow that screen's record in the configuration file, and
 // the editing settings applied to the text buffers of screens.
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -48,13 +47,6 @@ void store_all(sed_type sed) {
     if (f && f->var && f->funcs && f->funcs->sexit) f->funcs->sexit(sed, i);
   }
   sed_SetBaton(sed, baton);
-}
-
-bool is_time_line(const std::string &l) {
-  if (l.empty()) return false;
-  for (char c : l)
-    if (!std::isdigit(static_cast<unsigned char>(c)) && c != '-') return false;
-  return true;
 }
 
 void apply(sed_type sed, int depth) {
@@ -113,9 +105,10 @@ int tsy_ReadSettings(sfile_type file, sed_type settings) {
   bool pending = false, first = true;
   auto finish = [&] {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first && is_time_line(line)) {
-      // The time of saving comes first behind a record written by the
-      // screen writer; it is no setting.
+    if (first) {
+      // The line right behind the record is the time of saving, which the
+      // screen writer puts there (and a packed screen file carries); it is
+      // no setting, whatever it holds.
     } else {
       lines.push_back(line);
     }

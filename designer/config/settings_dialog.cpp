@@ -1,14 +1,17 @@
 // The settings dialog (the configuration screen "global" run as a dialog)
-// and saving the settings: into the configuration file when it can be
-// written, else into a copy of the whole file in the user's configuration
-// folder, which then becomes the configuration file in use (and which the
-// file search finds first from then on).
+// and saving the settings: into a whole new copy of the configuration file
+// renamed over it when it can be written, else into a copy of the whole
+// file in the user's configuration folder, which then becomes the
+// configuration file in use (and which the file search finds first from
+// then on when the configuration is named without a folder). A failed save
+// from the dialog is reported on the status line.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -72,21 +75,40 @@ void show_cfgpath(sed_type settings) {
   if (f && f->funcs && f->funcs->senter) f->funcs->senter(settings, n);
 }
 
-// The configuration file cannot be written: copy it whole under a temporary
-// name beside the copy's place, save the settings into that, and only then
-// rename it into place, so the copy is complete or absent.
-int save_into_copy(sed_type settings) {
-  char copy[TSY_PATHMAX];
-  const char *slash = std::strrchr(tsy.cfgpath, '/');
-  const char *base = slash ? slash + 1 : tsy.cfgpath;
-  if (!*base || !tsy_SettingsCopyPath(base, copy, sizeof copy)) return 0;
-  if (std::strcmp(copy, tsy.cfgpath) == 0) return 0; // the copy itself is read-only
-  std::string dir(copy, static_cast<size_t>(std::strrchr(copy, '/') - copy));
-  if (!make_dirs(dir)) return 0;
-  std::string temp = dir + "/." + std::string(std::strrchr(copy, '/') + 1) + ".XXXXXX";
+// Why the last save failed, "" for no reason of its own (the message then
+// says only that the settings were not saved).
+std::string g_why;
+
+int refuse(const std::string &why) {
+  g_why = why;
+  return 0;
+}
+
+// Makes sure what was written to path is on the disk before it is renamed
+// into place.
+bool synced(const std::string &path) {
+  int fd = open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = fsync(fd) == 0;
+  close(fd);
+  return ok;
+}
+
+enum class Whole { saved, failed, no_temp };
+
+// Copies the configuration file whole under a temporary name in the folder
+// of target, saves the settings into that copy, and only then renames it
+// over target, so target holds the old file or the new one, never a
+// "global" block cut short. The copy gets mode.
+Whole save_whole(sed_type settings, const std::string &target, mode_t mode) {
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp = dir + "/." + base + ".XXXXXX";
   int fd = mkstemp(temp.data());
-  if (fd < 0) return 0;
-  bool ok = copy_bytes(tsy.cfgpath, fd);
+  if (fd < 0) return Whole::no_temp;
+  bool ok = fchmod(fd, mode) == 0;
+  ok = copy_bytes(tsy.cfgpath, fd) && ok;
   ok = close(fd) == 0 && ok;
   if (ok) {
     sfile_type sf = sfile_Open(temp.c_str(), tsy_SymbolTable(), tsy.lookup, SFILE_TITLE, 0);
@@ -94,13 +116,65 @@ int save_into_copy(sed_type settings) {
     ok = sf && tsy_SaveSettings(sf, settings);
     if (sf) sfile_Close(sf);
   }
-  if (!ok || std::rename(temp.c_str(), copy) != 0) {
+  if (!ok || !synced(temp) || std::rename(temp.c_str(), target.c_str()) != 0) {
     unlink(temp.c_str());
-    return 0;
+    return Whole::failed;
   }
+  return Whole::saved;
+}
+
+// The configuration file can be written: the settings go into a whole new
+// copy renamed over it (through any link, onto the file itself). A folder
+// where no file can be made leaves the update in place, which the block
+// file keeps sound in its structure.
+int save_here(sed_type settings) {
+  std::string target = tsy.cfgpath;
+  if (char *real = realpath(tsy.cfgpath, nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  struct stat st;
+  if (stat(target.c_str(), &st) != 0) return 0;
+  switch (save_whole(settings, target, st.st_mode & 07777)) {
+  case Whole::saved:
+    return 1;
+  case Whole::failed:
+    return 0;
+  case Whole::no_temp:
+    break;
+  }
+  sfile_type sf = tsy_OpenConfig(0);
+  if (!sf) return 0;
+  const int r = tsy_SaveSettings(sf, settings);
+  sfile_Close(sf);
+  return r;
+}
+
+// The configuration file cannot be written: the settings go into a copy of
+// it in the user's configuration folder, made complete before it takes its
+// name. Only a configuration named without a folder reads that copy at the
+// next start, so one named with a folder is not saved at all.
+int save_into_copy(sed_type settings) {
+  const std::string unwritable =
+      std::string("Unable to save settings: ") + tsy.cfgpath + " cannot be written.";
+  if (!cfg_CopyIsRead()) return refuse(unwritable);
+  char copy[TSY_PATHMAX];
+  const char *slash = std::strrchr(tsy.cfgpath, '/');
+  const char *base = slash ? slash + 1 : tsy.cfgpath;
+  if (!*base || !tsy_SettingsCopyPath(base, copy, sizeof copy)) return 0;
+  if (std::strcmp(copy, tsy.cfgpath) == 0) return refuse(unwritable); // the copy is read-only
+  std::string dir(copy, static_cast<size_t>(std::strrchr(copy, '/') - copy));
+  if (!make_dirs(dir)) return 0;
+  if (save_whole(settings, copy, 0600) != Whole::saved) return 0;
   std::memcpy(tsy.cfgpath, copy, std::strlen(copy) + 1);
   show_cfgpath(settings);
   return 1;
+}
+
+int store(sed_type settings) {
+  g_why.clear();
+  if (!settings || !sed_IsValid(settings) || !exists(tsy.cfgpath)) return 0;
+  return access(tsy.cfgpath, W_OK) == 0 ? save_here(settings) : save_into_copy(settings);
 }
 
 void resize_after_big() {
@@ -116,32 +190,19 @@ void resize_after_big() {
 
 extern "C" {
 
-int tsy_StoreSettings(void) {
-  sed_type settings = tsy.settings;
-  if (!settings || !exists(tsy.cfgpath)) return 0;
-  if (sfile_type sf = tsy_OpenConfig(0)) {
-    int r = tsy_SaveSettings(sf, settings);
-    sfile_Close(sf);
-    return r;
-  }
-  return save_into_copy(settings);
-}
+int tsy_StoreSettings(void) { return store(tsy.settings); }
 
 int tsy_SettingsDialog(void) {
   if (!exists(tsy.cfgpath)) return 0;
-  sfile_type sf = tsy_OpenConfig(0);
-  const bool writable = sf != nullptr;
-  if (!sf) sf = tsy_OpenConfig(1);
-  if (!sf) return 0;
   sed_type st = tsy.settings;
   if (!st || !sed_IsValid(st)) {
+    sfile_type sf = tsy_OpenConfig(1);
+    if (!sf) return 0;
     win_type w = tsy_LoadConfigScreen(sf, TSY_GLOBAL);
+    sfile_Close(sf);
     st = w && wobj_IsA(w, WID_SED) ? reinterpret_cast<sed_type>(w) : nullptr;
   }
-  if (!st) {
-    sfile_Close(sf);
-    return 0;
-  }
+  if (!st) return 0;
   const int oldbig = *tsy_Setting("*big");
   sed_GotoFirstField(st);
   sed_Repaint(st);
@@ -151,30 +212,29 @@ int tsy_SettingsDialog(void) {
   if (result > 0) {
     const int big = *tsy_Setting("*big");
     if (big != oldbig && pc_EgaPresent()) {
-      if (!big || !disp_Reinit(pc_ModeEGA43)) disp_Reinit(def_ModeText);
+      // A mode that does not open leaves the display in the one it had.
+      disp_Reinit(big ? pc_ModeEGA43 : def_ModeText);
       resize_after_big();
     }
     disp_MonoColors(*tsy_Setting("*mono") ? 1 : 0);
     for (int i = 0; i < tsy.count; ++i) {
       sed_type s = scrlist_Get(i);
       if (!s || !sed_IsValid(s)) continue;
+      // The low-memory handler must not close the screen being changed.
+      sed_type old = tsy_SetBusy(s);
       tsy_ApplyEditSettings(s);
       sedwin_data *dz = sedwin_Data(s);
       if (dz && (dz->flags & SEDWIN_TEXTFILE) && sed_GetHeight(s) != disp_Rows() - 2) {
         sed_SetHeight(s, disp_Rows() - 2);
         sed_SetWidth(s, disp_Cols());
       }
+      tsy_SetBusy(old);
     }
     disp_Repaint();
     const int save = menu_FindFieldName(sed_GetMenu(st), "save");
-    if (save >= 0 && (last == save || result == save + 1)) {
-      if (writable)
-        tsy_SaveSettings(sf, st);
-      else
-        save_into_copy(st);
-    }
+    if (save >= 0 && (last == save || result == save + 1) && !store(st))
+      tsy_Message(g_why.empty() ? "Unable to save settings." : g_why.c_str(), 2);
   }
-  sfile_Close(sf);
   return result > 0 ? 1 : 0;
 }
 
