@@ -3,12 +3,14 @@
 // (ten settings fields, built once) and then the bytes are written into the
 // block "global" of a fresh configuration file; the screen is loaded through
 // the designer's loader, which reads the settings; the settings are looked
-// up, saved back into the file and read again. Nothing may crash or exit.
+// up and applied to a screen with a text buffer, saved back into the file
+// and read again. Nothing may crash or exit.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "designer/tsy.h"
@@ -21,8 +23,23 @@ namespace {
 
 int mem_mode(dig_struct *d) { return px::memdisp::open(d, PX_MODE_CO80); }
 
+// A private folder made once (mkdtemp: nothing another user placed in /tmp
+// is followed) and removed when the program ends.
+std::string folder;
+
+void remove_folder() {
+  if (!folder.empty()) rmdir(folder.c_str());
+}
+
 std::string path() {
-  static std::string p = "/tmp/tsy_settings_fuzz." + std::to_string(getpid()) + ".zor";
+  static std::string p = [] {
+    const char *tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp && *tmp ? tmp : "/tmp") + "/tsy_settings_fuzz.XXXXXX";
+    if (!mkdtemp(tmpl.data())) return std::string();
+    folder = tmpl;
+    std::atexit(remove_folder);
+    return folder + "/tsy.zor";
+  }();
   return p;
 }
 
@@ -75,6 +92,21 @@ void load_and_look() {
                         "*big", "cfgpath", "save", "nothing"})
     sum += *tsy_Setting(n);
   (void)sum;
+  // The edit settings reach a text buffer: a bad "tabsize" meets the code
+  // that lays out tabs.
+  menu_type m = menu_Open();
+  menu_Printf(m, "a\tb\t\tc\n\td");
+  menu_Flush(m);
+  if (sed_type sed = sed_Open(m)) {
+    tsy_ApplyEditSettings(sed);
+    sed_SetPosition(sed, 1, 1);
+    sed_SetHeight(sed, 3);
+    sed_SetWidth(sed, 20);
+    sed_Repaint(sed);
+    sed_Close(sed);
+  } else {
+    menu_Close(m);
+  }
 }
 
 void drop_settings() {
@@ -90,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   sedwin_ClassInit();
   px::memdisp::set_on_keys_ended([] {});
   tsy.lookup = sfile_SharedLookup(tsy_SymbolTable());
-  if (!record().empty() && write_file(data, size)) {
+  if (!path().empty() && !record().empty() && write_file(data, size)) {
     std::snprintf(tsy.cfgpath, sizeof tsy.cfgpath, "%s", path().c_str());
     load_and_look();
     // What was read saves and reads back.
