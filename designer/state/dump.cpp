@@ -1,10 +1,17 @@
-// Emergency dumps: a screen of the list written to a new file in the current
-// directory, "NNerr.tsy" for a screen (a block file holding it under its
-// name) or "NNerr.txt" for a text file, NN the first number not yet taken.
+// Emergency dumps: a screen of the list written to a new file, "NNerr.tsy"
+// for a screen (a block file holding it under its name) or "NNerr.txt" for a
+// text file, NN the first number not yet taken in the folder. The folder is
+// the current directory; where no dump can be made there (a read-only or
+// removed folder, a full disk) it is $HOME, and then the work file's folder
+// (the temporary directory), so that a hangup in a read-only folder still
+// keeps the modified screens.
 //
 // The dump is written whole in a private folder first and only then given
 // its name, by a rename that never replaces an existing file; so a dump name
 // holds a complete dump or nothing, and no file is ever overwritten.
+//
+// Nothing here allocates beyond what the writers do: the low-memory handler
+// dumps when memory has run out. Paths are built on the stack.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -57,6 +64,64 @@ bool write_screen(sed_type sed, const char *path) {
   return ok;
 }
 
+// Writes the dump into the folder dir ("." for the current directory) under
+// the first free number; true when it is there whole, its path in name.
+bool dump_into(sed_type sed, bool text, const char *dir, char *name, size_t namesize) {
+  // In the current directory the name alone, as the user sees it there.
+  const char *prefix = std::strcmp(dir, ".") == 0 ? "" : dir;
+  const char *sep = !*prefix || std::strcmp(dir, "/") == 0 ? "" : "/";
+  char folder[TSY_PATHMAX + 32];
+  char tmp[sizeof folder + 8];
+  char final[sizeof folder];
+  const int len = std::snprintf(folder, sizeof folder, "%s%s.tsydump.XXXXXX", prefix, sep);
+  if (len < 0 || size_t(len) >= sizeof folder || !::mkdtemp(folder)) return false;
+  std::snprintf(tmp, sizeof tmp, "%s/dump", folder);
+  bool done = false;
+  if (text ? write_text(sed, tmp) : write_screen(sed, tmp)) {
+    for (int n = 0; n <= kMaxNumber && !done; ++n) {
+      const int m = std::snprintf(final, sizeof final, "%s%s%d%s", prefix, sep, n,
+                                  text ? "err.txt" : "err.tsy");
+      if (m < 0 || size_t(m) >= sizeof final) break;
+      done = publish(tmp, final) == 0;
+      if (!done && errno != EEXIST) break;
+    }
+    if (done && name && namesize) std::snprintf(name, namesize, "%s", final);
+  }
+  ::unlink(tmp);
+  ::rmdir(folder);
+  return done;
+}
+
+// The i-th folder a dump is tried in, into out without trailing "/"s: the
+// current directory, $HOME, then the work file's folder (without a work
+// file, the temporary directory it would be in: TSYTMP, TMPDIR, /tmp).
+// False for a folder that is not there to try (unset, or too long).
+bool dump_folder(int i, char (&out)[TSY_PATHMAX]) {
+  const char *dir = nullptr;
+  size_t len = 0;
+  if (i == 0) {
+    dir = ".";
+  } else if (i == 1) {
+    dir = std::getenv("HOME");
+  } else if (const char *slash = std::strrchr(tsy.workpath, '/')) {
+    dir = tsy.workpath;
+    len = slash == dir ? 1 : size_t(slash - dir);
+  } else if (!tsy.workpath[0]) {
+    for (const char *var : {"TSYTMP", "TMPDIR"})
+      if (const char *v = std::getenv(var); !dir && v && *v) dir = v;
+    if (!dir) dir = "/tmp";
+  }
+  // (A work file named without a folder is in the current directory.)
+  if (!dir) return false;
+  if (!len) len = std::strlen(dir);
+  while (len > 1 && dir[len - 1] == '/')
+    --len;
+  if (len == 0 || len >= sizeof out) return false;
+  std::memcpy(out, dir, len);
+  out[len] = '\0';
+  return true;
+}
+
 } // namespace
 
 extern "C" {
@@ -66,26 +131,10 @@ int tsy_DumpScreen(sed_type sed, char *name, size_t namesize) {
   sedwin_data *d = sedwin_Data(sed);
   if (!d) return 0;
   const bool text = (d->flags & SEDWIN_TEXTFILE) != 0;
-  char folder[] = "./.tsydump.XXXXXX";
-  if (!::mkdtemp(folder)) return 0;
-  char tmp[sizeof folder + 16];
-  std::snprintf(tmp, sizeof tmp, "%s/dump", folder);
-  int done = 0;
-  if (text ? write_text(sed, tmp) : write_screen(sed, tmp)) {
-    char final[32];
-    for (int n = 0; n <= kMaxNumber; ++n) {
-      std::snprintf(final, sizeof final, "%d%s", n, text ? "err.txt" : "err.tsy");
-      if (publish(tmp, final) == 0) {
-        done = 1;
-        break;
-      }
-      if (errno != EEXIST) break;
-    }
-    if (done && name && namesize) std::snprintf(name, namesize, "%s", final);
-  }
-  ::unlink(tmp);
-  ::rmdir(folder);
-  return done;
+  char dir[TSY_PATHMAX];
+  for (int i = 0; i < 3; ++i)
+    if (dump_folder(i, dir) && dump_into(sed, text, dir, name, namesize)) return 1;
+  return 0;
 }
 
 int tsy_DumpModified(void) {
@@ -93,8 +142,7 @@ int tsy_DumpModified(void) {
   int dumped = 0;
   for (int i = 0; i < tsy.count; ++i) {
     sed_type s = scrlist_Get(i);
-    char name[32];
-    if (tsy_IsModified(s) && tsy_DumpScreen(s, name, sizeof name)) ++dumped;
+    if (tsy_IsModified(s) && tsy_DumpScreen(s, nullptr, 0)) ++dumped;
   }
   return dumped;
 }

@@ -67,8 +67,9 @@ int dump_one() {
     if (!may_free(i)) continue;
     sed_type s = scrlist_Get(i);
     const bool text = (sedwin_Data(s)->flags & SEDWIN_TEXTFILE) != 0;
-    char file[32];
-    char msg[TSY_PATHBUF + 96];
+    // The dump's path (a fallback folder's included) and the message naming it.
+    char file[TSY_PATHMAX];
+    char msg[TSY_PATHMAX + 96];
     if (!tsy_DumpScreen(s, file, sizeof file)) {
       // The screen stays: nothing was freed, so the request fails.
       std::snprintf(msg, sizeof msg, "Out of memory; unable to save %s, it stays open.",

@@ -199,10 +199,13 @@ TEST_F(LowMemory, AScreenWhoseDumpFailsStays) {
   make_memout();
   set_modified(add("screen a", nullptr, "a"), true);
   set_modified(add("screen b", nullptr, "b"), true);
-  // A current directory that is gone: no dump can be made there.
+  // The current directory, $HOME and the work file's folder are gone: no
+  // dump can be made anywhere.
   ASSERT_EQ(0, mkdir("gone", 0755));
   ASSERT_EQ(0, chdir("gone"));
   ASSERT_EQ(0, rmdir((dir_ + "/gone").c_str()));
+  ASSERT_EQ(0, rmdir(home_.c_str()));
+  ASSERT_EQ(0, rmdir(tmp_.c_str()));
   answer(KEY_ENTER);
   EXPECT_EQ(2, tsy_LowMemory(nullptr, 64));
   ASSERT_EQ(0, chdir(dir_.c_str()));
@@ -211,6 +214,66 @@ TEST_F(LowMemory, AScreenWhoseDumpFailsStays) {
   EXPECT_NE(std::string::npos, status_text().find("unable to save a")) << status_text();
   EXPECT_NE(nullptr, tsy.reserve);
   EXPECT_EQ(0, tsy.flags & TSY_F_LOWMEM);
+}
+
+// Where the current directory takes no dump (read-only, or removed as here),
+// the dump goes to $HOME, then to the work file's folder (without a work
+// file, the temporary directory); the message names the path used.
+TEST_F(LowMemory, ADumpThatCannotBeMadeHereGoesHomeThenBesideTheWorkFile) {
+  const std::string tsytmp = dir_ + "/tsytmp";
+  ASSERT_EQ(0, mkdir(tsytmp.c_str(), 0700));
+  const char *old_tsytmp = std::getenv("TSYTMP");
+  const std::string saved_tsytmp = old_tsytmp ? old_tsytmp : "";
+  setenv("TSYTMP", tsytmp.c_str(), 1);
+  const std::string work = tsy.workpath;
+  const struct Case {
+    const char *what;
+    bool home, workfile;
+    std::string folder;
+    int first; // the first number free there
+  } cases[] = {
+      {"home", true, true, home_, 1},
+      {"no home: the work file's folder", false, true, tmp_, 0},
+      {"no home and no work file: TSYTMP", false, false, tsytmp, 0},
+  };
+  make_memout();
+  write_file(home_ + "/0err.tsy", "mine");
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    auto dump = [&](int n) { return c.folder + "/" + std::to_string(n) + "err.tsy"; };
+    if (!c.home) unsetenv("HOME");
+    std::strcpy(tsy.workpath, c.workfile ? work.c_str() : "");
+    set_modified(add("screen a", nullptr, "a"), true);
+    set_modified(add("screen b", nullptr, "b"), true);
+    ASSERT_EQ(0, mkdir("gone", 0755));
+    ASSERT_EQ(0, chdir("gone"));
+    ASSERT_EQ(0, rmdir((dir_ + "/gone").c_str()));
+
+    answer(KEY_ENTER);
+    EXPECT_EQ(1, tsy_LowMemory(nullptr, 64));
+    // (The test's status line holds 79 characters of it.)
+    EXPECT_EQ(("Memory allocation error, screen saved to file " + dump(c.first)).substr(0, 79),
+              status_text());
+    EXPECT_EQ(1, tsy.count);
+    sfile_type sf = sfile_Open(dump(c.first).c_str(), tsy_SymbolTable(), nullptr, SFILE_TITLE, 1);
+    ASSERT_NE(nullptr, sf);
+    EXPECT_EQ(1, bfile_Exists(sf->bf, "a"));
+    sfile_Close(sf);
+    // The hangup dump takes the same way.
+    EXPECT_EQ(1, tsy_DumpModified());
+    EXPECT_EQ(0, access(dump(c.first + 1).c_str(), F_OK));
+
+    ASSERT_EQ(0, chdir(dir_.c_str()));
+    setenv("HOME", home_.c_str(), 1);
+    sed_Close(scrlist_Get(0));
+    darray_Remove(tsy.screens, 0, 1);
+    tsy.count = tsy.current = 0;
+  }
+  EXPECT_EQ("mine", read_file(home_ + "/0err.tsy"));
+  if (old_tsytmp)
+    setenv("TSYTMP", saved_tsytmp.c_str(), 1);
+  else
+    unsetenv("TSYTMP");
 }
 
 TEST_F(LowMemory, TheHangupDumpWritesEveryModifiedScreenAndClosesNone) {

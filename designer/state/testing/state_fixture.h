@@ -1,8 +1,9 @@
 // Test fixture of the designer state: the memory display with the designer's
-// sed classes, a fresh temporary folder as the current directory, a work
-// file holding an "edit" (text editor) and a "!bigsed" (bordered blank)
-// screen built in code, a clean state record with its memory reserve, and
-// helpers that make list screens, screen files and text files.
+// sed classes, a fresh temporary folder as the current directory (and two
+// more as $HOME and the work file's folder), a work file holding an "edit"
+// (text editor) and a "!bigsed" (bordered blank) screen built in code, a
+// clean state record with its memory reserve, and helpers that make list
+// screens, screen files and text files.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -82,8 +83,19 @@ protected:
     old_cwd_ = cwd;
     char tmpl[] = "/tmp/tsy_state_XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir_ = tmpl;
+    base_ = tmpl;
+    dir_ = base_ + "/cwd";
+    home_ = base_ + "/home";
+    tmp_ = base_ + "/tmp";
+    for (const std::string *d : {&dir_, &home_, &tmp_})
+      ASSERT_EQ(0, mkdir(d->c_str(), 0700));
     ASSERT_EQ(0, chdir(dir_.c_str()));
+    // Dumps that cannot be made here go home, then beside the work file:
+    // both are the test's own folders.
+    if (const char *h = std::getenv("HOME")) old_home_ = h;
+    had_home_ = std::getenv("HOME") != nullptr;
+    setenv("HOME", home_.c_str(), 1);
+    std::snprintf(tsy.workpath, sizeof tsy.workpath, "%s/tsywork.test", tmp_.c_str());
 
     reset_state();
     tsy.screens = darray_Create(5, 0);
@@ -113,7 +125,12 @@ protected:
     px_SetDefaultWindowClass(old_class_);
     zor_SetTrap(old_trap_);
     if (chdir(old_cwd_.c_str()) != 0) ADD_FAILURE() << "chdir back";
-    remove_tree(dir_);
+    tsy.workpath[0] = '\0';
+    if (had_home_)
+      setenv("HOME", old_home_.c_str(), 1);
+    else
+      unsetenv("HOME");
+    remove_tree(base_);
   }
 
   struct KeysEnded {};
@@ -249,10 +266,15 @@ protected:
     bfile_Close(bf);
   }
 
-  std::string dir_;
+  std::string dir_;  // the current directory
+  std::string home_; // $HOME
+  std::string tmp_;  // the work file's folder (tsy.workpath)
   char status_buf_[81] = "";
 
 private:
+  std::string base_; // holds the three folders
+  std::string old_home_;
+  bool had_home_ = false;
   zor_TrapFn old_trap_ = nullptr;
   VOID_FPTR old_class_ = nullptr;
   std::string old_cwd_;
