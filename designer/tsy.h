@@ -175,8 +175,9 @@ int tsy_LowMemory(void *block, size_t size);
 /* Writes every modified screen to its own new dump file in the current
  * directory, else $HOME, else the work file's folder ("%derr.tsy" /
  * "%derr.txt", the first unused number there, created exclusively; the name
- * tsy_DumpScreen gives back is the path used); closes nothing. The number of screens dumped. Used by the
- * hangup hook; the low-memory handler dumps one screen the same way. */
+ * tsy_DumpScreen gives back is the path used); closes nothing. The number
+ * of screens dumped. Used by the hangup hook; the low-memory handler dumps
+ * one screen the same way. */
 int tsy_DumpModified(void);
 int tsy_DumpScreen(sed_type sed, char *name, size_t namesize); /* 1: written whole */
 /* The names a list screen was given, kept whole: its file's path and its
