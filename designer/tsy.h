@@ -209,9 +209,11 @@ int tsy_SettingsDialog(void);
 void tsy_ApplyEditSettings(sed_type sed);
 int tsy_ReadSettings(sfile_type file, sed_type settings);
 int tsy_SaveSettings(sfile_type file, sed_type settings);
-/* Saves tsy.settings into the configuration file in use; when that cannot
- * be written, into a copy of it at tsy_SettingsCopyPath, which becomes
- * tsy.cfgpath. 1 when saved. */
+/* Saves tsy.settings into the configuration file in use, as a whole new copy
+ * written beside it and renamed over it (its mode kept), so a failure leaves
+ * the old file; when it cannot be written, into a copy of it at
+ * tsy_SettingsCopyPath (only for a configuration named without "/"), which
+ * becomes tsy.cfgpath. 1 when saved; the settings dialog reports a failure. */
 int tsy_StoreSettings(void);
 /* Binds field name of sed to buf (size bytes, a char * variable): 1; 0 and a
  * message when the field's width does not fit the buffer; -1 when sed has
