@@ -422,7 +422,8 @@ TEST_F(Behaviour, F1ShowsHelpFollowsAReferenceAndGoesBack) {
                {"{FN1}{ESC}", start},
                {"{FN1}{ENTER}{ESC}", start},
                {"{FN1}{ESC}{FN1}", help},
-               {"{FN1}{ESC}{HELP_KEY}", help}};
+               {"{FN1}{ESC}{HELP_KEY}", help},
+               {"{FN1}{M}(40,20,1){M}(40,20,4){M}(40,20,0)", start}}; // a click off references
   for (const Case &c : cases) {
     Result r = run(c.keys);
     EXPECT_EQ(kKeysEnded, r.status) << c.keys << r.err;

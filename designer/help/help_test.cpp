@@ -323,8 +323,29 @@ TEST_F(HelpTest, AClickOnAReferenceFollowsIt) {
                            hscreen(2, "two") + hscreen(3, "three");
   ASSERT_EQ(0, init(file));
   EXPECT_EQ("Screen 3", title_of(help(1, 0, click(6, 2)).screen));
-  EXPECT_EQ("Screen 1", title_of(help(1, 0, click(40, 12)).screen)) << "a click off the references";
   EXPECT_EQ("Screen 1", title_of(help(1, 0, click(1, 2) + "{BACKSPACE}").screen));
+  // A press off every reference leaves at once (no input is read after it,
+  // its release is left to the screen below), on a screen with references and
+  // on one without, the border included.
+  auto press = [](int x, int y) {
+    const std::string p = "(" + std::to_string(x) + "," + std::to_string(y);
+    return "{M}" + p + ",1){M}" + p + ",4)";
+  };
+  struct Case {
+    std::string keys;
+    const char *where;
+  } const leaving[] = {
+      {press(40, 12), "off the references"},
+      {press(0, 0), "on the border"},
+      {press(4, 2), "between two references"},
+      {click(1, 2) + press(40, 12), "on a screen without references"},
+      {click(1, 2) + press(1, 2), "where the reference was"},
+  };
+  for (const Case &c : leaving) {
+    Run r = help(1, 0, c.keys);
+    EXPECT_EQ(1, r.result) << c.where;
+    EXPECT_EQ("", r.screen) << c.where << ": still showing\n" << r.screen;
+  }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // The help viewer: a help screen's text (markup with cross references
 // "@N[text]") becomes a full-display sed whose references are selectable
 // fields; the user follows them, goes back through a ring of the last 21
-// screens, and leaves with Esc.
+// screens, and leaves with Esc or a click off every reference.
 //
 // The text comes from a file, so it goes through the library's checked
 // markup reader: a damaged screen ends the viewer and never the program.
@@ -68,6 +68,7 @@ void ref_fkey(sed_type s) {
   case KEY_NONE: // no input will come: leave rather than wait for ever
   case KEY_ESC:
   case MOU_OTHERWIN:
+  case MOU_MISS: // a press on the screen off every reference
     finish(s, Act::leave);
     return;
   case KEY_BACKSPACE:
@@ -115,6 +116,18 @@ void ref_fkey(sed_type s) {
 }
 
 field_funcs_struct ref_funcs[1] = {{ref_fenter, ref_fexit, ref_fkey, nullptr, nullptr, 0}};
+
+// The mouse handler of a help screen without references, which shows while
+// the viewer reads keys itself: a fresh press anywhere on it leaves help.
+// Every event is used, so none reaches the screen under it.
+int plain_mouse(win_type w, int code, mouse_struct *rec) {
+  if (!w || !rec || code == 4 || code > 7 || rec->event == MOU_NOEVENT) return KEY_IGNORE;
+  const bool down = mouse_ButtonDown(rec) != 0;
+  const bool press = down && !mouse_WasDown(w) && !(kb_InputFlags() & KBF_STORED);
+  mouse_SetDown(w, down);
+  rec->event = MOU_NOEVENT;
+  return press ? MOU_OTHERWIN : KEY_IGNORE;
+}
 
 // Markup for a reference's text as a field template: every character shown
 // as it is.
@@ -229,11 +242,14 @@ sed_type open_screen(Index &ix, int n, std::vector<int> &targets) {
   const tsy_helpcolors plain = {0x07, 0x0F, 0x70, 0x07, nullptr};
   const tsy_helpcolors &c = ix.has_colors ? ix.colors : plain;
   sed_SetColors(s, c.a1, c.a2, c.a3);
-  sed_SetMouse(s, sedmou_GreedyTrack);
+  sed_SetMouse(s, m->nfields > 0 ? sedmou_GreedyTrack : plain_mouse);
   if (c.border_func) {
     sed_SetBorder(s, c.border_func);
     sed_SetBorderColor(s, c.border);
     sed_SetBorderTitle(s, ix.title);
+    // A press on the frame is a click off every reference too: the border
+    // hands it on to the screen's mouse handler.
+    sed_SetBorderFeature(s, bd_GetFeatures(&s->w) | BD_PASSMOUSE);
   }
   int left = 0, top = 0, right = 0, bottom = 0;
   win_GetCharMargins(&s->w, &left, &top, &right, &bottom);
@@ -288,7 +304,7 @@ Act run(sed_type s, const std::vector<int> &targets) {
     // Nothing to select: only Esc and Backspace mean anything.
     for (;;) {
       const int key = kb_Read();
-      if (key == KEY_ESC || key == KEY_NONE) return Act::leave;
+      if (key == KEY_ESC || key == KEY_NONE || key == MOU_OTHERWIN) return Act::leave;
       if (key == KEY_BACKSPACE) return Act::back;
     }
   }
