@@ -74,6 +74,17 @@ TEST(ProgramStartupFailure, EachEndsWithStatusOneItsMessageAndNoWorkFile) {
     ASSERT_NE(bf, nullptr);
     bfile_Close(bf);
   }
+  // The shipped configuration with its clipboard screen "cut" replaced by a
+  // record of another class: the loader refuses it and says why.
+  {
+    fs::copy_file(fs::path(TSY_SHARE_DIR) / "tsy.zor", box.cwd() / "notsed.zor");
+    bfile_type bf = bfile_Open((box.cwd() / "notsed.zor").c_str(), 500, SFILE_TITLE, 0);
+    ASSERT_NE(bf, nullptr);
+    const std::string rec = "ufunc_Class\n3\ntsy_Beep\n1700000000\n";
+    ASSERT_TRUE(bfile_OpenBlock(bf, "cut", BFILE_TAG_SCREEN));
+    ASSERT_TRUE(bfile_Write(bf, rec.data(), int(rec.size())));
+    bfile_Close(bf);
+  }
   struct Case {
     const char *what;
     std::vector<std::string> args;
@@ -92,6 +103,11 @@ TEST(ProgramStartupFailure, EachEndsWithStatusOneItsMessageAndNoWorkFile) {
        "",
        "TSY: Unable to use temporary file.",
        "edit"},
+      {"a configuration screen of another class",
+       {"-cnotsed.zor"},
+       "",
+       "TSY: Unable to initialize.",
+       "TSY: Configuration screen cut is not a screen."},
       {"no work file",
        {},
        (box.root / "no-such-dir").string(),

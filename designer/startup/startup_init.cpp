@@ -54,6 +54,18 @@ void start_help(const char *helpname) {
   }
 }
 
+// What the configuration loader said about the last screen it refused (a
+// field wider than its buffer, a screen that is no screen): kept while
+// start-up loads, so that the failure message can name the reason.
+std::string g_config_message;
+void keep_config_message(const char *text) { g_config_message = text ? text : ""; }
+
+// The failure line, with the loader's reason on a line of its own.
+std::string with_reason(std::string line) {
+  if (!g_config_message.empty()) line += "\nTSY: " + g_config_message;
+  return line;
+}
+
 int init(int big, int mono, const char *cfgname, const char *helpname, const char *demo) {
   tsy_InstallDesigner();
   px_SetDefaultWindowClass(reinterpret_cast<VOID_FPTR>(sedwin_Class));
@@ -88,6 +100,8 @@ int init(int big, int mono, const char *cfgname, const char *helpname, const cha
   tsy.lookup = sfile_SharedLookup(tsy_SymbolTable());
   if (!tsy.lookup) return 3;
   if (!create_work_file()) return 3;
+  g_config_message.clear();
+  tsy_ConfigMessageHook = keep_config_message;
   sfile_type cfg = tsy_OpenConfig(1);
   if (!cfg) {
     set_detail(std::string("TSY: Cannot read the configuration file ") + tsy.cfgpath);
@@ -102,8 +116,9 @@ int init(int big, int mono, const char *cfgname, const char *helpname, const cha
     const bool saved = w && sfile_SaveScreen(tsy.work, w, tsy_ConfigNames[n]);
     destroy(w);
     if (!saved) {
-      set_detail(std::string("TSY: Cannot copy screen '") +
-                 (tsy_ConfigNames[n] ? tsy_ConfigNames[n] : "?") + "' into the work file.");
+      set_detail(with_reason(std::string("TSY: Cannot copy screen '") +
+                             (tsy_ConfigNames[n] ? tsy_ConfigNames[n] : "?") +
+                             "' into the work file."));
       sfile_Close(cfg);
       return 4;
     }
@@ -113,8 +128,9 @@ int init(int big, int mono, const char *cfgname, const char *helpname, const cha
     tsy.cache[n] = nullptr;
   for (int n = TSY_CUT; n <= TSY_GLOBAL; ++n)
     if (!tsy_LoadConfigScreen(cfg, n)) {
-      set_detail(std::string("TSY: Cannot load screen '") +
-                 (tsy_ConfigNames[n] ? tsy_ConfigNames[n] : "?") + "' of " + tsy.cfgpath);
+      set_detail(with_reason(std::string("TSY: Cannot load screen '") +
+                             (tsy_ConfigNames[n] ? tsy_ConfigNames[n] : "?") + "' of " +
+                             tsy.cfgpath));
       sfile_Close(cfg);
       return 3;
     }
@@ -159,6 +175,7 @@ int init(int big, int mono, const char *cfgname, const char *helpname, const cha
   if (!tsy.scrnames || !tsy.filenames) return 1;
 
   ufunc_DefaultFunc = tsy_UserPlaceholder;
+  tsy_ConfigMessageHook = nullptr;
   return 0;
 }
 
