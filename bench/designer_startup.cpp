@@ -18,12 +18,16 @@
 //   PX_BENCH_SHOW=1 build/bench/bench_designer_startup          (+ each frame measured)
 //
 // The designer is build/designer/tessary with its files in build/share/tessary.
+// It runs with its home, configuration and temp folders inside the harness's
+// own temp folder, which is removed on every return (or exception) of main.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -131,6 +135,37 @@ Run measure(std::vector<std::string> argv, const std::string &marker, const std:
   return run;
 }
 
+// The harness's temp folder, removed when main ends by a return or an
+// exception (the current folder, which lies inside it, is left first).
+class TempDir {
+public:
+  bool make() {
+    char tmpl[] = "/tmp/px_bench_startup_XXXXXX";
+    if (!mkdtemp(tmpl)) return false;
+    path_ = tmpl;
+    return true;
+  }
+  const std::string &path() const { return path_; }
+  ~TempDir() {
+    if (path_.empty()) return;
+    // Out of the folder first; removing it by its full path works regardless.
+    [[maybe_unused]] const int left = chdir("/");
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+
+private:
+  std::string path_;
+};
+
+// Makes a folder of the temp folder and names it in an environment variable
+// that the programs started later inherit.
+bool own_folder(const std::string &path, const char *var) {
+  std::error_code ec;
+  std::filesystem::create_directories(path, ec);
+  return !ec && setenv(var, path.c_str(), 1) == 0;
+}
+
 std::string fmt(long v) {
   if (v < 0) return "-";
   std::string s = std::to_string(v), out;
@@ -143,7 +178,7 @@ std::string fmt(long v) {
 
 } // namespace
 
-int main() {
+int main() try {
   const std::string bin = self_dir();
   const std::string designer = bin + "/../designer/tessary";
   const std::string baseline = bin + "/baseline_fullscreen";
@@ -153,17 +188,27 @@ int main() {
                 baseline.c_str());
     return 0;
   }
-  char tmpl[] = "/tmp/px_bench_startup_XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
-  const std::string tmp = tmpl;
+  TempDir dir;
+  if (!dir.make()) {
+    std::printf("designer start-up: no temp folder\n");
+    return 1;
+  }
+  const std::string tmp = dir.path();
   const bool cg = have_valgrind() && !std::getenv("PX_BENCH_NO_CALLGRIND") &&
                   std::system("callgrind_control -h >/dev/null 2>&1") == 0;
 
   // The designer starts in a folder of its own, so that no screen file of the
-  // current folder is read and its work file lands there.
+  // current folder is read. Its work file goes to TSYTMP (else TMPDIR or
+  // /tmp), and its settings copy lives under HOME or XDG_CONFIG_HOME: all of
+  // them point into the temp folder, so that neither a user's settings nor
+  // files left by other runs change the figure.
   const std::string work = tmp + "/cwd";
-  mkdir(work.c_str(), 0755);
-  if (chdir(work.c_str()) != 0) return 1;
+  if (!own_folder(tmp + "/tsytmp", "TSYTMP") || !own_folder(tmp + "/home", "HOME") ||
+      !own_folder(tmp + "/home/.config", "XDG_CONFIG_HOME") || mkdir(work.c_str(), 0755) != 0 ||
+      chdir(work.c_str()) != 0) {
+    std::printf("designer start-up: cannot prepare %s\n", tmp.c_str());
+    return 1;
+  }
 
   struct Program {
     const char *label;
@@ -203,7 +248,8 @@ int main() {
       std::printf(" %16.1f", double(runs[1].instr) / double(runs[0].instr));
     std::printf("\n");
   }
-  std::string cleanup = "rm -rf '" + tmp + "'";
-  if (std::system(cleanup.c_str()) != 0) return 1;
   return 0;
+} catch (const std::exception &e) {
+  std::printf("designer start-up: %s\n", e.what());
+  return 1;
 }
