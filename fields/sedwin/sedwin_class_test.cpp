@@ -51,6 +51,21 @@ protected:
     ASSERT_NE(nullptr, s);
   }
   int role() { return sedwin_GetRole(s); }
+  // A dependent bob of the designer class, under design, in field 1 of a
+  // parent of the class (s), painted; answers the bob.
+  sed_type open_with_design_bob() {
+    menu_type bm = menu_Open();
+    menu_Printf(bm, "@f[##]", city, string_funcs);
+    menu_Flush(bm);
+    sed_type bob = sed_CreateBob(sed_OpenClass(bm, sedwin_Class), BOB_DEPENDENT);
+    menu_type m = menu_Open();
+    menu_Printf(m, "@f[####] @fb[]", name, string_funcs, nullptr, bob_funcs, bob);
+    menu_Flush(m);
+    s = sed_OpenClass(m, sedwin_Class);
+    sedwin_SwitchRole(bob, 0);
+    sed_Repaint(s);
+    return bob;
+  }
   void sw(int flags) { sedwin_SwitchRole(s, flags); }
   void save() { wobj_Send(&s->w, WMSG_SAVESETTINGS, nullptr, nullptr); }
   std::string fields() {
@@ -378,17 +393,7 @@ TEST_F(Sedwin, DesignMouseHandlerMovesTheTextCursorAndQueuesTheSelection) {
 }
 
 TEST_F(Sedwin, ClickOnABobUnderDesignSwitchesItsParentsToTest) {
-  // A dependent bob of the designer class inside a parent of the class.
-  menu_type bm = menu_Open();
-  menu_Printf(bm, "@f[##]", city, string_funcs);
-  menu_Flush(bm);
-  sed_type bob = sed_CreateBob(sed_OpenClass(bm, sedwin_Class), BOB_DEPENDENT);
-  menu_type m = menu_Open();
-  menu_Printf(m, "@f[####] @fb[]", name, string_funcs, nullptr, bob_funcs, bob);
-  menu_Flush(m);
-  s = sed_OpenClass(m, sedwin_Class);
-  sedwin_SwitchRole(bob, 0);
-  sed_Repaint(s);
+  sed_type bob = open_with_design_bob();
   EXPECT_EQ(SEDWIN_DESIGN, sedwin_GetRole(bob));
   EXPECT_EQ(SEDWIN_DIALOG, role());
   mouse_struct click{0, 0, MOU_LHOLD, &bob->w, 0};
@@ -410,16 +415,7 @@ TEST_F(Sedwin, ClickOnABobUnderDesignSwitchesItsParentsToTest) {
 // with code 4 (as the key reader's re-sent event when a screen runs anew)
 // leaves the go chain, the roles and the field alone.
 TEST_F(Sedwin, NoButtonDownNamesNoWindowToRunNext) {
-  menu_type bm = menu_Open();
-  menu_Printf(bm, "@f[##]", city, string_funcs);
-  menu_Flush(bm);
-  sed_type bob = sed_CreateBob(sed_OpenClass(bm, sedwin_Class), BOB_DEPENDENT);
-  menu_type m = menu_Open();
-  menu_Printf(m, "@f[####] @fb[]", name, string_funcs, nullptr, bob_funcs, bob);
-  menu_Flush(m);
-  s = sed_OpenClass(m, sedwin_Class);
-  sedwin_SwitchRole(bob, 0);
-  sed_Repaint(s);
+  sed_type bob = open_with_design_bob();
   for (short event : {static_cast<short>(MOU_MOVED), static_cast<short>(0), MOU_NOEVENT}) {
     mouse_struct rec{0, 0, event, &bob->w, 0};
     EXPECT_EQ(KEY_IGNORE, sedmou_Design(&s->w, 4, &rec)) << event;
