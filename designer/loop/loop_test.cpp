@@ -35,6 +35,10 @@ protected:
     sedwin_SetDesigner(nullptr);
     px_SetKeyHook(nullptr);
     kb_SetPending(1, KEY_IGNORE);
+    // The screen list's tables, when a test made them, go with the test.
+    if (tsy.screens != saved_.screens) darray_Destroy(tsy.screens);
+    if (tsy.filenames != saved_.filenames) nindex_Destroy(tsy.filenames);
+    if (tsy.scrnames != saved_.scrnames) nindex_Destroy(tsy.scrnames);
     tsy = saved_;
     RuntimeTest::TearDown();
   }
