@@ -238,7 +238,7 @@ extern "C" void tsy_About(void) {
   // Each line centred in the box's 52 columns.
   const char *lines[] = {"",
                          "Tessary",
-                         "Version " TSY_VERSION,
+                         ("Version " TSY_VERSION),
                          "",
                          "A designer of text-mode data-entry screens,",
                          "written on the Panelix library it designs for.",
