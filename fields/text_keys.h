@@ -12,5 +12,7 @@ using CharTest = bool (*)(int);
 using RecordTest = bool (*)(const char *record);
 
 void text_keys(sed_type s, CharTest test, RecordTest clear_also = nullptr);
+// The same for one key the caller has read already (fld_KeyChain).
+void text_key(sed_type s, int key, CharTest test, RecordTest clear_also = nullptr);
 
 } // namespace px::fields

@@ -203,6 +203,10 @@ namespace px::fields {
 void text_keys(sed_type s, CharTest test, RecordTest clear_also) {
   int key;
   if (fld_KeyChain(s, &key)) return;
+  text_key(s, key, test, clear_also);
+}
+
+void text_key(sed_type s, int key, CharTest test, RecordTest clear_also) {
   field_type f = sed_GetField(s, -1);
   int n = sed_GetFieldNo(s);
   if (!f) return;
@@ -258,6 +262,10 @@ void text_keys(sed_type s, CharTest test, RecordTest clear_also) {
 } // namespace px::fields
 
 extern "C" {
+
+void fld_TextKey(sed_type sed, int key) {
+  if (sed) px::fields::text_key(sed, key, printable, nullptr);
+}
 
 field_funcs_struct string_funcs[1] = {
     {text_fenter, text_fexit, string_fkey, string_senter, string_sexit, FIELD_VSTRING}};

@@ -195,6 +195,11 @@ void string_sexit(sed_type sed, int n);
  * taken. */
 int fld_KeyChain(sed_type sed, int *key);
 int fld_ExitKeys(sed_type sed, int key); /* steps 4 and 5 alone */
+/* What string_funcs does with a key the chain left (key from fld_KeyChain):
+ * the cursor keys, Ins, Backspace and Del, and a character from 32 to 126
+ * typed at the cursor, replacing the text of a field just entered. A kind of
+ * one's own handles its special keys and hands the rest to this. */
+void fld_TextKey(sed_type sed, int key);
 /* The invalid-entry notice: a beep, "Invalid Entry" in the outer border's
  * prompt, a wait for a key, then the field's prompt again. */
 void fld_InvalidEntry(sed_type sed);

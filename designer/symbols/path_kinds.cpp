@@ -3,8 +3,8 @@
 // (a trailing "/", since paths join with "/"). _tsyfile_funcs edits a file
 // name and, on "+" or a click, lists the files matching the dialog's pattern
 // in the dialogs' list popup beside the field; a chosen name goes into the
-// field. Its typing repeats the library's text key loop, which has no
-// public call that a kind with keys of its own could run.
+// field. Every other key edits the name as a string field does
+// (fld_TextKey).
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -15,11 +15,6 @@
 #include "tsy.h"
 
 namespace {
-
-bool insert_mode() {
-  dig_struct *d = disp_Device();
-  return d && d->shift_state && (d->shift_state(d) & 0x80);
-}
 
 const char *data_text(field_type f, int i) {
   return f && i < f->datacount ? static_cast<const char *>(f->data[i]) : nullptr;
@@ -151,54 +146,14 @@ void offer_files(sed_type s, int n) {
 void file_fkey(sed_type s) {
   int key;
   if (fld_KeyChain(s, &key)) return;
-  field_type f = sed_GetField(s, -1);
-  int n = sed_GetFieldNo(s);
-  if (!f) return;
-  int c = (key >> 8) == 0x3A || (key >> 8) == 0x45 || (key >> 8) == 0x46 ? -1 : key & 0xFF;
-  switch (key) {
-  case KEY_RIGHT:
-    sed_IncChar(s);
-    break;
-  case KEY_LEFT:
-    sed_DecChar(s);
-    break;
-  case KEY_HOME:
-    sed_Home(s);
-    break;
-  case KEY_END:
-    sed_End(s);
-    break;
-  case KEY_INS:
-    win_SetCursorType(&s->w, insert_mode() ? 2 : 5);
-    break;
-  case KEY_BACKSPACE:
-    if (sed_DecChar(s) == SED_MOVED) {
-      field_DeleteChar(f, sed_GetFieldPos(s));
-      sed_RepaintField(s, n);
-    }
-    break;
-  case KEY_DEL:
-    field_DeleteChar(f, sed_GetFieldPos(s));
-    sed_RepaintField(s, n);
-    break;
-  default:
-    if (c == '+' || key == KEY_SELECT) {
-      offer_files(s, n);
-    } else if (c >= 32 && c <= 126 && f->wcount > 0) {
-      if (sed_GetBaton(s) == SED_FRESH) {
-        set_text(s, n, "");
-        sed_SetCursorPos(s, 0);
-      }
-      int pos = sed_GetFieldPos(s);
-      if (insert_mode())
-        field_InsertChar(f, pos, c);
-      else
-        field_SetChar(f, pos, c);
-      sed_RepaintField(s, n);
-      sed_IncChar(s);
-    }
+  // "+" and a click list the matching files; the rest edits as text does.
+  const bool plus = (key & 0xFF) == '+' && (key >> 8) != 0x45 && (key >> 8) != 0x46;
+  if (plus || key == KEY_SELECT) {
+    if (sed_GetField(s, -1)) offer_files(s, sed_GetFieldNo(s));
+    sed_SetBaton(s, SED_STAY);
+    return;
   }
-  sed_SetBaton(s, SED_STAY);
+  fld_TextKey(s, key);
 }
 
 } // namespace
