@@ -4,9 +4,6 @@
 #include "loop_internal.h"
 
 extern "C" void tsy_MainLoop(void) {
-  // Start-up has loaded the menu bar and read the settings by now: the
-  // window classes get the designer's part as it now stands.
-  tsy_InstallDesigner();
   for (;;) {
     sed_type cur = tsy.cur;
     if (!cur || !sed_IsValid(cur)) {

@@ -67,7 +67,6 @@ std::string with_reason(std::string line) {
 }
 
 int init(int big, int mono, const char *cfgname, const char *helpname, const char *demo) {
-  tsy_InstallDesigner();
   px_SetDefaultWindowClass(reinterpret_cast<VOID_FPTR>(sedwin_Class));
 
   tsy.path = static_cast<char *>(mem_Alloc(TSY_TAG_PATH, TSY_PATHBUF));
@@ -140,6 +139,9 @@ int init(int big, int mono, const char *cfgname, const char *helpname, const cha
   tsy.fieldbox = cached(TSY_FIELDBOX);
   tsy.sedbox = cached(TSY_SEDBOX);
   if (!tsy.settings) tsy.settings = cached(TSY_GLOBAL);
+  // The window classes get the designer's part once its menu bar and
+  // settings are there, before any screen is put under design.
+  tsy_InstallDesigner();
 
   int *bigset = tsy_Setting("*big");
   if (pc_EgaPresent() && (big || (bigset && *bigset))) {
