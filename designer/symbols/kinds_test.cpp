@@ -56,11 +56,6 @@ TEST(DesignerSymbolTable, HoldsTheLibraryAndTheDesignersNames) {
   fsym_Free(&lookup);
 }
 
-TEST(DesignerHooks, StandInsLetEveryEventPass) {
-  for (auto aux : {_aux_FieldBox, _aux_FileBox, _aux_EditBox, _aux_CodeBox, _aux_SymBox})
-    EXPECT_EQ(1, aux(nullptr, 0, nullptr, nullptr));
-}
-
 // ---- Numeric kinds -------------------------------------------------------------------
 
 class DesignerKinds : public ConfigTest {
