@@ -7,7 +7,6 @@
 #include "bfile_image.h"
 #include "bfile_testutil.h"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -82,10 +81,10 @@ TEST(BfileKill, KilledWriterLeavesEveryOtherBlockIntact) {
     bfile_Close(bf);
   }
   std::mt19937 r(12345);
-  auto start = std::chrono::steady_clock::now();
+  // A fixed number of kills, not a time budget (see below).
   int kills = 0, mid_write = 0;
   size_t leaked = 0;
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3) && kills < 2000) {
+  while (kills < 150) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) writer(path, 1 + long(kills) * 1000000L);
@@ -141,9 +140,10 @@ TEST(BfileKill, KilledCreateLeavesNoFileOrASoundOne) {
   ScratchDir dir;
   std::string path = dir.file("new.tsy");
   std::mt19937 r(777);
-  auto start = std::chrono::steady_clock::now();
+  // A fixed number of kills, not a time budget: on a loaded machine a
+  // budget gave too few to mean anything.
   int kills = 0, absent = 0, strays = 0;
-  while (std::chrono::steady_clock::now() - start < std::chrono::seconds(2) && kills < 1000) {
+  while (kills < 120) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) creator(path);
